@@ -1,0 +1,330 @@
+#include "store/Database.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+
+#include <atomic>
+
+namespace mdr {
+
+DbError::DbError(QString file, QString statement, QString message)
+    : std::runtime_error(QStringLiteral("%1: %2 [%3]").arg(file, message, statement).toStdString()),
+      file_(std::move(file)), statement_(std::move(statement)), message_(std::move(message)) {}
+
+// --- Statement -----------------------------------------------------------------------
+
+Statement::Statement(const Database* db, sqlite3_stmt* stmt, QString sql)
+    : db_(db), stmt_(stmt), sql_(std::move(sql)) {}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
+      sql_(std::move(other.sql_)) {}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        if (stmt_) sqlite3_finalize(stmt_);
+        db_ = std::exchange(other.db_, nullptr);
+        stmt_ = std::exchange(other.stmt_, nullptr);
+        sql_ = std::move(other.sql_);
+    }
+    return *this;
+}
+
+Statement::~Statement() {
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+void Statement::fail(int rc) const {
+    QString message = db_ && db_->handle() ? db_->lastErrorMessage()
+                                           : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DbError(db_ ? db_->path() : QString(), sql_, message);
+}
+
+Statement& Statement::bind(const char* name, const QVariant& value) {
+    int index = sqlite3_bind_parameter_index(stmt_, name);
+    if (index == 0)
+        throw DbError(db_ ? db_->path() : QString(), sql_,
+                      QStringLiteral("no parameter %1").arg(QString::fromUtf8(name)));
+    return bind(index, value);
+}
+
+Statement& Statement::bind(int index, const QVariant& value) {
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(stmt_, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, index, value.toDouble());
+            break;
+        case QMetaType::QDate: {
+            QByteArray text = value.toDate().toString(Qt::ISODate).toUtf8();
+            rc = sqlite3_bind_text(stmt_, index, text.constData(), static_cast<int>(text.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            QByteArray blob = value.toByteArray();
+            rc = sqlite3_bind_blob(stmt_, index, blob.constData(), static_cast<int>(blob.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt_, index, text.constData(), static_cast<int>(text.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
+bool Statement::step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(stmt_);
+    fail(rc);
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+    reset();
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
+}
+
+bool Statement::isNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+QVariant Statement::value(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, column));
+    case SQLITE_TEXT:
+        return QVariant(text(column));
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(stmt_, column);
+        int size = sqlite3_column_bytes(stmt_, column);
+        return QVariant(QByteArray(static_cast<const char*>(data), size));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QString Statement::text(int column) const {
+    const unsigned char* data = sqlite3_column_text(stmt_, column);
+    if (!data) return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(data), sqlite3_column_bytes(stmt_, column));
+}
+
+qint64 Statement::int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double Statement::real(int column) const { return sqlite3_column_double(stmt_, column); }
+
+QDate Statement::date(int column) const {
+    if (isNull(column)) return QDate();
+    QString raw = text(column).trimmed();
+    // Older data may carry a time part or slashes.
+    raw = raw.left(10).replace(QLatin1Char('/'), QLatin1Char('-'));
+    return QDate::fromString(raw, Qt::ISODate);
+}
+
+// --- Database ------------------------------------------------------------------------
+
+Database::~Database() { close(); }
+
+void Database::openWith(const QString& path, int flags) {
+    close();
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                 : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(handle);
+        throw DbError(path, QStringLiteral("open"), message);
+    }
+    db_ = handle;
+    path_ = path;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    // Reading the first page tells a foreign or damaged file apart from a database.
+    try {
+        exec(QStringLiteral("PRAGMA schema_version"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::open(const QString& path) {
+    openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void Database::openExisting(const QString& path) {
+    openWith(path, SQLITE_OPEN_READWRITE);
+}
+
+void Database::close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+QString Database::lastErrorMessage() const {
+    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("database not open");
+}
+
+Statement Database::prepare(const QString& sql) const {
+    if (!db_) throw DbError(path_, sql, QStringLiteral("database not open"));
+    sqlite3_stmt* stmt = nullptr;
+    QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        throw DbError(path_, sql, lastErrorMessage());
+    }
+    return Statement(this, stmt, sql);
+}
+
+void Database::exec(const QString& sql) const {
+    Statement statement = prepare(sql);
+    while (statement.step()) {
+    }
+}
+
+void Database::execScript(const QString& script) const {
+    if (!db_) throw DbError(path_, script, QStringLiteral("database not open"));
+    // Runs statement by statement so an error names the statement that failed.
+    QByteArray utf8 = script.toUtf8();
+    const char* tail = utf8.constData();
+    while (tail && *tail) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* next = nullptr;
+        int rc = sqlite3_prepare_v2(db_, tail, -1, &stmt, &next);
+        QString text = QString::fromUtf8(tail, static_cast<int>(next ? next - tail : qstrlen(tail))).trimmed();
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            throw DbError(path_, text, lastErrorMessage());
+        }
+        if (stmt) {
+            do {
+                rc = sqlite3_step(stmt);
+            } while (rc == SQLITE_ROW);
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_DONE) throw DbError(path_, text, lastErrorMessage());
+        }
+        tail = next;
+    }
+}
+
+QVariant Database::scalar(const QString& sql) const {
+    Statement statement = prepare(sql);
+    if (!statement.step()) return QVariant();
+    return statement.value(0);
+}
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
+
+int Database::changes() const { return sqlite3_changes(db_); }
+
+bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+bool Database::tableExists(const QString& table) const {
+    Statement statement = prepare(QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type='table' AND name = :name COLLATE NOCASE"));
+    statement.bind(":name", table);
+    return statement.step();
+}
+
+bool Database::indexExists(const QString& index) const {
+    Statement statement = prepare(QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type='index' AND name = :name COLLATE NOCASE"));
+    statement.bind(":name", index);
+    return statement.step();
+}
+
+QStringList Database::columnNames(const QString& table) const {
+    Statement statement = prepare(QStringLiteral("SELECT name FROM pragma_table_info(:table)"));
+    statement.bind(":table", table);
+    QStringList names;
+    while (statement.step()) names << statement.text(0);
+    return names;
+}
+
+// --- Transaction ---------------------------------------------------------------------
+
+namespace {
+std::atomic<int> savepointCounter{0};
+}
+
+Transaction::Transaction(const Database& db) : db_(db) {
+    if (db_.inTransaction()) {
+        savepoint_ = QStringLiteral("sp%1").arg(++savepointCounter);
+        db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+    } else {
+        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+}
+
+Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        if (savepoint_.isEmpty()) {
+            if (db_.inTransaction()) db_.exec(QStringLiteral("ROLLBACK"));
+        } else {
+            db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
+            db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+        }
+    } catch (...) {
+        // A failed rollback leaves SQLite to undo the journal when the file is next opened.
+    }
+}
+
+void Transaction::commit() {
+    if (done_) return;
+    if (savepoint_.isEmpty())
+        db_.exec(QStringLiteral("COMMIT"));
+    else
+        db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+    done_ = true;
+}
+
+QString quoteIdentifier(const QString& name) {
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+} // namespace mdr

@@ -1,0 +1,26 @@
+#include "support/TempProgramDir.h"
+
+#include "store/MakeTable.h"
+
+#include <QDir>
+
+namespace mdr::test {
+
+TempProgramDir::TempProgramDir(bool completeMaster) {
+    Database db;
+    openMaster(db);
+    createHeadM(db);
+    if (completeMaster) HMTable(db);
+}
+
+void TempProgramDir::openMaster(Database& db) const { db.open(dir_.filePath(QStringLiteral("HM.db"))); }
+
+QString TempProgramDir::makeUnit(const QString& name, Database& db) const {
+    QString folder = dir_.filePath(name) + QLatin1Char('/');
+    QDir().mkpath(folder);
+    db.open(folder + QStringLiteral("mdrE5Data.db"));
+    MainTable(db);
+    return folder;
+}
+
+} // namespace mdr::test
