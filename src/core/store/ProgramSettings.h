@@ -1,0 +1,37 @@
+#pragma once
+// Settings of the installation, kept in "mdrE5.ini" in the program folder: web addresses,
+// the update signing key and the built-in codes. Every value has a default, so a missing
+// file behaves like a fresh installation.
+
+#include <QString>
+
+namespace mdr {
+
+class ProgramSettings {
+public:
+    explicit ProgramSettings(const QString& programDir);
+
+    QString value(const QString& key) const;
+    void setValue(const QString& key, const QString& value);
+
+    // Security
+    QString defaultPassword() const { return value(QStringLiteral("Security/DefaultPassword")); }
+    QString legacyPassword() const { return value(QStringLiteral("Security/LegacyPassword")); }
+    QString masterCodeHash() const { return value(QStringLiteral("Security/MasterCodeHash")); }
+    // Web addresses
+    QString productPage() const { return value(QStringLiteral("Web/ProductPage")); }
+    QString manualBase() const { return value(QStringLiteral("Web/ManualBase")); }
+    QString video(int topic) const;  // 1..8 topics of the help page, 9 the tax methods, 10 the page-2 video
+    QString updaterUrl() const { return value(QStringLiteral("Update/UpdaterUrl")); }
+    QString updaterLocation() const { return value(QStringLiteral("Update/DownloadLocation")); }
+    QString remoteToolUrl() const { return value(QStringLiteral("Update/RemoteToolUrl")); }
+    // Base64 Ed25519 public key that signs the updater and the remote-support tool.
+    QString signingPublicKey() const { return value(QStringLiteral("Update/SigningPublicKey")); }
+
+    static QString defaultValue(const QString& key);
+
+private:
+    QString file_;
+};
+
+} // namespace mdr

@@ -1,0 +1,138 @@
+#include "store/UnitSettings.h"
+
+#include "common/Folders.h"
+#include "store/MakeTable.h"
+#include "store/Password.h"
+
+namespace mdr {
+
+namespace {
+QString removeBlanks(QString text) {
+    text.remove(QLatin1Char(' '));
+    text.remove(QChar(0x3000));
+    return text;
+}
+
+QVariant nullIfEmpty(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+} // namespace
+
+void ensureHeadRow(const Database& unit) {
+    if (unit.scalar(QStringLiteral("SELECT COUNT(*) FROM Head")).toInt() == 0)
+        unit.exec(QStringLiteral("INSERT INTO Head (\"法人名\") VALUES (NULL)"));
+}
+
+HeadSettings readHead(const Database& unit) {
+    HeadSettings head;
+    Statement row = unit.prepare(QStringLiteral(
+        "SELECT \"会計期首\", PM2, PM3, PM4, PM5, \"職印１\", \"職印２\", \"職印３\", \"職印４\", \"職印５\" "
+        "FROM Head LIMIT 1"));
+    if (!row.step()) return head;
+    head.fiscalStart = row.date(0);
+    head.calendarMode = row.integer(1);
+    head.taxBasis = row.integer(2);
+    head.rounding = row.integer(3);
+    head.taxMode = row.integer(4);
+    for (int i = 0; i < 5; ++i) head.seals[i] = row.text(5 + i);
+    return head;
+}
+
+HeadSettings beginInitialSettings(const Database& unit, QDate today) {
+    ensureHeadRow(unit);
+    HeadSettings head = readHead(unit);
+    if (!head.fiscalStart.isValid()) {
+        Statement update = unit.prepare(QStringLiteral(
+            "UPDATE Head SET \"会計期首\" = :start, PM3 = 1, PM4 = 1, PM5 = 1"));
+        update.bind(":start", QDate(today.year(), 1, 1)).run();
+        head = readHead(unit);
+    }
+    return head;
+}
+
+void setFiscalStart(const Database& unit, QDate date) {
+    Statement update = unit.prepare(QStringLiteral("UPDATE Head SET \"会計期首\" = :start"));
+    update.bind(":start", date.isValid() ? QVariant(date) : QVariant()).run();
+}
+
+void setSeal(const Database& unit, int index, const QString& caption) {
+    static const char* const columns[] = {"職印１", "職印２", "職印３", "職印４", "職印５"};
+    if (index < 0 || index > 4) return;
+    Statement update = unit.prepare(
+        QStringLiteral("UPDATE Head SET \"%1\" = :caption").arg(QString::fromUtf8(columns[index])));
+    update.bind(":caption", nullIfEmpty(caption.left(8))).run();
+}
+
+void finishInitialSettings(const Database& unit, const Database& master, const InitialSettingsChoice& choice,
+                           AppState& state) {
+    int taxBasis = choice.taxMode != 0 ? 0 : choice.taxBasis;
+    Statement update = unit.prepare(QStringLiteral("UPDATE Head SET PM2 = :pm2, PM3 = :pm3, PM4 = :pm4, PM5 = :pm5"));
+    update.bind(":pm2", choice.calendarMode)
+        .bind(":pm3", taxBasis)
+        .bind(":pm4", choice.rounding)
+        .bind(":pm5", choice.taxMode)
+        .run();
+    HeadSettings head = readHead(unit);
+    state.CalendarMode = choice.calendarMode;
+    state.CompanyName = removeBlanks(storedCompanyName(master));
+    state.TaxMode = head.taxMode;
+    state.TaxBasis = head.taxBasis;
+    state.RoundingMode = head.rounding;
+    state.FiscalStart = head.fiscalStart;
+}
+
+QString storedCompanyName(const Database& master) {
+    return master.scalar(QStringLiteral("SELECT \"法人名\" FROM HeadM LIMIT 1")).toString();
+}
+
+bool registerCompanyName(const Database& master, const QString& typed, AppState& state) {
+    QString stripped = removeBlanks(typed);
+    if (stripped.isEmpty()) return false;
+    ensureHeadMRow(master);
+    Statement update = master.prepare(QStringLiteral("UPDATE HeadM SET \"法人名\" = :name"));
+    update.bind(":name", typed).run();
+    state.CompanyName = stripped;
+    return true;
+}
+
+Outcome selectUnit(TDM& dm, int index, const QString& itemText, const std::function<void()>& runInitialSettings,
+                   QStringList* notices) {
+    AppState& state = dm.state;
+    if (index < 0 || index >= kUnitListSize || state.UnitPathList[index].isEmpty()) {
+        state.SelectedUnitIndex = -1;
+        return Outcome::done();
+    }
+    state.SelectedUnitIndex = index;
+    state.UnitDataPath = withTrailingSeparator(state.UnitPathList[index]);
+    state.UnitName = itemText;
+    try {
+        dm.SetPathMain();
+        QStringList messages = MainTable(dm.ConnectMain);
+        if (notices) *notices << messages;
+        const Database& unit = dm.ConnectMain;
+        ensureHeadRow(unit);
+        state.CalendarMode = unit.scalar(QStringLiteral("SELECT PM2 FROM Head LIMIT 1")).toInt();
+        Statement stamp = unit.prepare(QStringLiteral(
+            "UPDATE Head SET \"施設名\" = :unit, \"法人名\" = :company, PassWord = :product"));
+        stamp.bind(":unit", nullIfEmpty(state.UnitName))
+            .bind(":company", nullIfEmpty(state.CompanyName))
+            .bind(":product", QString::fromLatin1(kProductId))
+            .run();
+        if (!readHead(unit).fiscalStart.isValid() && runInitialSettings) runInitialSettings();
+        HeadSettings head = readHead(unit);
+        state.FiscalStart = head.fiscalStart;
+        state.TaxMode = head.taxMode;
+        state.TaxBasis = head.taxBasis;
+        state.RoundingMode = head.rounding;
+        dm.Setcfg();
+    } catch (const std::exception&) {
+        state.SelectedUnitIndex = -1;
+        dm.ConnectMain.close();
+        return Outcome::error(QString::fromUtf8(kPathInvalid));
+    }
+    return Outcome::done();
+}
+
+bool chartIsEmpty(const Database& unit) {
+    return unit.scalar(QStringLiteral("SELECT COUNT(*) FROM kamoku")).toInt() == 0;
+}
+
+} // namespace mdr
