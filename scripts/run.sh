@@ -8,6 +8,6 @@ cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
 cmake --build "$root/build/release"
 folder="${1:-$HOME/mdrE5}"
 mkdir -p "$folder"
-"$root/build/release/src/cli/mdrE5cli" --program-dir "$folder" init
+"$root/build/release/bin/mdrE5cli" --program-dir "$folder" init
 cd "$folder"
-exec "$root/build/release/src/app/mdrE5"
+exec "$root/build/release/bin/mdrE5"

@@ -1,0 +1,92 @@
+#include "cli/CliSupport.h"
+
+#include "store/UnitRegistry.h"
+#include "store/UnitSettings.h"
+
+#include <QFileInfo>
+#include <QMap>
+
+#include <cstdio>
+
+namespace mdr::cli {
+
+void printRow(const QStringList& fields) { printLine(fields.join(QLatin1Char('\t'))); }
+
+void printLine(const QString& line) {
+    QByteArray utf8 = line.toUtf8();
+    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
+    std::fputc('\n', stdout);
+}
+
+void message(const QString& text) {
+    QByteArray utf8 = text.toUtf8();
+    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stderr);
+    std::fputc('\n', stderr);
+}
+
+Args::Args(QStringList words) {
+    for (int i = 0; i < words.size(); ++i) {
+        const QString& word = words.at(i);
+        if (word.startsWith(QLatin1String("--"))) {
+            QString name = word.mid(2);
+            qsizetype eq = name.indexOf(QLatin1Char('='));
+            if (eq >= 0) {
+                options_.insert(name.left(eq), name.mid(eq + 1));
+            } else if (name == QLatin1String("yes")) {
+                flags_ << name;
+            } else {
+                if (i + 1 >= words.size()) throw UsageError("option --" + name.toStdString() + " needs a value");
+                options_.insert(name, words.at(++i));
+            }
+        } else {
+            positional_ << word;
+        }
+    }
+}
+
+QString Args::positional(int index, const char* what) const {
+    if (index >= positional_.size()) throw UsageError(std::string("missing ") + what);
+    return positional_.at(index);
+}
+
+int parseInt(const QString& text, int low, int high, const char* what) {
+    bool ok = false;
+    int value = text.toInt(&ok);
+    if (!ok || value < low || value > high)
+        throw UsageError(std::string(what) + " must be a number from " + std::to_string(low) + " to " +
+                         std::to_string(high));
+    return value;
+}
+
+std::unique_ptr<TDM> openProgram(const QString& programDir) {
+    auto dm = std::make_unique<TDM>(programDir);
+    if (!QFileInfo::exists(dm->masterPath()))
+        throw std::runtime_error("実行できる環境ではありませんので、終了します。");
+    try {
+        dm->SetPathHM();
+    } catch (const DbError&) {
+        throw std::runtime_error("実行できる環境ではありませんので、終了します。");
+    }
+    dm->state.CompanyName = storedCompanyName(dm->ConnectHM);
+    dm->state.CompanyName.remove(QLatin1Char(' ')).remove(QChar(0x3000));
+    return dm;
+}
+
+void selectUnitByCode(TDM& dm, int code, const std::function<void()>& initialSettings) {
+    UnitRegistry registry(dm.ConnectHM);
+    QVector<UnitRow> rows = registry.list();
+    int index = -1;
+    for (int i = 0; i < rows.size() && i < kUnitListSize; ++i) {
+        dm.state.UnitPathList[i] = rows[i].path;
+        if (rows[i].code == code) index = i;
+    }
+    if (index < 0) throw std::runtime_error(QStringLiteral("会計 %1 は登録されていません。").arg(code).toStdString());
+    if (rows[index].path.isEmpty())
+        throw std::runtime_error(QStringLiteral("会計 %1 にはデータパス名がありません。").arg(code).toStdString());
+    QStringList notices;
+    Outcome outcome = selectUnit(dm, index, rows[index].name, initialSettings, &notices);
+    for (const QString& notice : notices) message(notice);
+    if (!outcome.ok() || !dm.state.unitSelected()) throw std::runtime_error(outcome.message.toStdString());
+}
+
+} // namespace mdr::cli

@@ -1,0 +1,49 @@
+#pragma once
+// Shared pieces of the command-line tool: argument access, output, exit codes.
+
+#include "store/TDM.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <stdexcept>
+
+namespace mdr::cli {
+
+enum Exit { kDone = 0, kRefused = 1, kUsage = 2 };
+
+// Thrown for a malformed command line; main prints it with the usage and exits 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void printRow(const QStringList& fields);   // tab-separated on stdout
+void printLine(const QString& line);        // stdout
+void message(const QString& text);          // the system's messages, on stderr
+
+// Positional arguments and --name value options after the command words.
+class Args {
+public:
+    explicit Args(QStringList words);
+    QString positional(int index, const char* what) const;
+    int positionalCount() const { return static_cast<int>(positional_.size()); }
+    bool has(const QString& option) const { return options_.contains(option); }
+    QString option(const QString& name) const { return options_.value(name); }
+    bool flag(const QString& name) const { return flags_.contains(name); }
+
+private:
+    QStringList positional_;
+    QMap<QString, QString> options_;
+    QStringList flags_;
+};
+
+int parseInt(const QString& text, int low, int high, const char* what);
+
+// Opens the program folder's HM.db (which must hold HeadM) into a data module.
+std::unique_ptr<TDM> openProgram(const QString& programDir);
+// Selects a registered unit by its code, running `initialSettings` when it has no fiscal
+// start. Throws std::runtime_error with the system's message when it cannot be selected.
+void selectUnitByCode(TDM& dm, int code, const std::function<void()>& initialSettings = {});
+
+} // namespace mdr::cli

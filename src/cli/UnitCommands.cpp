@@ -1,0 +1,97 @@
+#include "cli/Commands.h"
+
+#include "store/MakeTable.h"
+#include "store/UnitRegistry.h"
+#include "store/UnitSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace mdr::cli {
+
+int runInit(const QString& programDir, const Args&) {
+    if (!QDir().mkpath(programDir)) {
+        message(QStringLiteral("フォルダを作成できません: ") + programDir);
+        return kRefused;
+    }
+    TDM dm(programDir);
+    Database master;
+    master.open(dm.masterPath());
+    createHeadM(master);
+    HMTable(master);
+    return kDone;
+}
+
+namespace {
+
+int unitList(const QString& programDir) {
+    auto dm = openProgram(programDir);
+    for (const UnitRow& row : UnitRegistry(dm->ConnectHM).list())
+        printRow({QString::number(row.code), row.name, row.path});
+    return kDone;
+}
+
+int unitAdd(const QString& programDir, const Args& args) {
+    int code = parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE");
+    QString name = args.positional(1, "NAME");
+    QString folder = args.positional(2, "FOLDER");
+    if (name.size() > 40) throw UsageError("NAME is limited to 40 characters");
+    if (folder.size() > 99) throw UsageError("FOLDER is limited to 100 characters");
+    auto dm = openProgram(programDir);
+    UnitRegistry registry(dm->ConnectHM);
+    registry.ensureRows();
+    if (!registry.addUnit(dm->state.ProgramDir, {code, name, folder})) {
+        message(QStringLiteral("会計は１０件までしか登録できません。"));
+        return kRefused;
+    }
+    return kDone;
+}
+
+int unitSetup(const QString& programDir, const Args& args) {
+    int code = parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE");
+    QDate fiscalStart;
+    if (args.has(QStringLiteral("fiscal-start"))) {
+        fiscalStart = QDate::fromString(args.option(QStringLiteral("fiscal-start")), Qt::ISODate);
+        if (!fiscalStart.isValid()) throw UsageError("--fiscal-start must be a date YYYY-MM-DD");
+    }
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+    const Database& unit = dm->ConnectMain;
+    HeadSettings head = beginInitialSettings(unit, QDate::currentDate());
+    InitialSettingsChoice choice{head.calendarMode != 0 ? 1 : 0, head.taxMode, head.taxBasis, head.rounding};
+    auto option = [&](const char* name, int low, int high, int current) {
+        QString key = QString::fromLatin1(name);
+        return args.has(key) ? parseInt(args.option(key), low, high, name) : current;
+    };
+    choice.calendarMode = option("calendar", 0, 1, choice.calendarMode);
+    choice.taxMode = option("tax-mode", 0, 2, choice.taxMode);
+    choice.taxBasis = option("tax-basis", 0, 1, choice.taxBasis);
+    choice.rounding = option("rounding", 0, 2, choice.rounding);
+    if (fiscalStart.isValid()) setFiscalStart(unit, fiscalStart);
+    finishInitialSettings(unit, dm->ConnectHM, choice, dm->state);
+    dm->Setcfg();
+    return kDone;
+}
+
+int unitShow(const QString& programDir, const Args& args) {
+    int code = parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE");
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+    Statement row = dm->ConnectMain.prepare(QStringLiteral("SELECT * FROM Head LIMIT 1"));
+    if (!row.step()) return kDone;
+    for (int i = 0; i < row.columnCount(); ++i)
+        printLine(row.columnName(i) + QLatin1Char('=') + (row.isNull(i) ? QString() : row.text(i)));
+    return kDone;
+}
+
+} // namespace
+
+int runUnit(const QString& programDir, const QString& verb, const Args& args) {
+    if (verb == QLatin1String("list")) return unitList(programDir);
+    if (verb == QLatin1String("add")) return unitAdd(programDir, args);
+    if (verb == QLatin1String("setup")) return unitSetup(programDir, args);
+    if (verb == QLatin1String("show")) return unitShow(programDir, args);
+    throw UsageError("unknown unit command: " + verb.toStdString());
+}
+
+} // namespace mdr::cli
