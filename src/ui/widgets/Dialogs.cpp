@@ -1,5 +1,6 @@
 #include "ui/widgets/Dialogs.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace mdr::ui {

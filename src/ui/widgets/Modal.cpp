@@ -1,0 +1,60 @@
+#include "ui/widgets/Modal.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace mdr::ui {
+
+Modal::Runner& Modal::runner() {
+    static Runner instance;
+    return instance;
+}
+
+int Modal::run(QDialog& dialog) {
+    if (runner()) {
+        // Scripted: the screen gets its activation (showEvent) without a modal loop.
+        dialog.setAttribute(Qt::WA_DontShowOnScreen, true);
+        dialog.show();
+        int result = runner()(dialog);
+        if (dialog.isVisible()) dialog.done(result);
+        return dialog.result();
+    }
+    return dialog.exec();
+}
+
+void Modal::setRunner(Runner newRunner) { runner() = std::move(newRunner); }
+
+namespace {
+class EnterAsTab : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || qobject_cast<QAbstractButton*>(widget)) return false;
+        // The next widget of the focus chain that can take the focus by Tab.
+        for (QWidget* next = widget->nextInFocusChain(); next && next != widget; next = next->nextInFocusChain()) {
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(next->window()) &&
+                next->window() == widget->window()) {
+                next->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+} // namespace
+
+void installEnterAsTab(QWidget* form) {
+    auto* filter = new EnterAsTab(form);
+    const auto children = form->findChildren<QWidget*>();
+    for (QWidget* child : children)
+        if (child->focusPolicy() != Qt::NoFocus) child->installEventFilter(filter);
+}
+
+} // namespace mdr::ui
