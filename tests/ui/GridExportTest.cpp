@@ -1,0 +1,126 @@
+#include "ui/widgets/GridExport.h"
+
+#include "core/common/SheetReader.h"
+#include "ui/widgets/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace mdr::ui {
+namespace {
+
+// A grid of four columns: the second one hidden and the last one moved to the front, as a
+// screen might show its list.
+class GridExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dialogs::startScript();
+        model.setHorizontalHeaderLabels(
+            {QStringLiteral("伝票番号"), QStringLiteral("内部"), QStringLiteral("摘要名"), QStringLiteral("借方金額")});
+        addRow({QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("売上"), QStringLiteral("10,000")});
+        addRow({QStringLiteral("2"), QStringLiteral("y"), QStringLiteral("仕入"), QString()});
+        grid.setModel(&model);
+        grid.setColumnHidden(1, true);
+        grid.horizontalHeader()->moveSection(3, 0);  // shown: 借方金額, 伝票番号, 摘要名
+        grid.setColumnWidth(0, 40);
+        grid.setColumnWidth(2, 300);
+
+        previousOpener = setSpreadsheetOpener([this](const QString& path) {
+            opened << path;
+            return openerSucceeds;
+        });
+    }
+    void TearDown() override {
+        setSpreadsheetOpener(previousOpener);
+        for (const QString& path : opened) QFile::remove(path);
+        Dialogs::stopScript();
+    }
+    void addRow(const QStringList& texts) {
+        QList<QStandardItem*> items;
+        for (const QString& text : texts) items << new QStandardItem(text);
+        model.appendRow(items);
+    }
+
+    QStandardItemModel model;
+    QTableView grid;
+    QStringList opened;
+    bool openerSucceeds = true;
+    SpreadsheetOpener previousOpener;
+};
+
+TEST_F(GridExportTest, WritesVisibleColumnsInShownOrderWithoutGaps) {
+    Dialogs::queueAnswer(true);
+    ASSERT_TRUE(ExportGridToExcel(nullptr, &grid, QStringLiteral("仕訳一覧表")));
+    EXPECT_EQ(Dialogs::shownTexts(), QStringList{QStringLiteral("Excelに出力しますか？")});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/仕訳一覧表.xlsx")));
+    ASSERT_TRUE(test::startsLikeZip(opened[0]));
+
+    if (!test::hasUnzip()) GTEST_SKIP() << "unzip is not installed; the sheet is not read back";
+    const test::Sheet sheet = test::readFirstSheet(opened[0]);
+    EXPECT_EQ(sheet.text(QStringLiteral("A1")), QStringLiteral("借方金額"));
+    EXPECT_EQ(sheet.text(QStringLiteral("B1")), QStringLiteral("伝票番号"));
+    EXPECT_EQ(sheet.text(QStringLiteral("C1")), QStringLiteral("摘要名"));
+    EXPECT_FALSE(sheet.cells.contains(QStringLiteral("D1")));
+    EXPECT_EQ(sheet.text(QStringLiteral("A2")), QStringLiteral("10000"));
+    EXPECT_EQ(sheet.text(QStringLiteral("B2")), QStringLiteral("1"));
+    EXPECT_EQ(sheet.text(QStringLiteral("C2")), QStringLiteral("売上"));
+    EXPECT_EQ(sheet.text(QStringLiteral("C3")), QStringLiteral("仕入"));
+    for (const QString& cell : sheet.cells.keys()) EXPECT_FALSE(sheet.text(cell).contains(u'x')) << cell.toStdString();
+
+    // Widths follow the grid: column B (40 px) narrower than column C (300 px).
+    ASSERT_EQ(sheet.widths.size(), 3);
+    EXPECT_LT(sheet.widths[2], sheet.widths[3]);
+}
+
+TEST_F(GridExportTest, AFileStillOpenInAnApplicationIsLeftAlone) {
+    const QString lockFile = QDir::temp().filePath(QStringLiteral(".~lock.月別.xlsx#"));
+    QFile lock(lockFile);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    Dialogs::queueAnswer(true);
+    const bool exported = ExportGridToExcel(nullptr, &grid, QStringLiteral("月別"));
+    QFile::remove(lockFile);
+    ASSERT_TRUE(exported);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/月別(2).xlsx")));
+}
+
+TEST_F(GridExportTest, NoExportsNothing) {
+    Dialogs::queueAnswer(false);
+    EXPECT_FALSE(ExportGridToExcel(nullptr, &grid, QStringLiteral("試算表")));
+    EXPECT_EQ(Dialogs::shownTexts(), QStringList{QStringLiteral("Excelに出力しますか？")});
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(GridExportTest, SaysSoWhenNoApplicationOpensTheFile) {
+    openerSucceeds = false;
+    Dialogs::queueAnswer(true);
+    EXPECT_FALSE(ExportGridToExcel(nullptr, &grid, QStringLiteral("元帳")));
+    EXPECT_EQ(Dialogs::shownTexts(),
+              (QStringList{QStringLiteral("Excelに出力しますか？"), QStringLiteral("Excelを起動できません。")}));
+}
+
+TEST_F(GridExportTest, ReportsARecordThatCannotBeWrittenAndGoesOn) {
+    // The first field names the record even though it is not the first column shown.
+    addRow({QStringLiteral("3"), QStringLiteral("z"), QString(40000, u'長'), QStringLiteral("5")});
+    addRow({QStringLiteral("4"), QStringLiteral("w"), QStringLiteral("雑費"), QStringLiteral("7")});
+    Dialogs::queueAnswer(true);
+    ASSERT_TRUE(ExportGridToExcel(nullptr, &grid, QStringLiteral("仕訳一覧表")));
+    EXPECT_EQ(Dialogs::shownTexts(),
+              (QStringList{QStringLiteral("Excelに出力しますか？"), QStringLiteral("エラー発生　レコードID 3")}));
+
+    if (!test::hasUnzip()) GTEST_SKIP() << "unzip is not installed; the sheet is not read back";
+    const test::Sheet sheet = test::readFirstSheet(opened.value(0));
+    EXPECT_EQ(sheet.text(QStringLiteral("B4")), QStringLiteral("3"));
+    EXPECT_FALSE(sheet.cells.contains(QStringLiteral("C4")));
+    EXPECT_EQ(sheet.text(QStringLiteral("C5")), QStringLiteral("雑費"));
+}
+
+} // namespace
+} // namespace mdr::ui
