@@ -1,0 +1,147 @@
+// Dates in the unit's calendar, heading names of an account, tax labels per method and
+// folder creation.
+
+#include "common/EraDates.h"
+#include "common/Folders.h"
+#include "store/TDM.h"
+#include "store/UnitSettings.h"
+#include "support/TempProgramDir.h"
+#include "tax/TaxCategories.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+using namespace mdr;
+
+TEST(EraDates, HeadingDatesByCalendarAndKind) {
+    struct Case {
+        int calendar, kubun;
+        QDate date;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 0, QDate(2019, 10, 1), "令和01年10月01日現在"},
+        {0, 1, QDate(2019, 4, 30), "平成31年04月30日より"},
+        {0, 2, QDate(2019, 5, 1), "令和01年05月01日まで"},
+        {0, 0, QDate(1989, 1, 7), "昭和64年01月07日現在"},
+        {1, 0, QDate(2019, 10, 1), "2019年10月01日現在"},
+        {1, 1, QDate(2019, 4, 30), "2019年04月30日より"},
+        {1, 2, QDate(2025, 12, 31), "2025年12月31日まで"},
+        {0, 3, QDate(2019, 10, 1), ""},
+        {2, 0, QDate(2019, 10, 1), ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DspDate(c.calendar, c.kubun, c.date), QString::fromUtf8(c.expected))
+            << c.calendar << "/" << c.kubun << " " << c.date.toString(Qt::ISODate).toStdString();
+}
+
+TEST(EraDates, ReportPicturesOfTheFiscalYearAndPeriod) {
+    HeadDatePictures era = reki(0, 0);
+    EXPECT_EQ(formatDatePicture(era.fiscalStart, QDate(2025, 1, 1)), QStringLiteral("令和07 年度"));
+    EXPECT_EQ(formatDatePicture(era.periodFrom, QDate(2019, 4, 1)), QStringLiteral("平成31年04月01日から"));
+    EXPECT_EQ(formatDatePicture(era.periodTo, QDate(2019, 5, 31)), QStringLiteral("令和01年05月31日まで"));
+    EXPECT_EQ(formatDatePicture(reki(0, 1).periodTo, QDate(2019, 5, 31)), QStringLiteral("令和01年05月31日現在"));
+    HeadDatePictures western = reki(1, 1);
+    EXPECT_EQ(formatDatePicture(western.fiscalStart, QDate(2025, 1, 1)), QStringLiteral("2025 年度"));
+    EXPECT_EQ(formatDatePicture(western.periodTo, QDate(2025, 12, 31)), QStringLiteral("2025年12月31日現在"));
+    EXPECT_EQ(formatDatePicture(western.periodFrom, QDate()), QString());
+}
+
+namespace {
+// A chart with every level above an account: section, mid heading, small heading with
+// small items, and a posting account right under the section.
+void fillChart(const Database& unit) {
+    unit.execScript(QStringLiteral(
+        "INSERT INTO kamoku (code, 科目名, FlgA, FlgE) VALUES ('1000', '資　　　　産', 3, NULL);"
+        "INSERT INTO kamoku (code, 科目名, FlgA, FlgE) VALUES ('1050', '流 動 資 産', 2, NULL);"
+        "INSERT INTO kamoku (code, 科目名, FlgA, FlgE) VALUES ('1100', '　　現　金・預　金', 1, NULL);"
+        "INSERT INTO kamoku (code, 科目名, FlgA, FlgE) VALUES ('1110', '　　　現　　金', 0, 1);"
+        "INSERT INTO kamoku (code, 科目名, FlgA, FlgE) VALUES ('1120', '　　　普通預金１', 0, 1);"
+        "INSERT INTO kamoku (code, 科目名, FlgA, FlgE) VALUES ('1210', '　　売　　掛　　金', 0, NULL);"
+        "INSERT INTO kamoku (code, 科目名, FlgA, FlgE) VALUES ('2000', '負　　　　債', 3, NULL);"
+        "INSERT INTO kamoku (code, 科目名, FlgA, FlgE) VALUES ('2020', '　　買　　掛　　金', 0, NULL);"));
+}
+} // namespace
+
+TEST(Kamokumei, NamesOfTheHeadingsAboveAnAccount) {
+    test::TempProgramDir dir;
+    Database unit;
+    dir.makeUnit(QStringLiteral("u"), unit);
+    fillChart(unit);
+    struct Case {
+        const char* code;
+        const char* top;
+        const char* mid;
+        const char* title;
+        const char* small;
+    };
+    const Case cases[] = {
+        {"1120", "資産", "流動資産", "現金・預金", "普通預金１"},
+        {"1210", "資産", "流動資産", "売掛金", ""},
+        {"1100", "資産", "流動資産", "現金・預金", ""},
+        {"2020", "負債", "", "買掛金", ""},
+        {"1999", "", "", "", ""},
+    };
+    AppState state;
+    for (const Case& c : cases) {
+        kamokumei(unit, QString::fromLatin1(c.code), state);
+        EXPECT_EQ(state.TopHeadingName, QString::fromUtf8(c.top)) << c.code;
+        EXPECT_EQ(state.MidHeadingName, QString::fromUtf8(c.mid)) << c.code;
+        EXPECT_EQ(state.AccountTitleName, QString::fromUtf8(c.title)) << c.code;
+        EXPECT_EQ(state.SmallItemName, QString::fromUtf8(c.small)) << c.code;
+    }
+}
+
+TEST(Setcfg, LabelsFollowTheTaxModeOfTheSelectedUnit) {
+    test::TempProgramDir dir;
+    TDM dm(dir.path());
+    Database& unit = dm.ConnectMain;
+    dir.makeUnit(QStringLiteral("u"), unit);
+    ensureHeadRow(unit);
+
+    unit.exec(QStringLiteral("UPDATE Head SET PM5 = 2"));
+    dm.Setcfg();
+    EXPECT_EQ(dm.state.TaxLabels[0], QStringLiteral("非課税   "));
+    EXPECT_EQ(dm.state.TaxLabels[4], QStringLiteral("率60(8%)"));
+    EXPECT_EQ(dm.state.TaxLabels[12], QStringLiteral("率40(10%)"));
+    EXPECT_EQ(unit.scalar(QStringLiteral("SELECT PM9 FROM Head")).toInt(), 1);
+
+    unit.exec(QStringLiteral("UPDATE Head SET PM5 = 0"));
+    dm.Setcfg();
+    EXPECT_EQ(dm.state.TaxMode, 0);
+    EXPECT_EQ(dm.state.TaxLabels[0], QStringLiteral("   非課税"));
+    EXPECT_EQ(dm.state.TaxLabels[3], QStringLiteral("   10%"));
+    EXPECT_EQ(dm.state.TaxLabels[9], QStringLiteral("経過10%(50%)"));
+    for (int code : {4, 5, 10, 11, 12, 20}) EXPECT_TRUE(dm.state.TaxLabels[code].isEmpty()) << code;
+
+    unit.exec(QStringLiteral("UPDATE Head SET PM5 = 1"));
+    dm.Setcfg();
+    EXPECT_EQ(dm.state.TaxLabels[7], QStringLiteral("率90(10%)"));
+    EXPECT_EQ(taxLabel(dm.state, QVariant()), QString());
+    EXPECT_EQ(taxLabel(dm.state, 13), QString());
+}
+
+TEST(Setcfg, RatesAndFactorsAtStart) {
+    TDM dm(QDir::tempPath());
+    EXPECT_DOUBLE_EQ(dm.state.TaxRates[1], 0.05);
+    EXPECT_DOUBLE_EQ(dm.state.TaxRates[7], 0.10);
+    EXPECT_DOUBLE_EQ(dm.state.TaxRates[4], 0.0);
+    EXPECT_DOUBLE_EQ(dm.state.SimplifiedRates[3], 0.3);
+    EXPECT_DOUBLE_EQ(dm.state.SimplifiedRates[12], 0.6);
+    EXPECT_DOUBLE_EQ(dm.state.SimplifiedRates[13], 0.0);
+    EXPECT_EQ(dm.state.RateChangeDate, QDate(2019, 10, 1));
+    EXPECT_EQ(dm.state.AccountCodeLength, 4);
+}
+
+TEST(Folders, ForceFoldersCreatesEveryMissingLevelOnce) {
+    test::TempProgramDir dir;
+    QString path = dir.file(QStringLiteral("a/b/"));
+    EXPECT_TRUE(ForceFolders(path));
+    EXPECT_TRUE(QDir(path).exists());
+    EXPECT_FALSE(ForceFolders(path));
+    EXPECT_TRUE(ForceFolders(dir.file(QStringLiteral("a\\c\\"))));
+    EXPECT_TRUE(QDir(dir.file(QStringLiteral("a/c"))).exists());
+    EXPECT_EQ(resolveFolder(QStringLiteral("/prog"), QStringLiteral("2025")), QStringLiteral("/prog/2025/"));
+    EXPECT_EQ(resolveFolder(QStringLiteral("/prog"), QStringLiteral("/data\\2025\\")), QStringLiteral("/data/2025/"));
+}
