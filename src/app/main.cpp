@@ -20,6 +20,5 @@ int main(int argc, char** argv) {
     mdr::ProgramSettings settings(dm.state.ProgramDir);
     mdr::ui::Tmain window(dm, settings);
     window.show();
-    if (window.ended()) return 0;
     return app.exec();
 }

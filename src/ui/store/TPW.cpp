@@ -24,6 +24,7 @@ TPW::TPW(const QString& defaultPassword, QWidget* parent) : QDialog(parent) {
     edit_->setObjectName(QStringLiteral("Edit1"));
     edit_->setMaxLength(4);
     edit_->setEchoMode(QLineEdit::Password);
+    edit_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     edit_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText);
     edit_->setAttribute(Qt::WA_InputMethodEnabled, false);
     layout->addWidget(edit_);

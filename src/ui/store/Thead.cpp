@@ -90,6 +90,10 @@ Thead::Thead(TDM& dm, const ProgramSettings& settings, QWidget* parent)
             group->addButton(button, index++);
             boxLayout->addWidget(button);
         }
+        // Hidden groups keep their place, so the screen does not jump as the method changes.
+        QSizePolicy policy = box->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        box->setSizePolicy(policy);
         groups_[g] = group;
         boxes_[g] = box;
     }
@@ -123,6 +127,7 @@ Thead::Thead(TDM& dm, const ProgramSettings& settings, QWidget* parent)
     password_->setObjectName(QStringLiteral("RDBEdit7"));
     password_->setMaxLength(4);
     password_->setEchoMode(QLineEdit::Password);
+    password_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     password_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), password_));
     password_->setAttribute(Qt::WA_InputMethodEnabled, false);
     passwordRow->addWidget(password_);
@@ -173,6 +178,7 @@ void Thead::showEvent(QShowEvent* event) {
 }
 
 void Thead::FormActivate() {
+
     closing_ = false;
     HeadSettings head = beginInitialSettings(dm_.ConnectMain, QDate::currentDate());
     fiscalStart_->setText(head.fiscalStart.toString(QString::fromLatin1(kDateFormat)));

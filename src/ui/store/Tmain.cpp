@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace mdr::ui {
@@ -347,7 +348,10 @@ void Tmain::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (started_) return;
     started_ = true;
-    if (FormShow()) FormActivate();
+    // Start-up runs once the window is on screen, so its dialogs open over it.
+    QTimer::singleShot(0, this, [this] {
+        if (FormShow()) FormActivate();
+    });
 }
 
 void Tmain::changeEvent(QEvent* event) {
@@ -563,7 +567,7 @@ void Tmain::BitBtn3Click() {
 
 void Tmain::Label6DblClick() {
     QPushButton* link = buttons_.at(QStringLiteral("Button11"));
-    link->setVisible(!link->isVisible());
+    link->setVisible(link->isHidden());
 }
 
 void Tmain::Label13DblClick() { buttons_.at(QStringLiteral("Button20"))->setVisible(true); }
