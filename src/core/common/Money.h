@@ -1,0 +1,54 @@
+#pragma once
+// An exact amount of money: a count of 1/10000 yen in 64 bits. Sums and roll-ups never go
+// through floating point. Stored in MONEY columns as INTEGER when whole, REAL otherwise.
+
+#include <QString>
+#include <QVariant>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace mdr {
+
+class Money {
+public:
+    static constexpr std::int64_t kScale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromYen(std::int64_t yen) { return Money(yen * kScale); }
+    static constexpr Money fromUnits(std::int64_t units) { return Money(units); }
+
+    // Reads a MONEY column value: integer yen, a real with up to four decimals, or text.
+    // An empty or null value gives nullopt; text that is no number too.
+    static std::optional<Money> fromVariant(const QVariant& value);
+    // Parses typed text such as "-1,234" or "12.5"; nullopt when it is not a number.
+    static std::optional<Money> parse(const QString& text);
+
+    constexpr std::int64_t units() const { return units_; }
+    constexpr bool isWhole() const { return units_ % kScale == 0; }
+    // Whole yen, rounded half away from zero.
+    std::int64_t roundedYen() const;
+    double toDouble() const { return static_cast<double>(units_) / kScale; }
+
+    // The value to bind for a MONEY column: qlonglong yen when whole, double otherwise.
+    QVariant toVariant() const;
+    // "#,###" style: thousands separators, no decimals (rounded), empty for zero when asked.
+    QString format(bool zeroAsEmpty = true) const;
+    // Plain text without separators; decimals only when not whole ("1234", "-12.5").
+    QString toPlainString() const;
+
+    constexpr Money operator+(Money other) const { return Money(units_ + other.units_); }
+    constexpr Money operator-(Money other) const { return Money(units_ - other.units_); }
+    constexpr Money operator-() const { return Money(-units_); }
+    constexpr Money& operator+=(Money other) { units_ += other.units_; return *this; }
+    constexpr Money& operator-=(Money other) { units_ -= other.units_; return *this; }
+    constexpr auto operator<=>(const Money&) const = default;
+    constexpr bool isZero() const { return units_ == 0; }
+
+private:
+    constexpr explicit Money(std::int64_t units) : units_(units) {}
+    std::int64_t units_ = 0;
+};
+
+} // namespace mdr
