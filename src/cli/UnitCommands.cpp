@@ -9,7 +9,10 @@
 
 namespace mdr::cli {
 
-int runInit(const QString& programDir, const Args&) {
+namespace {
+
+int runInit(const QString& programDir, QStringList words) {
+    if (!words.isEmpty()) throw UsageError("init takes no arguments");
     if (!QDir().mkpath(programDir)) {
         message(QStringLiteral("フォルダを作成できません: ") + programDir);
         return kRefused;
@@ -21,8 +24,6 @@ int runInit(const QString& programDir, const Args&) {
     HMTable(master);
     return kDone;
 }
-
-namespace {
 
 int unitList(const QString& programDir) {
     auto dm = openProgram(programDir);
@@ -84,14 +85,28 @@ int unitShow(const QString& programDir, const Args& args) {
     return kDone;
 }
 
-} // namespace
-
-int runUnit(const QString& programDir, const QString& verb, const Args& args) {
+int runUnit(const QString& programDir, QStringList words) {
+    QString verb = takeVerb(words, "unit");
+    Args args(words);
     if (verb == QLatin1String("list")) return unitList(programDir);
     if (verb == QLatin1String("add")) return unitAdd(programDir, args);
     if (verb == QLatin1String("setup")) return unitSetup(programDir, args);
     if (verb == QLatin1String("show")) return unitShow(programDir, args);
     throw UsageError("unknown unit command: " + verb.toStdString());
 }
+
+const CommandGroup initGroup{"init", "  init                                 create or complete HM.db in the program folder\n",
+                             runInit};
+const CommandGroup unitGroup{
+    "unit",
+    "  unit list                            registered units: code, name, folder\n"
+    "  unit add CODE NAME FOLDER            register a unit and create its folder\n"
+    "  unit setup CODE [--fiscal-start YYYY-MM-DD] [--calendar 0|1] [--tax-mode 0|1|2]\n"
+    "                  [--tax-basis 0|1] [--rounding 0|1|2]\n"
+    "                                       select a unit and store its initial settings\n"
+    "  unit show CODE                       the unit's settings as column=value lines\n",
+    runUnit};
+
+} // namespace
 
 } // namespace mdr::cli

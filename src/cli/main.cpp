@@ -9,15 +9,10 @@
 
 namespace {
 
-const char kUsageText[] =
-    "usage: mdrE5cli [--program-dir DIR] COMMAND ...\n"
-    "  init                                 create or complete HM.db in the program folder\n"
-    "  unit list                            registered units: code, name, folder\n"
-    "  unit add CODE NAME FOLDER            register a unit and create its folder\n"
-    "  unit setup CODE [--fiscal-start YYYY-MM-DD] [--calendar 0|1] [--tax-mode 0|1|2]\n"
-    "                  [--tax-basis 0|1] [--rounding 0|1|2]\n"
-    "                                       select a unit and store its initial settings\n"
-    "  unit show CODE                       the unit's settings as column=value lines\n";
+void printUsage() {
+    std::fputs("usage: mdrE5cli [--program-dir DIR] COMMAND ...\n", stderr);
+    for (const mdr::cli::CommandGroup* group : mdr::cli::commandGroups()) std::fputs(group->usage, stderr);
+}
 
 } // namespace
 
@@ -32,17 +27,13 @@ int main(int argc, char** argv) {
             words = words.mid(2);
         }
         if (words.isEmpty()) throw UsageError("no command");
-        QString group = words.takeFirst();
-        if (group == QLatin1String("init")) return runInit(programDir, Args(words));
-        if (group == QLatin1String("unit")) {
-            if (words.isEmpty()) throw UsageError("unit needs a command");
-            QString verb = words.takeFirst();
-            return runUnit(programDir, verb, Args(words));
-        }
-        throw UsageError("unknown command: " + group.toStdString());
+        QString name = words.takeFirst();
+        for (const CommandGroup* group : commandGroups())
+            if (name == QLatin1String(group->name)) return group->run(programDir, words);
+        throw UsageError("unknown command: " + name.toStdString());
     } catch (const UsageError& error) {
         message(QString::fromStdString(error.what()));
-        std::fputs(kUsageText, stderr);
+        printUsage();
         return kUsage;
     } catch (const mdr::DbError& error) {
         message(QString::fromStdString(error.what()));
