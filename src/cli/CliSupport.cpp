@@ -67,8 +67,7 @@ std::unique_ptr<TDM> openProgram(const QString& programDir) {
     } catch (const DbError&) {
         throw std::runtime_error("実行できる環境ではありませんので、終了します。");
     }
-    dm->state.CompanyName = storedCompanyName(dm->ConnectHM);
-    dm->state.CompanyName.remove(QLatin1Char(' ')).remove(QChar(0x3000));
+    dm->state.CompanyName = companyNameOf(dm->ConnectHM);
     return dm;
 }
 

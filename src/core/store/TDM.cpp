@@ -1,19 +1,12 @@
 #include "store/TDM.h"
 
 #include "common/Folders.h"
+#include "common/TextRoutines.h"
 #include "tax/TaxCategories.h"
 
 #include <QDir>
 
 namespace mdr {
-
-namespace {
-QString withoutBlanks(QString text) {
-    text.remove(QLatin1Char(' '));
-    text.remove(QChar(0x3000));
-    return text;
-}
-} // namespace
 
 TDM::TDM(const QString& programDir) {
     state.ProgramDir = QDir::cleanPath(programDir);
@@ -88,7 +81,7 @@ void kamokumei(const Database& unit, const QString& code, AppState& state) {
 
     for (QString* value : {&state.TopHeadingName, &state.MidHeadingName, &state.AccountTitleName,
                            &state.SmallItemName})
-        *value = withoutBlanks(*value);
+        *value = RemoveSpaces(*value);
 }
 
 } // namespace mdr

@@ -1,18 +1,13 @@
 #include "store/UnitSettings.h"
 
 #include "common/Folders.h"
+#include "common/TextRoutines.h"
 #include "store/MakeTable.h"
 #include "store/Password.h"
 
 namespace mdr {
 
 namespace {
-QString removeBlanks(QString text) {
-    text.remove(QLatin1Char(' '));
-    text.remove(QChar(0x3000));
-    return text;
-}
-
 QVariant nullIfEmpty(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 } // namespace
 
@@ -72,7 +67,7 @@ void finishInitialSettings(const Database& unit, const Database& master, const I
         .run();
     HeadSettings head = readHead(unit);
     state.CalendarMode = choice.calendarMode;
-    state.CompanyName = removeBlanks(storedCompanyName(master));
+    state.CompanyName = companyNameOf(master);
     state.TaxMode = head.taxMode;
     state.TaxBasis = head.taxBasis;
     state.RoundingMode = head.rounding;
@@ -83,8 +78,10 @@ QString storedCompanyName(const Database& master) {
     return master.scalar(QStringLiteral("SELECT \"法人名\" FROM HeadM LIMIT 1")).toString();
 }
 
+QString companyNameOf(const Database& master) { return RemoveSpaces(storedCompanyName(master)); }
+
 bool registerCompanyName(const Database& master, const QString& typed, AppState& state) {
-    QString stripped = removeBlanks(typed);
+    QString stripped = RemoveSpaces(typed);
     if (stripped.isEmpty()) return false;
     ensureHeadMRow(master);
     Statement update = master.prepare(QStringLiteral("UPDATE HeadM SET \"法人名\" = :name"));

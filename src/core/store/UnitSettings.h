@@ -54,6 +54,8 @@ void finishInitialSettings(const Database& unit, const Database& master, const I
 // the text as typed; CompanyName gets it without blanks.
 bool registerCompanyName(const Database& master, const QString& typed, AppState& state);
 QString storedCompanyName(const Database& master);
+// CompanyName as the state holds it: the stored name without blanks.
+QString companyNameOf(const Database& master);
 
 // Selecting a unit of the list. `runInitialSettings` is called when the unit has no fiscal
 // start yet (the screen shows the initial settings; the CLI applies its options). On failure
