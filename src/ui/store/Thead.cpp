@@ -68,24 +68,24 @@ Thead::Thead(TDM& dm, const ProgramSettings& settings, QWidget* parent)
     layout->addLayout(top);
     connect(fiscalStart_, &QLineEdit::editingFinished, this, [this] { commitFiscalStart(); });
 
-    struct GroupSpec {
+    struct GroupLayout {
         const char* name;
         const char* caption;
         std::vector<const char*> items;
     };
-    const GroupSpec specs[4] = {
+    const GroupLayout groupLayouts[4] = {
         {"RadioGroup1", "印刷時の表示選択", {"和暦表示", "西暦表示"}},
         {"RadioGroup2", "決算書などでの表示", {"税込金額", "税抜金額"}},
         {"RadioGroup3", "", {"四捨五入", "切り捨て", "切り上げ"}},
         {"RadioGroup4", "消費税計算", {"本則計算をする", "消費税計算はしない", "簡易計算をする"}},
     };
     for (int g = 0; g < 4; ++g) {
-        auto* box = new QGroupBox(QString::fromUtf8(specs[g].caption), this);
-        box->setObjectName(QString::fromLatin1(specs[g].name));
+        auto* box = new QGroupBox(QString::fromUtf8(groupLayouts[g].caption), this);
+        box->setObjectName(QString::fromLatin1(groupLayouts[g].name));
         auto* boxLayout = new QVBoxLayout(box);
         auto* group = new QButtonGroup(box);
         int index = 0;
-        for (const char* item : specs[g].items) {
+        for (const char* item : groupLayouts[g].items) {
             auto* button = new QRadioButton(QString::fromUtf8(item), box);
             group->addButton(button, index++);
             boxLayout->addWidget(button);
