@@ -1,0 +1,483 @@
+#include "journal/VoucherEntry.h"
+
+#include "common/TextRoutines.h"
+#include "tax/TaxCategories.h"
+
+#include <cmath>
+
+namespace mdr {
+
+namespace {
+
+constexpr int kDescriptionBytes = 40;
+
+// One voucher with the names and flags of its accounts; all four look-ups are left joins so a
+// line whose account has gone from the chart still loads.
+constexpr char kReadVoucher[] =
+    "SELECT d.SNo, d.Sub_No, d.hizuke, d.Lcode, d.Rcode, d.LHcode, d.RHcode, d.Lkingaku, d.Rkingaku, "
+    "d.tekiyou1, d.tekiyou2, d.LflgS, d.RflgS, d.FlgT, d.FlgU, d.FlgV, d.FlgW, d.cnect, d.FlgX, "
+    "k1.\"科目名\" AS Lkamokumei, k2.\"科目名\" AS Rkamokumei, "
+    "h1.\"補助科目名\" AS LHkamokumei, h2.\"補助科目名\" AS RHkamokumei, "
+    "k1.FlgD AS LflgD, k2.FlgD AS RflgD, k1.FlgF AS LflgF, k2.FlgF AS RflgF "
+    "FROM denpyou1 d "
+    "LEFT JOIN kamoku k1 ON k1.code = d.Lcode "
+    "LEFT JOIN kamoku k2 ON k2.code = d.Rcode "
+    "LEFT JOIN hojokamoku h1 ON h1.kamoku_CD = d.Lcode AND h1.hojo_CD = d.LHcode "
+    "LEFT JOIN hojokamoku h2 ON h2.kamoku_CD = d.Rcode AND h2.hojo_CD = d.RHcode "
+    "WHERE d.SNo = :PM1 ORDER BY d.Sub_No";
+
+constexpr char kDeleteVoucher[] = "Delete From denpyou1 where SNo= :PM1";
+
+constexpr char kInsertLine[] =
+    "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, LHcode, RHcode, Lkingaku, Rkingaku, "
+    "tekiyou1, tekiyou2, LflgS, RflgS, FlgT, FlgU, FlgV, FlgW, cnect, FlgX, FlgY, FlgZ) "
+    "VALUES (:SNo, :Sub_No, :hizuke, :Lcode, :Rcode, :LHcode, :RHcode, :Lkingaku, :Rkingaku, "
+    ":tekiyou1, :tekiyou2, :LflgS, :RflgS, NULL, :FlgU, :FlgV, :FlgW, :cnect, :FlgX, NULL, NULL)";
+
+// An amount column as the line buffer holds it: plain text, empty for NULL.
+QString amountText(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return {};
+    if (std::optional<Money> money = Money::fromVariant(value)) return money->toPlainString();
+    return value.toString();
+}
+
+QString amountText(const std::optional<Money>& value) { return value ? value->toPlainString() : QString(); }
+
+int intOrZero(const std::optional<int>& value) { return value.value_or(0); }
+
+// Thrown while inserting a line whose content cannot be stored.
+struct LineRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+QVariant categoryValue(const QString& text) {
+    if (text.isEmpty()) return {};
+    bool ok = false;
+    int value = text.trimmed().toInt(&ok);
+    if (!ok) throw LineRefused("tax category is not a number");
+    return value;
+}
+
+QVariant amountValue(const QString& text) {
+    if (text.isEmpty()) return {};
+    std::optional<Money> money = Money::parse(text);
+    if (!money) throw LineRefused("amount is not a number");
+    return money->toVariant();
+}
+
+QString errorText(const std::exception& error) {
+    if (const auto* db = dynamic_cast<const DbError*>(&error)) return db->message();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+QString formatTotal(const std::optional<Money>& total) {
+    return QStringLiteral("%1").arg(total.value_or(Money()).format(false), 17);
+}
+
+QString taxCategoryLabel(const AppState& state, const QString& category) {
+    if (category.isEmpty()) return {};
+    bool ok = false;
+    int value = category.trimmed().toInt(&ok);
+    return taxLabel(state, ok ? value : 0);
+}
+
+int DeleteVoucherLines(const Database& unit, int sno) {
+    Transaction transaction(unit);
+    Statement remove = unit.prepare(QString::fromUtf8(kDeleteVoucher));
+    remove.bind(":PM1", sno).run();
+    int removed = unit.changes();
+    transaction.commit();
+    return removed;
+}
+
+VoucherEntry::VoucherEntry(const AppState& state, const Database& master, const Database& unit)
+    : state_(state), master_(master), unit_(unit), list_(unit) {
+    for (int i = 0; i < kVoucherLineCount; ++i) VoucherLines[i].Sub_No = i + 1;
+}
+
+void VoucherEntry::ShowScreen() {
+    RecreateEntryTables(master_);
+    DefaultTaxCategory = startingTaxCategory(state_.TaxMode, today(), state_.RateChangeDate);
+}
+
+void VoucherEntry::FirstActivation() {
+    list_.refresh();  // on the last voucher
+    if (NewEntryMode == 0) {
+        // A number that no longer exists is kept, so DataGet shows a blank new voucher.
+        bool ok = false;
+        int sno = SelectedSNo.toInt(&ok);
+        if (ok) list_.setCurrent(sno);
+    }
+    EntryYear = 0;
+    DataGet();
+}
+
+void VoucherEntry::loadBlankVoucher() {
+    list_.moveLast();
+    CurrentSNo = list_.nextNumber();
+    if (EntryYear == 0) {
+        const QDate now = today();
+        EntryYear = now.year();
+        EntryMonth = now.month();
+        EntryDay = now.day();
+    }
+    dateFields = {QString::number(EntryYear), QString::number(EntryMonth), QString::number(EntryDay)};
+    for (int i = 0; i < kVoucherLineCount; ++i) {
+        TDenpyou3& line = VoucherLines[i];
+        line.clearContent();
+        line.SNo = CurrentSNo;
+        line.Sub_No = i + 1;
+    }
+    AdjustmentVoucher = false;
+    storedLineCount = 0;
+}
+
+int VoucherEntry::readVoucher(int sno) {
+    Statement rows = unit_.prepare(QString::fromUtf8(kReadVoucher));
+    rows.bind(":PM1", sno);
+    int read = 0;
+    while (rows.step()) {
+        ++read;
+        if (read > kVoucherLineCount) continue;  // counted, not shown
+        TDenpyou3& line = VoucherLines[read - 1];
+        line = TDenpyou3{};
+        line.SNo = rows.integer(0);
+        line.Sub_No = read;  // the stored numbering is closed up
+        line.hizuke = rows.date(2);
+        line.Lcode = rows.text(3);
+        line.Rcode = rows.text(4);
+        line.LHcode = rows.text(5);
+        line.RHcode = rows.text(6);
+        line.Lkingaku = amountText(rows.value(7));
+        line.Rkingaku = amountText(rows.value(8));
+        line.tekiyou1 = rows.text(9);
+        line.tekiyou2 = rows.text(10);
+        line.LflgS = rows.text(11);
+        line.RflgS = rows.text(12);
+        line.flgT = rows.text(13);
+        line.flgU = rows.integer(14);
+        line.flgV = rows.integer(15);
+        line.flgW = rows.integer(16);
+        line.Cnect = rows.integer(17);
+        line.flgX = rows.integer(18);
+        line.Lkamoku = RemoveSpaces(rows.text(19));
+        line.Rkamoku = RemoveSpaces(rows.text(20));
+        line.LHkamoku = RemoveSpaces(rows.text(21));
+        line.RHkamoku = RemoveSpaces(rows.text(22));
+        line.LflgD = rows.integer(23);
+        line.RflgD = rows.integer(24);
+        line.LflgF = rows.text(25);
+        line.RflgF = rows.text(26);
+        AdjustmentVoucher = line.flgU == 1;
+    }
+    for (int i = std::min(read, kVoucherLineCount); i < kVoucherLineCount; ++i) {
+        TDenpyou3& line = VoucherLines[i];
+        line.clearContent();
+        line.SNo = sno;
+        line.Sub_No = i + 1;
+    }
+    storedLineCount = read;
+    return read;
+}
+
+void VoucherEntry::DataGet() {
+    if (NewEntryMode == 1) {
+        loadBlankVoucher();
+    } else {
+        CurrentSNo = list_.current();
+        if (readVoucher(CurrentSNo) == 0) {
+            // The voucher has gone: a blank new voucher, dated like the voucher shown last.
+            NewEntryMode = 1;
+            loadBlankVoucher();
+            if (VoucherLines[0].hizuke.isValid()) dateFields = EntryDateFields::of(VoucherLines[0].hizuke);
+        } else {
+            dateFields = EntryDateFields::of(VoucherLines[0].hizuke);
+        }
+    }
+    writeEntryTable();
+    RefreshTotals();
+}
+
+void VoucherEntry::writeEntryTable() {
+    std::vector<EntryRow> rows;
+    rows.reserve(kVoucherLineCount);
+    for (const TDenpyou3& line : VoucherLines) {
+        EntryRow row;
+        row.SNo = CurrentSNo;
+        row.Sub_No = line.Sub_No;
+        row.Lcode = line.Lcode;
+        row.Rcode = line.Rcode;
+        row.LHcode = line.LHcode;
+        row.RHcode = line.RHcode;
+        row.Lkamoku = line.Lkamoku;
+        row.Rkamoku = line.Rkamoku;
+        row.LHkamoku = line.LHkamoku;
+        row.RHkamoku = line.RHkamoku;
+        row.LKingaku = line.Lkingaku.isEmpty() ? std::nullopt : Money::parse(line.Lkingaku);
+        row.RKingaku = line.Rkingaku.isEmpty() ? std::nullopt : Money::parse(line.Rkingaku);
+        row.LflgS = line.LflgS;
+        row.RflgS = line.RflgS;
+        row.tekiyou1 = line.tekiyou1;
+        row.tekiyou2 = line.tekiyou2;
+        row.LflgF = line.LflgF;
+        row.RflgF = line.RflgF;
+        row.flgT = line.flgT;
+        row.flgU = line.flgU;
+        row.flgV = line.flgV;
+        row.flgW = line.flgW;
+        row.cnect = line.Cnect;
+        row.flgX = line.flgX;
+        row.LkubunS = taxCategoryLabel(state_, line.LflgS);
+        row.RkubunS = taxCategoryLabel(state_, line.RflgS);
+        rows.push_back(std::move(row));
+    }
+    FillEntryRows(master_, rows);
+}
+
+std::pair<QString, QString> VoucherEntry::DataGet2(double subNo) {
+    Statement select = master_.prepare(QStringLiteral("SELECT LflgS, RflgS FROM wkdenpyo WHERE Sub_No = :sub"));
+    select.bind(":sub", subNo);
+    if (!select.step()) return {};
+    std::pair<QString, QString> labels{taxCategoryLabel(state_, select.text(0)),
+                                       taxCategoryLabel(state_, select.text(1))};
+    Statement update =
+        master_.prepare(QStringLiteral("UPDATE wkdenpyo SET LkubunS = :l, RkubunS = :r WHERE Sub_No = :sub"));
+    update.bind(":l", labels.first).bind(":r", labels.second).bind(":sub", subNo).run();
+    return labels;
+}
+
+const VoucherTotals& VoucherEntry::RefreshTotals() {
+    // Summed here rather than by SQL SUM, which turns to floating point once a value is real.
+    Statement rows = master_.prepare(QStringLiteral("SELECT LKingaku, RKingaku FROM wkdenpyo"));
+    totals = {};
+    while (rows.step()) {
+        ++totals.count;
+        if (std::optional<Money> debit = Money::fromVariant(rows.value(0)))
+            totals.debit = totals.debit.value_or(Money()) + *debit;
+        if (std::optional<Money> credit = Money::fromVariant(rows.value(1)))
+            totals.credit = totals.credit.value_or(Money()) + *credit;
+    }
+    return totals;
+}
+
+void VoucherEntry::copyEntryTable() {
+    std::vector<EntryRow> rows = ReadEntryRows(master_);
+    for (int i = 0; i < kVoucherLineCount; ++i) {
+        TDenpyou3& line = VoucherLines[i];
+        if (i >= static_cast<int>(rows.size())) {
+            line.clearContent();
+            line.Sub_No = i + 1;
+            continue;
+        }
+        const EntryRow& row = rows[i];
+        line.SNo = row.SNo;
+        line.Sub_No = static_cast<int>(std::lround(row.Sub_No));
+        line.Lcode = row.Lcode;
+        line.Rcode = row.Rcode;
+        line.LHcode = row.LHcode;
+        line.RHcode = row.RHcode;
+        line.Lkamoku = row.Lkamoku;
+        line.Rkamoku = row.Rkamoku;
+        line.LHkamoku = row.LHkamoku;
+        line.RHkamoku = row.RHkamoku;
+        line.Lkingaku = amountText(row.LKingaku);
+        line.Rkingaku = amountText(row.RKingaku);
+        line.tekiyou1 = row.tekiyou1;
+        line.tekiyou2 = row.tekiyou2;
+        line.LflgS = row.LflgS;
+        line.RflgS = row.RflgS;
+        line.LflgF = row.LflgF;
+        line.RflgF = row.RflgF;
+        line.flgT = row.flgT;
+        line.flgU = intOrZero(row.flgU);
+        line.flgV = intOrZero(row.flgV);
+        line.flgW = intOrZero(row.flgW);
+        line.Cnect = intOrZero(row.cnect);
+        line.flgX = intOrZero(row.flgX);
+        line.Bumonmei = row.Bumonmei;
+    }
+}
+
+PutOutcome VoucherEntry::DataPut() {
+    auto stopped = [](Outcome outcome) {
+        PutOutcome result;
+        static_cast<Outcome&>(result) = std::move(outcome);
+        return result;
+    };
+    auto failed = [&](const QString& text) { return stopped(Outcome::error(QString::fromUtf8(kErrorPrefix) + text)); };
+
+    // 1. The date of the fields.
+    int* const remembered[] = {&EntryYear, &EntryMonth, &EntryDay};
+    const QString* const fields[] = {&dateFields.year, &dateFields.month, &dateFields.day};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        int value = fields[i]->trimmed().toInt(&ok);
+        if (!ok) return failed(QString::fromUtf8(kNotANumber).arg(*fields[i]));
+        *remembered[i] = value;
+    }
+    const QDate date(EntryYear, EntryMonth, EntryDay);
+    if (!date.isValid())
+        return failed(QString::fromUtf8(kImpossibleDate).arg(EntryYear).arg(EntryMonth).arg(EntryDay));
+
+    // 2. Not before the fiscal year.
+    if (state_.FiscalStart.isValid() && date < state_.FiscalStart)
+        return stopped(Outcome::warning(QString::fromUtf8(kBeforeFiscalStart)));
+
+    try {
+        // 3. The screen's lines.
+        copyEntryTable();
+
+        // 4. A code goes with an amount on each side.
+        for (const TDenpyou3& line : VoucherLines) {
+            if (line.Lcode.isEmpty() != line.Lkingaku.isEmpty() || line.Rcode.isEmpty() != line.Rkingaku.isEmpty())
+                return stopped(Outcome::error(QString::fromUtf8(kIncompleteVoucherA)));
+        }
+
+        // 5. Debits equal credits; two empty sums are equal, an empty sum differs from 0.
+        RefreshTotals();
+        if (totals.debit != totals.credit) return stopped(Outcome::error(QString::fromUtf8(kIncompleteVoucherB)));
+
+        if (NewEntryMode == 0 && storedLineCount > kVoucherLineCount)
+            return stopped(Outcome::error(QString::fromUtf8(kVoucherTooLong)));
+    } catch (const std::exception& error) {
+        return failed(errorText(error));
+    }
+
+    // 6.-9. One transaction: nothing half written.
+    PutOutcome result;
+    int countChange = 0;
+    try {
+        Transaction transaction(unit_);
+        if (NewEntryMode == 1) {
+            int last = list_.lastNumber();
+            if (last > 0) CurrentSNo = last + 1;
+        }
+        result.SNo = CurrentSNo;
+        Statement remove = unit_.prepare(QString::fromUtf8(kDeleteVoucher));
+        remove.bind(":PM1", CurrentSNo).run();
+        const bool existed = unit_.changes() > 0;
+
+        Statement insert = unit_.prepare(QString::fromUtf8(kInsertLine));
+        for (const TDenpyou3& line : VoucherLines) {
+            if (!line.hasDebitAmount() && !line.hasCreditAmount()) continue;
+            try {
+                insert.bind(":SNo", CurrentSNo)
+                    .bind(":Sub_No", line.Sub_No)
+                    .bind(":hizuke", date)
+                    .bind(":Lcode", line.Lcode)
+                    .bind(":Rcode", line.Rcode)
+                    .bind(":LHcode", line.LHcode)
+                    .bind(":RHcode", line.RHcode)
+                    .bind(":Lkingaku", amountValue(line.Lkingaku))
+                    .bind(":Rkingaku", amountValue(line.Rkingaku))
+                    .bind(":tekiyou1", TruncateAnsiMB(line.tekiyou1, kDescriptionBytes))
+                    .bind(":tekiyou2", TruncateAnsiMB(line.tekiyou2, kDescriptionBytes))
+                    .bind(":LflgS", categoryValue(line.LflgS))
+                    .bind(":RflgS", categoryValue(line.RflgS))
+                    .bind(":FlgU", AdjustmentVoucher ? QVariant(1) : QVariant())
+                    .bind(":FlgV", line.flgV)
+                    .bind(":FlgW", line.flgW)
+                    .bind(":cnect", line.Cnect)
+                    .bind(":FlgX", line.flgX);
+                insert.run();
+            } catch (const std::exception&) {
+                insert.reset();
+                result.earlierErrors << QString::fromUtf8(kDuplicateLine) + QString::number(CurrentSNo) +
+                                            QStringLiteral(" - ") + QString::number(line.Sub_No);
+                throw;
+            }
+            ++result.linesWritten;
+        }
+        transaction.commit();
+        result.written = true;
+        countChange = (result.linesWritten > 0 ? 1 : 0) - (existed ? 1 : 0);
+    } catch (const std::exception&) {
+        // 10. Rolled back by the transaction: the journal is as it was.
+        result.kind = Outcome::Kind::Error;
+        result.message = QString::fromUtf8(kWriteFailed);
+        result.linesWritten = 0;
+    }
+    list_.adjustCount(countChange);
+
+    // 11. Reload: a blank next voucher, or the voucher just written read back.
+    try {
+        DataGet();
+    } catch (const std::exception& error) {
+        if (result.ok()) {
+            result.kind = Outcome::Kind::Error;
+            result.message = QString::fromUtf8(kErrorPrefix) + errorText(error);
+        }
+    }
+    return result;
+}
+
+void VoucherEntry::NewEntry() {
+    NewEntryMode = 1;
+    DataGet();
+}
+
+void VoucherEntry::OpenForCorrection(int sno) {
+    list_.setCurrent(sno);
+    NewEntryMode = 0;
+    DataGet();
+}
+
+void VoucherEntry::PageMove(bool forward) {
+    NewEntryMode = 0;
+    if (forward)
+        list_.moveNext();
+    else
+        list_.movePrior();
+    DataGet();
+}
+
+void VoucherEntry::NavigatorClick(Navigate button) {
+    switch (button) {
+    case Navigate::First: list_.moveFirst(); break;
+    case Navigate::Prior: list_.movePrior(); break;
+    case Navigate::Next: list_.moveNext(); break;
+    case Navigate::Last: list_.moveLast(); break;
+    }
+    if (NewEntryMode == 1) list_.moveLast();
+    NewEntryMode = 0;
+    DataGet();
+}
+
+void VoucherEntry::SearchNumber(int sno) {
+    list_.locate(sno);
+    NewEntryMode = 0;
+    DataGet();
+}
+
+void VoucherEntry::CopyAsNew() {
+    CurrentSNo = list_.nextNumber();
+    NewEntryMode = 1;
+}
+
+Outcome VoucherEntry::DeleteVoucher() {
+    try {
+        if (DeleteVoucherLines(unit_, CurrentSNo) > 0) list_.adjustCount(-1);
+        list_.setCurrent(CurrentSNo);
+        list_.moveAfterDeletion();
+        DataGet();
+    } catch (const std::exception& error) {
+        return Outcome::error(QString::fromUtf8(kErrorPrefix) + errorText(error));
+    }
+    return Outcome::done();
+}
+
+TaxProposal VoucherEntry::ProposeTaxCategory(EntryRow& row, bool debitSide) const {
+    QString& category = debitSide ? row.LflgS : row.RflgS;
+    TaxProposal proposal = proposeTaxCategory(debitSide ? row.LflgF : row.RflgF, category, LastDebitCode,
+                                              LastCreditCode, state_.TaxMode, DefaultTaxCategory);
+    category = proposal.category;
+    return proposal;
+}
+
+void VoucherEntry::CategoryFieldLeft(const QString& text) {
+    if (!text.isEmpty()) DefaultTaxCategory = text;
+}
+
+} // namespace mdr
