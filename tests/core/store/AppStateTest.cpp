@@ -93,43 +93,70 @@ TEST(Kamokumei, NamesOfTheHeadingsAboveAnAccount) {
     }
 }
 
+namespace {
+// Every label per code 0..20, as each method shows them.
+const char* const kGeneralLabels[kTaxCodeCount] = {"   非課税", "   5%", "   8%", "   10%", "", "",
+                                                   "経過8%(80%)", "経過10%(80%)", "経過8%(50%)", "経過10%(50%)"};
+const char* const kSimplifiedLabels[kTaxCodeCount] = {
+    "非課税   ", "率90(8%)", "率80(8%)", "率70(8%)", "率60(8%)", "率50(8%)", "率40(8%)",
+    "率90(10%)", "率80(10%)", "率70(10%)", "率60(10%)", "率50(10%)", "率40(10%)"};
+
+void expectLabels(const AppState& state, const char* const (&expected)[kTaxCodeCount], const char* what) {
+    for (int code = 0; code < kTaxCodeCount; ++code) {
+        QString label = QString::fromUtf8(expected[code] ? expected[code] : "");
+        EXPECT_EQ(state.TaxLabels[code], label) << what << " code " << code;
+        EXPECT_EQ(taxLabel(state, code), code <= 12 ? label : QString()) << what << " code " << code;
+    }
+}
+
+// Selects a unit as the main window does: its folder, its database, then Setcfg.
+void selectUnit(TDM& dm, const QString& folder) {
+    dm.state.UnitDataPath = folder;
+    dm.SetPathMain();
+    dm.Setcfg();
+}
+} // namespace
+
 TEST(Setcfg, LabelsFollowTheTaxModeOfTheSelectedUnit) {
     test::TempProgramDir dir;
     TDM dm(dir.path());
-    Database& unit = dm.ConnectMain;
-    dir.makeUnit(QStringLiteral("u"), unit);
-    ensureHeadRow(unit);
+    QString folders[3];
+    for (int mode : {0, 1, 2}) {
+        Database unit;
+        folders[mode] = dir.makeUnit(QStringLiteral("u%1").arg(mode), unit);
+        ensureHeadRow(unit);
+        Statement set = unit.prepare(QStringLiteral("UPDATE Head SET PM5 = :mode"));
+        set.bind(":mode", mode).run();
+    }
 
-    unit.exec(QStringLiteral("UPDATE Head SET PM5 = 2"));
-    dm.Setcfg();
-    EXPECT_EQ(dm.state.TaxLabels[0], QStringLiteral("非課税   "));
-    EXPECT_EQ(dm.state.TaxLabels[4], QStringLiteral("率60(8%)"));
-    EXPECT_EQ(dm.state.TaxLabels[12], QStringLiteral("率40(10%)"));
-    EXPECT_EQ(unit.scalar(QStringLiteral("SELECT PM9 FROM Head")).toInt(), 1);
+    // Simplified first, then general in the same run: 4, 5 and 10..12 lose their labels.
+    selectUnit(dm, folders[2]);
+    EXPECT_EQ(dm.state.TaxMode, 2);
+    expectLabels(dm.state, kSimplifiedLabels, "simplified");
+    EXPECT_EQ(dm.ConnectMain.scalar(QStringLiteral("SELECT PM9 FROM Head")).toInt(), 1);
 
-    unit.exec(QStringLiteral("UPDATE Head SET PM5 = 0"));
-    dm.Setcfg();
+    selectUnit(dm, folders[0]);
     EXPECT_EQ(dm.state.TaxMode, 0);
-    EXPECT_EQ(dm.state.TaxLabels[0], QStringLiteral("   非課税"));
-    EXPECT_EQ(dm.state.TaxLabels[3], QStringLiteral("   10%"));
-    EXPECT_EQ(dm.state.TaxLabels[9], QStringLiteral("経過10%(50%)"));
-    for (int code : {4, 5, 10, 11, 12, 20}) EXPECT_TRUE(dm.state.TaxLabels[code].isEmpty()) << code;
+    expectLabels(dm.state, kGeneralLabels, "general after simplified");
 
-    unit.exec(QStringLiteral("UPDATE Head SET PM5 = 1"));
-    dm.Setcfg();
-    EXPECT_EQ(dm.state.TaxLabels[7], QStringLiteral("率90(10%)"));
-    EXPECT_EQ(taxLabel(dm.state, QVariant()), QString());
-    EXPECT_EQ(taxLabel(dm.state, 13), QString());
+    // No tax computation shows the simplified labels.
+    selectUnit(dm, folders[1]);
+    EXPECT_EQ(dm.state.TaxMode, 1);
+    expectLabels(dm.state, kSimplifiedLabels, "none");
+
+    for (const QVariant& code : {QVariant(), QVariant(13), QVariant(-1), QVariant(QStringLiteral("x"))})
+        EXPECT_EQ(taxLabel(dm.state, code), QString()) << code.toString().toStdString();
+    EXPECT_EQ(taxLabel(dm.state, QStringLiteral("7")), QStringLiteral("率90(10%)"));
 }
 
 TEST(Setcfg, RatesAndFactorsAtStart) {
     TDM dm(QDir::tempPath());
-    EXPECT_DOUBLE_EQ(dm.state.TaxRates[1], 0.05);
-    EXPECT_DOUBLE_EQ(dm.state.TaxRates[7], 0.10);
-    EXPECT_DOUBLE_EQ(dm.state.TaxRates[4], 0.0);
-    EXPECT_DOUBLE_EQ(dm.state.SimplifiedRates[3], 0.3);
-    EXPECT_DOUBLE_EQ(dm.state.SimplifiedRates[12], 0.6);
-    EXPECT_DOUBLE_EQ(dm.state.SimplifiedRates[13], 0.0);
+    const double rates[kTaxCodeCount] = {0, 0.05, 0.08, 0.10, 0, 0, 0.08, 0.10, 0.08, 0.10};
+    const double factors[kTaxCodeCount] = {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
+    for (int code = 0; code < kTaxCodeCount; ++code) {
+        EXPECT_EQ(dm.state.TaxRates[code], rates[code]) << code;
+        EXPECT_EQ(dm.state.SimplifiedRates[code], factors[code]) << code;
+    }
     EXPECT_EQ(dm.state.RateChangeDate, QDate(2019, 10, 1));
     EXPECT_EQ(dm.state.AccountCodeLength, 4);
 }
