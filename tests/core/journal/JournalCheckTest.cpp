@@ -1,0 +1,72 @@
+// The journal check and the journal lines of the list page.
+
+#include "journal/JournalCheck.h"
+#include "core/journal/JournalFixture.h"
+#include "journal/JournalLines.h"
+
+#include <gtest/gtest.h>
+
+namespace mdr::test {
+namespace {
+
+QString describe(const CheckFinding& f) {
+    return QStringLiteral("%1/%2 %3 [%4|%5|%6|%7] %8 %9")
+        .arg(f.denpyoNo)
+        .arg(f.denpyoSub)
+        .arg(f.BumonCD ? QString::number(*f.BumonCD) : QStringLiteral("-"))
+        .arg(f.LkamokuCD, f.LHkamokuCD, f.RkamokuCD, f.RHkamokuCD, f.hizuke.toString(Qt::ISODate), f.Memo);
+}
+
+TEST(JournalCheck, ListsUnknownCodesAndMissingSubAccountsAndClearsStrayCategories) {
+    JournalFixture f;
+    f.unit.exec(QStringLiteral("UPDATE kamoku SET FlgD = 1 WHERE code IN ('1120', '2020')"));
+    f.unit.exec(QStringLiteral("UPDATE kamoku SET FlgF = 1 WHERE code = '5020'"));
+    f.unit.exec(QStringLiteral(
+        "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, LHcode, Rcode, RHcode, LflgS, RflgS, FlgT) VALUES "
+        "(1, 1, '2025-04-01', '5020', '', '1110', '', 3, 3, NULL),"   // clean; 1110 has no tax flag
+        "(2, 1, '2025-04-02', '8888', '', '7777', '', NULL, NULL, 4),"  // two unknown codes
+        "(2, 3, '2025-04-02', '1120', '', '2020', NULL, NULL, NULL, NULL),"  // two missing sub-accounts
+        "(3, 1, '2025-04-03', '1120', '001', '', '', NULL, NULL, NULL)"));  // given: fine
+    RecreateEntryTables(f.master);
+    JournalCheckResult result = CheckJournal(f.unit, f.master);
+    QStringList found;
+    for (const CheckFinding& finding : result.findings) found << describe(finding);
+    EXPECT_EQ(found, (QStringList{
+                         "2/1 4 [8888(?\?)|||] 2025-04-02 不正な科目コード",
+                         "2/1 4 [||7777(?\?)|] 2025-04-02 不正な科目コード",
+                         "2/3 - [1120|???||] 2025-04-02 補助科目がない",
+                         "2/3 - [||2020|???] 2025-04-02 補助科目がない",
+                     }));
+    EXPECT_EQ(result.outcome.kind, Outcome::Kind::Done);
+    EXPECT_EQ(result.clearedCategories, 1);
+    Statement line = f.unit.prepare(QStringLiteral("SELECT LflgS, RflgS FROM denpyou1 WHERE SNo = 1"));
+    ASSERT_TRUE(line.step());
+    EXPECT_EQ(line.integer(0), 3);  // 5020 is taxable: kept
+    EXPECT_TRUE(line.isNull(1));
+
+    // Mended, the next run finds nothing and says so; the old findings are gone.
+    f.unit.exec(QStringLiteral("DELETE FROM denpyou1 WHERE SNo = 2"));
+    result = CheckJournal(f.unit, f.master);
+    EXPECT_TRUE(result.findings.empty());
+    EXPECT_EQ(result.outcome.kind, Outcome::Kind::Information);
+    EXPECT_EQ(result.outcome.message, QString::fromUtf8(kJournalCheckClean));
+}
+
+TEST(JournalLines, AllInNumberOrderOrAPeriodInDateOrderWithNamesWithoutBlanks) {
+    JournalFixture f;
+    f.store(1, 1, QStringLiteral("2025-05-02"), QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
+    f.store(2, 1, QStringLiteral("2025-05-01"), QStringLiteral("6100"), 50, QStringLiteral("9999"), 50);
+    f.store(3, 1, QStringLiteral("2025-06-01"), QStringLiteral("6100"), 50, QStringLiteral("1110"), 50);
+    auto collect = [&](std::optional<std::pair<QDate, QDate>> period) {
+        QStringList lines;
+        forEachJournalLine(f.unit, period, [&](const JournalLine& line) {
+            lines << QStringLiteral("%1 %2 %3").arg(line.SNo).arg(line.Lkamoku, line.Rkamoku);
+        });
+        return lines;
+    };
+    EXPECT_EQ(collect(std::nullopt), (QStringList{"1 仕入 現金", "2 消耗品費 ", "3 消耗品費 現金"}));
+    EXPECT_EQ(collect(std::pair{QDate(2025, 5, 1), QDate(2025, 5, 31)}), (QStringList{"2 消耗品費 ", "1 仕入 現金"}));
+}
+
+} // namespace
+} // namespace mdr::test

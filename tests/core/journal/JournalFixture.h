@@ -1,0 +1,92 @@
+#pragma once
+// A program folder with one unit that has the first built-in chart, a fiscal year starting on
+// 2025-01-01 under the general tax method, and the entry screen's state object shown on it.
+
+#include "accounts/ChartTemplates.h"
+#include "journal/VoucherEntry.h"
+#include "store/TDM.h"
+#include "support/TempProgramDir.h"
+#include "tax/TaxCategories.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace mdr::test {
+
+// One screen line to type: position, debit code and amount, credit code and amount.
+struct TypedLine {
+    int position;
+    QString Lcode, Lkingaku, Rcode, Rkingaku;
+    QString tekiyou1 = {};
+};
+
+struct JournalFixture {
+    TempProgramDir dir;
+    TDM dm{dir.path()};
+    const Database& unit = dm.ConnectMain;
+    const Database& master = dm.ConnectHM;
+    std::unique_ptr<VoucherEntry> entry;
+
+    JournalFixture() {
+        dm.SetPathHM();
+        dir.makeUnit(QStringLiteral("unit"), dm.ConnectMain);
+        CreateDataTBL(dm.ConnectMain, dm.state.ProgramDir, 0);
+        dm.state.FiscalStart = QDate(2025, 1, 1);
+        dm.state.TaxMode = kTaxModeGeneral;
+        fillTaxLabels(dm.state);
+        entry = std::make_unique<VoucherEntry>(dm.state, dm.ConnectHM, dm.ConnectMain);
+        entry->today = [] { return QDate(2025, 6, 1); };
+    }
+
+    // Shows the screen in new-entry mode, as the main menu opens it.
+    void open() {
+        entry->NewEntryMode = 1;
+        entry->ShowScreen();
+        entry->FirstActivation();
+    }
+
+    // A journal line stored directly, as imported or older data would be.
+    void store(int sno, int sub, const QString& date, const QString& lcode, const QVariant& lamount,
+               const QString& rcode, const QVariant& ramount) const {
+        Statement insert = unit.prepare(QStringLiteral(
+            "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku) "
+            "VALUES (:s, :n, :d, :l, :r, :la, :ra)"));
+        insert.bind(":s", sno).bind(":n", sub).bind(":d", date).bind(":l", lcode).bind(":r", rcode);
+        insert.bind(":la", lamount).bind(":ra", ramount).run();
+    }
+
+    // Types the lines into the scratch table over what it holds and sets the date fields.
+    void type(const std::vector<TypedLine>& lines, QDate date = QDate(2025, 6, 1)) const {
+        std::vector<EntryRow> rows = ReadEntryRows(master);
+        for (const TypedLine& line : lines) {
+            EntryRow& row = rows.at(line.position - 1);
+            row.Lcode = line.Lcode;
+            row.LKingaku = line.Lkingaku.isEmpty() ? std::nullopt : Money::parse(line.Lkingaku);
+            row.Rcode = line.Rcode;
+            row.RKingaku = line.Rkingaku.isEmpty() ? std::nullopt : Money::parse(line.Rkingaku);
+            row.tekiyou1 = line.tekiyou1;
+        }
+        FillEntryRows(master, rows);
+        entry->dateFields = EntryDateFields::of(date);
+    }
+
+    PutOutcome write(const std::vector<TypedLine>& lines, QDate date = QDate(2025, 6, 1)) const {
+        type(lines, date);
+        return entry->DataPut();
+    }
+
+    // The journal as "SNo/Sub_No hizuke Lcode Lkingaku Rcode Rkingaku" lines.
+    QStringList journal() const {
+        Statement rows = unit.prepare(QStringLiteral(
+            "SELECT SNo, Sub_No, hizuke, Lcode, Lkingaku, Rcode, Rkingaku FROM denpyou1 ORDER BY SNo, Sub_No"));
+        QStringList lines;
+        while (rows.step())
+            lines << QStringLiteral("%1/%2 %3 %4 %5 %6 %7")
+                         .arg(rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4), rows.text(5),
+                              rows.text(6));
+        return lines;
+    }
+};
+
+} // namespace mdr::test

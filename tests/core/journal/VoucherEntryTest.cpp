@@ -1,0 +1,429 @@
+// Loading, checking, writing and deleting vouchers through the entry screen's state object.
+
+#include "core/journal/JournalFixture.h"
+
+#include "common/Cp932.h"
+
+#include <gtest/gtest.h>
+
+namespace mdr::test {
+namespace {
+
+const QString kDate = QStringLiteral("2025-06-01");
+
+TEST(VoucherNumbering, NextNumberFollowsTheHighestAndReusesOnlyTheTop) {
+    JournalFixture f;
+    f.open();
+    EXPECT_EQ(f.entry->CurrentSNo, 1);  // empty journal
+    EXPECT_EQ(f.entry->list().count(), 0);
+
+    for (int sno : {1, 2, 5}) f.store(sno, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
+    f.open();
+    EXPECT_EQ(f.entry->CurrentSNo, 6);
+    EXPECT_EQ(f.entry->list().count(), 3);
+
+    f.entry->OpenForCorrection(5);
+    ASSERT_TRUE(f.entry->DeleteVoucher().ok());
+    EXPECT_EQ(f.entry->list().count(), 2);
+    EXPECT_EQ(f.entry->CurrentSNo, 2);  // 5 was the last: the last one left is shown
+
+    f.entry->NewEntry();
+    EXPECT_EQ(f.entry->CurrentSNo, 3);
+    PutOutcome put = f.write({{1, "6100", "300", "1110", "300"}});
+    ASSERT_TRUE(put.ok()) << put.message.toStdString();
+    EXPECT_EQ(put.SNo, 3);
+    EXPECT_EQ(f.entry->list().count(), 3);
+    EXPECT_EQ(f.entry->CurrentSNo, 4);  // the next blank voucher
+    EXPECT_EQ(f.entry->NewEntryMode, 1);
+}
+
+TEST(VoucherNumbering, DeletingInTheMiddleShowsTheNextAndTheLastLeavesABlankFirstVoucher) {
+    JournalFixture f;
+    for (int sno : {1, 2, 3}) f.store(sno, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
+    f.open();
+    f.entry->OpenForCorrection(2);
+    f.entry->DeleteVoucher();
+    EXPECT_EQ(f.entry->CurrentSNo, 3);
+    EXPECT_EQ(f.entry->NewEntryMode, 0);
+    f.entry->DeleteVoucher();
+    f.entry->DeleteVoucher();
+    EXPECT_EQ(f.entry->list().count(), 0);
+    EXPECT_EQ(f.entry->NewEntryMode, 1);
+    EXPECT_EQ(f.entry->CurrentSNo, 1);
+    EXPECT_TRUE(f.journal().isEmpty());
+}
+
+TEST(VoucherNumbering, NewEntryNumbersAfterVouchersWrittenMeanwhile) {
+    JournalFixture f;
+    f.open();
+    f.store(1, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);  // another writer
+    PutOutcome put = f.write({{1, "6100", "300", "1110", "300"}});
+    EXPECT_EQ(put.SNo, 2);
+}
+
+TEST(VoucherLoad, StoredGapsCloseUpAndAreWrittenBackClosed) {
+    JournalFixture f;
+    f.open();
+    PutOutcome put = f.write({{1, "5020", "1000", "", ""}, {2, "6100", "500", "", ""}, {5, "", "", "1110", "1500"}});
+    ASSERT_TRUE(put.ok()) << put.message.toStdString();
+    EXPECT_EQ(f.journal(), (QStringList{"1/1 2025-06-01 5020 1000  ", "1/2 2025-06-01 6100 500  ",
+                                        "1/5 2025-06-01   1110 1500"}));
+
+    f.entry->OpenForCorrection(1);
+    const VoucherLineArray& lines = f.entry->VoucherLines;
+    EXPECT_EQ(lines[2].Sub_No, 3);
+    EXPECT_EQ(lines[2].Rcode, QStringLiteral("1110"));
+    EXPECT_EQ(lines[2].Rkamoku, QStringLiteral("現金"));  // names without blanks
+    EXPECT_TRUE(lines[3].Rcode.isEmpty() && lines[4].Rcode.isEmpty());
+    std::vector<EntryRow> rows = ReadEntryRows(f.master);
+    ASSERT_EQ(rows.size(), 20u);
+    EXPECT_EQ(rows[2].Rcode, QStringLiteral("1110"));
+    EXPECT_EQ(rows[2].RKingaku, Money::fromYen(1500));
+
+    ASSERT_TRUE(f.entry->DataPut().ok());
+    EXPECT_EQ(f.journal(), (QStringList{"1/1 2025-06-01 5020 1000  ", "1/2 2025-06-01 6100 500  ",
+                                        "1/3 2025-06-01   1110 1500"}));
+}
+
+TEST(VoucherLoad, CorrectionCarriesFlagsAndNamesAndClearsFlgT) {
+    JournalFixture f;
+    f.unit.exec(QStringLiteral("UPDATE kamoku SET FlgF = 1, FlgD = 1 WHERE code = '5020'"));
+    f.unit.exec(QStringLiteral("INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('5020', '001', '本　店 A')"));
+    f.unit.exec(QStringLiteral(
+        "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, LHcode, Rcode, Lkingaku, Rkingaku, LflgS, FlgT, FlgU, "
+        "FlgV, FlgW, cnect, FlgX) VALUES (4, 7, '2025-03-03', '5020', '001', '9999', 800, 800, 3, 2, 1, 5, 6, 77, 2)"));
+    f.open();
+    f.entry->OpenForCorrection(4);
+    const TDenpyou3& line = f.entry->VoucherLines[0];
+    EXPECT_EQ(line.Sub_No, 1);
+    EXPECT_EQ(line.Lkamoku, QStringLiteral("仕入"));
+    EXPECT_EQ(line.LHkamoku, QStringLiteral("本店A"));
+    EXPECT_TRUE(line.Rkamoku.isEmpty());  // 9999 is not in the chart: the line still loads
+    EXPECT_EQ(line.LflgF, QStringLiteral("1"));
+    EXPECT_EQ(line.LflgD, 1);
+    EXPECT_EQ(line.flgT, QStringLiteral("2"));
+    EXPECT_TRUE(f.entry->AdjustmentVoucher);
+    EXPECT_EQ(f.entry->dateFields.year + f.entry->dateFields.month + f.entry->dateFields.day, QStringLiteral("202533"));
+    EXPECT_EQ(ReadEntryRows(f.master)[0].LkubunS, QStringLiteral("   10%"));
+
+    ASSERT_TRUE(f.entry->DataPut().ok());
+    Statement row = f.unit.prepare(QStringLiteral(
+        "SELECT Sub_No, LflgS, FlgT, FlgU, FlgV, FlgW, cnect, FlgX, LHcode FROM denpyou1 WHERE SNo = 4"));
+    ASSERT_TRUE(row.step());
+    EXPECT_EQ(row.integer(0), 1);
+    EXPECT_EQ(row.integer(1), 3);
+    EXPECT_TRUE(row.isNull(2));  // the entry screen stores FlgT empty
+    EXPECT_EQ(row.integer(3), 1);
+    EXPECT_EQ(row.integer(4), 5);
+    EXPECT_EQ(row.integer(5), 6);
+    EXPECT_EQ(row.integer(6), 77);
+    EXPECT_EQ(row.integer(7), 2);
+    EXPECT_EQ(row.text(8), QStringLiteral("001"));
+    EXPECT_FALSE(row.step());
+}
+
+TEST(VoucherLoad, AVoucherDeletedMeanwhileOpensAsABlankNewVoucher) {
+    JournalFixture f;
+    f.store(1, 1, QStringLiteral("2025-02-10"), QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
+    f.store(2, 1, QStringLiteral("2025-03-20"), QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
+    f.entry->NewEntryMode = 0;
+    f.entry->SelectedSNo = QStringLiteral("2");
+    f.entry->ShowScreen();
+    f.entry->FirstActivation();
+    EXPECT_EQ(f.entry->CurrentSNo, 2);
+    DeleteVoucherLines(f.unit, 2);  // gone behind the screen's back
+
+    f.entry->DataGet();  // "編集前に戻す"
+    EXPECT_EQ(f.entry->NewEntryMode, 1);
+    EXPECT_EQ(f.entry->CurrentSNo, 2);
+    EXPECT_TRUE(f.entry->VoucherLines[0].Lcode.isEmpty());
+    EXPECT_EQ(f.entry->dateFields.month + f.entry->dateFields.day, QStringLiteral("320"));  // the voucher shown last
+    EXPECT_FALSE(ReadEntryRows(f.master)[0].LKingaku.has_value());
+
+    // Opened from a list for a number that no longer exists: the same.
+    f.entry->OpenForCorrection(9);
+    EXPECT_EQ(f.entry->NewEntryMode, 1);
+    EXPECT_EQ(f.entry->CurrentSNo, 2);
+}
+
+TEST(VoucherNavigation, NavigatorFromNewEntryShowsTheLastAndPagesStopAtTheEnds) {
+    JournalFixture f;
+    for (int sno : {3, 4, 8}) f.store(sno, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
+    f.open();
+    f.entry->NavigatorClick(VoucherEntry::Navigate::First);
+    EXPECT_EQ(f.entry->CurrentSNo, 8);
+    EXPECT_EQ(f.entry->NewEntryMode, 0);
+    f.entry->NavigatorClick(VoucherEntry::Navigate::First);
+    EXPECT_EQ(f.entry->CurrentSNo, 3);
+    f.entry->PageMove(false);
+    EXPECT_EQ(f.entry->CurrentSNo, 3);
+    f.entry->PageMove(true);
+    EXPECT_EQ(f.entry->CurrentSNo, 4);
+    f.entry->SearchNumber(7);  // unknown: stays
+    EXPECT_EQ(f.entry->CurrentSNo, 4);
+    f.entry->SearchNumber(8);
+    EXPECT_EQ(f.entry->CurrentSNo, 8);
+    f.entry->PageMove(true);
+    EXPECT_EQ(f.entry->CurrentSNo, 8);
+}
+
+TEST(VoucherCopy, CopyWritesANewVoucherAndLeavesTheOriginal) {
+    JournalFixture f;
+    for (int sno = 1; sno <= 12; ++sno)
+        f.store(sno, 1, kDate, QStringLiteral("5020"), sno * 100, QStringLiteral("1110"), sno * 100);
+    f.open();
+    f.entry->OpenForCorrection(7);
+    f.entry->CopyAsNew();
+    EXPECT_EQ(f.entry->CurrentSNo, 13);
+    PutOutcome put = f.entry->DataPut();
+    ASSERT_TRUE(put.ok());
+    EXPECT_EQ(put.SNo, 13);
+    QStringList journal = f.journal();
+    EXPECT_EQ(journal.at(6), QStringLiteral("7/1 2025-06-01 5020 700 1110 700"));
+    EXPECT_EQ(journal.at(12), QStringLiteral("13/1 2025-06-01 5020 700 1110 700"));
+}
+
+TEST(VoucherWrite, RefusalsKeepTheJournalAndTheScreen) {
+    struct Case {
+        const char* name;
+        std::vector<TypedLine> lines;
+        QDate date;
+        Outcome::Kind kind;
+        QString message;
+    };
+    const QString a = QString::fromUtf8(kIncompleteVoucherA), b = QString::fromUtf8(kIncompleteVoucherB);
+    const Case cases[] = {
+        {"day before the fiscal start", {{1, "5020", "100", "1110", "100"}}, QDate(2024, 12, 31),
+         Outcome::Kind::Warning, QString::fromUtf8(kBeforeFiscalStart)},
+        {"credit code without amount", {{1, "5020", "100", "1110", ""}}, QDate(2025, 6, 1), Outcome::Kind::Error, a},
+        {"debit amount without code", {{1, "", "100", "1110", "100"}}, QDate(2025, 6, 1), Outcome::Kind::Error, a},
+        {"unbalanced", {{1, "5020", "10000", "1110", "9000"}}, QDate(2025, 6, 1), Outcome::Kind::Error, b},
+        // An empty debit sum is not a credit sum of 0.
+        {"credit 0 alone", {{1, "", "", "1110", "0"}}, QDate(2025, 6, 1), Outcome::Kind::Error, b},
+    };
+    for (const Case& c : cases) {
+        JournalFixture f;
+        f.store(1, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
+        f.open();
+        const QStringList before = f.journal();
+        f.type(c.lines, c.date);
+        PutOutcome put = f.entry->DataPut();
+        EXPECT_EQ(put.kind, c.kind) << c.name;
+        EXPECT_EQ(put.message, c.message) << c.name;
+        EXPECT_FALSE(put.written) << c.name;
+        EXPECT_EQ(f.journal(), before) << c.name;
+        EXPECT_EQ(f.entry->CurrentSNo, 2) << c.name;
+        EXPECT_EQ(ReadEntryRows(f.master)[0].Rcode, c.lines[0].Rcode) << c.name;  // no reload
+    }
+}
+
+TEST(VoucherWrite, DateFieldsThatAreNoDateStopWithTheErrorPrefix) {
+    JournalFixture f;
+    f.open();
+    f.type({{1, "5020", "100", "1110", "100"}});
+    f.entry->dateFields = {QStringLiteral("2025"), QStringLiteral("2"), QStringLiteral("30")};
+    PutOutcome put = f.entry->DataPut();
+    EXPECT_EQ(put.kind, Outcome::Kind::Error);
+    EXPECT_TRUE(put.message.startsWith(QString::fromUtf8(kErrorPrefix))) << put.message.toStdString();
+    f.entry->dateFields.day = QStringLiteral("x");
+    EXPECT_FALSE(f.entry->DataPut().ok());
+    EXPECT_TRUE(f.journal().isEmpty());
+}
+
+TEST(VoucherWrite, AcceptedShapesOfVouchers) {
+    struct Case {
+        const char* name;
+        std::vector<TypedLine> lines;
+        QDate date;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"zero amount with its code", {{1, "6100", "0", "1110", "0"}}, QDate(2025, 1, 1),
+         {"1/1 2025-01-01 6100 0 1110 0"}},
+        {"one-sided compound lines",
+         {{1, "5020", "10000", "", ""}, {2, "", "", "1110", "10000"}},
+         QDate(2031, 12, 31),
+         {"1/1 2031-12-31 5020 10000  ", "1/2 2031-12-31   1110 10000"}},
+        {"negative reversal", {{1, "5020", "-500", "1110", "-500"}}, QDate(2025, 6, 1),
+         {"1/1 2025-06-01 5020 -500 1110 -500"}},
+        {"compound with different sides", {{1, "5020", "700", "1110", "1000"}, {3, "6100", "300", "", ""}},
+         QDate(2025, 6, 1), {"1/1 2025-06-01 5020 700 1110 1000", "1/3 2025-06-01 6100 300  "}},
+    };
+    for (const Case& c : cases) {
+        JournalFixture f;
+        f.open();
+        PutOutcome put = f.write(c.lines, c.date);
+        EXPECT_TRUE(put.ok()) << c.name << ": " << put.message.toStdString();
+        EXPECT_TRUE(put.written) << c.name;
+        EXPECT_EQ(f.journal(), c.stored) << c.name;
+        // The next blank voucher keeps the date just used.
+        EXPECT_EQ(f.entry->dateFields.year, QString::number(c.date.year())) << c.name;
+        EXPECT_EQ(f.entry->dateFields.day, QString::number(c.date.day())) << c.name;
+    }
+}
+
+TEST(VoucherWrite, VoucherWithoutAmountsDeletesInCorrectionAndUsesNoNumberInNewEntry) {
+    JournalFixture f;
+    f.store(1, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
+    f.open();
+    PutOutcome put = f.entry->DataPut();  // the blank voucher 2
+    EXPECT_TRUE(put.ok());
+    EXPECT_EQ(f.entry->CurrentSNo, 2);
+    EXPECT_EQ(f.journal().size(), 1);
+
+    f.entry->OpenForCorrection(1);
+    f.type({{1, "", "", "", ""}});
+    put = f.entry->DataPut();
+    EXPECT_TRUE(put.ok());
+    EXPECT_TRUE(f.journal().isEmpty());
+    EXPECT_EQ(f.entry->list().count(), 0);
+    EXPECT_EQ(f.entry->NewEntryMode, 1);
+    EXPECT_EQ(f.entry->CurrentSNo, 1);
+}
+
+TEST(VoucherWrite, DescriptionsAreCutTo40BytesOfShiftJis) {
+    JournalFixture f;
+    f.open();
+    // 41 bytes whose 40th byte starts a double-byte character: 39 bytes are kept.
+    const QString text = QStringLiteral("a") + QStringLiteral("あ").repeated(20);
+    ASSERT_TRUE(f.write({{1, "5020", "100", "1110", "100", text}}).ok());
+    QString stored = f.unit.scalar(QStringLiteral("SELECT tekiyou1 FROM denpyou1")).toString();
+    EXPECT_EQ(stored, QStringLiteral("a") + QStringLiteral("あ").repeated(19));
+    EXPECT_EQ(cp932::byteLength(stored), 39);
+}
+
+TEST(VoucherWrite, AdjustmentVoucherMarksEveryLine) {
+    JournalFixture f;
+    f.open();
+    f.type({{1, "5020", "100", "", ""}, {2, "", "", "1110", "100"}});
+    f.entry->AdjustmentVoucher = true;
+    ASSERT_TRUE(f.entry->DataPut().ok());
+    EXPECT_FALSE(f.entry->AdjustmentVoucher);  // the next blank voucher
+    EXPECT_EQ(f.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1 WHERE FlgU = 1")).toInt(), 2);
+    f.entry->OpenForCorrection(1);
+    EXPECT_TRUE(f.entry->AdjustmentVoucher);
+}
+
+// A trigger that refuses lines described "壊す" stands in for any failing insert.
+void breakInsertsOf(const Database& unit) {
+    unit.exec(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE INSERT ON denpyou1 WHEN NEW.tekiyou1 = '壊す' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+}
+
+TEST(VoucherWrite, AFailingLineRollsTheWholeCorrectionBack) {
+    JournalFixture f;
+    f.store(1, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
+    f.store(1, 2, kDate, QStringLiteral("6100"), 50, QStringLiteral("1110"), 50);
+    breakInsertsOf(f.unit);
+    f.open();
+    f.entry->OpenForCorrection(1);
+    const QStringList before = f.journal();
+    f.type({{1, "5020", "900", "1110", "900"}, {2, "6100", "50", "1110", "50", QStringLiteral("壊す")}});
+    PutOutcome put = f.entry->DataPut();
+    EXPECT_EQ(put.kind, Outcome::Kind::Error);
+    EXPECT_EQ(put.message, QString::fromUtf8(kWriteFailed));
+    EXPECT_EQ(put.earlierErrors, QStringList{QString::fromUtf8(kDuplicateLine) + QStringLiteral("1 - 2")});
+    EXPECT_FALSE(put.written);
+    EXPECT_EQ(f.journal(), before);  // the deletion of the old lines is undone too
+    EXPECT_EQ(f.entry->list().count(), 1);
+    // Reloaded from the journal: the unsaved edits are gone.
+    EXPECT_EQ(f.entry->VoucherLines[0].Lkingaku, QStringLiteral("100"));
+}
+
+TEST(VoucherWrite, AFailingNewVoucherUsesNoNumber) {
+    JournalFixture f;
+    breakInsertsOf(f.unit);
+    f.open();
+    PutOutcome put = f.write({{1, "5020", "100", "1110", "100", QStringLiteral("壊す")}});
+    EXPECT_FALSE(put.ok());
+    EXPECT_TRUE(f.journal().isEmpty());
+    EXPECT_EQ(f.entry->CurrentSNo, 1);
+    EXPECT_EQ(f.entry->list().count(), 0);
+}
+
+TEST(VoucherWrite, AVoucherLongerThanTheScreenIsNotCutByACorrection) {
+    JournalFixture f;
+    for (int sub = 1; sub <= 21; ++sub)
+        f.store(1, sub, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
+    f.open();
+    f.entry->OpenForCorrection(1);
+    EXPECT_EQ(f.entry->storedLineCount, 21);
+    PutOutcome put = f.entry->DataPut();
+    EXPECT_EQ(put.message, QString::fromUtf8(kVoucherTooLong));
+    EXPECT_EQ(f.journal().size(), 21);
+    // Copied as a new voucher it may be written: the original keeps its lines.
+    f.entry->CopyAsNew();
+    EXPECT_TRUE(f.entry->DataPut().ok());
+    EXPECT_EQ(f.journal().size(), 41);
+}
+
+TEST(VoucherTotals, ExactSumsAndTheirDisplay) {
+    JournalFixture f;
+    f.open();
+    f.type({{1, "5020", "0.1", "", ""}, {2, "5020", "0.2", "1110", "0.3"}, {3, "6100", "3000000000", "1110", "3000000000"}});
+    const VoucherTotals& totals = f.entry->RefreshTotals();
+    EXPECT_EQ(totals.count, 20);
+    EXPECT_EQ(totals.debit, totals.credit);  // 0.1 + 0.2 == 0.3, exactly
+    EXPECT_EQ(formatTotal(totals.debit), QStringLiteral("    3,000,000,000"));
+    EXPECT_EQ(formatTotal(std::nullopt), QStringLiteral("                0"));
+}
+
+TEST(VoucherTaxLabels, DataGet2LabelsTheRowFromItsCategories) {
+    JournalFixture f;
+    f.open();
+    std::vector<EntryRow> rows = ReadEntryRows(f.master);
+    rows[1].LflgS = QStringLiteral("8");
+    rows[1].RflgS = QStringLiteral("x");  // not a number: read as 0
+    FillEntryRows(f.master, rows);
+    auto labels = f.entry->DataGet2(2);
+    EXPECT_EQ(labels.first, QStringLiteral("経過8%(50%)"));
+    EXPECT_EQ(labels.second, QStringLiteral("   非課税"));
+    EXPECT_EQ(ReadEntryRows(f.master)[1].LkubunS, QStringLiteral("経過8%(50%)"));
+    EXPECT_TRUE(taxCategoryLabel(f.dm.state, QString()).isEmpty());
+    EXPECT_TRUE(taxCategoryLabel(f.dm.state, QStringLiteral("13")).isEmpty());
+}
+
+TEST(TaxCategoryProposal, ProposesFromTheDefaultOrTheAccountFlag) {
+    struct Case {
+        const char* name;
+        QString flag, category, lastDebit, lastCredit;
+        int taxMode;
+        QString expected;
+        bool toField;
+    };
+    const QString def = QStringLiteral("8");
+    const Case cases[] = {
+        {"no tax flag empties", "", "3", "5020", "1110", kTaxModeGeneral, "", false},
+        {"general: the default", "1", "", "5020", "1110", kTaxModeGeneral, "8", true},
+        {"simplified: the account flag", "5", "", "4010", "1110", kTaxModeSimplified, "5", true},
+        {"filled category kept", "1", "2", "5020", "1110", kTaxModeGeneral, "2", true},
+        {"same codes: nothing proposed", "1", "", "5020", "5020", kTaxModeGeneral, "", true},
+    };
+    for (const Case& c : cases) {
+        TaxProposal proposal = proposeTaxCategory(c.flag, c.category, c.lastDebit, c.lastCredit, c.taxMode, def);
+        EXPECT_EQ(proposal.category, c.expected) << c.name;
+        EXPECT_EQ(proposal.toCategoryField, c.toField) << c.name;
+    }
+    const QDate change(2019, 10, 1);
+    EXPECT_EQ(startingTaxCategory(kTaxModeGeneral, QDate(2019, 9, 30), change), QStringLiteral("2"));
+    EXPECT_EQ(startingTaxCategory(kTaxModeGeneral, change, change), QStringLiteral("3"));
+    EXPECT_TRUE(startingTaxCategory(kTaxModeSimplified, change, change).isEmpty());
+}
+
+TEST(TaxCategoryProposal, TheCategoryLastLeftBecomesTheNextProposal) {
+    JournalFixture f;
+    f.open();
+    EXPECT_EQ(f.entry->DefaultTaxCategory, QStringLiteral("3"));
+    f.entry->CategoryFieldLeft(QStringLiteral("8"));
+    f.entry->CategoryFieldLeft(QString());  // left empty: no change
+    EntryRow row;
+    row.RflgF = QStringLiteral("1");
+    f.entry->LastDebitCode = QStringLiteral("1110");
+    f.entry->LastCreditCode = QStringLiteral("4010");
+    EXPECT_TRUE(f.entry->ProposeTaxCategory(row, false).toCategoryField);
+    EXPECT_EQ(row.RflgS, QStringLiteral("8"));
+}
+
+} // namespace
+} // namespace mdr::test
