@@ -58,6 +58,11 @@ QString decodeJournalCsv(const QByteArray& bytes) {
         QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         return decoder(bytes.mid(2));
     }
+    // Without a mark: UTF-8 when the bytes are valid UTF-8 (as files written on this system
+    // are), CP932 otherwise. Japanese CP932 text is practically never valid UTF-8.
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError()) return text;
     return cp932::decode(bytes);
 }
 

@@ -19,7 +19,8 @@ namespace mdr {
 // quoted value is deleted.
 QStringList splitJournalCsvLine(const QString& line);
 
-// A file's text: UTF-8 or UTF-16 when it starts with a byte-order mark, CP932 otherwise.
+// A file's text: UTF-8 or UTF-16 when it starts with a byte-order mark; otherwise UTF-8 when
+// the bytes are valid UTF-8, CP932 when they are not.
 QString decodeJournalCsv(const QByteArray& bytes);
 
 struct VoucherFileLine {

@@ -30,14 +30,14 @@ TEST(VoucherCsv, SplitsAtCommasOutsideQuotesAndDropsCommasInside) {
     EXPECT_EQ(splitJournalCsvLine(QStringLiteral("1,\"a,b\",,\"\"")), (QStringList{"1", "ab", "", ""}));
 }
 
-TEST(VoucherCsv, TakesNumberDateLinesAndFlagsInEachEncoding) {
+TEST(VoucherCsv, TakesNumberDateLinesAndFlagsInEveryEncoding) {
     const QString body = QStringLiteral(
         "7,1,\"2025/06/01\",\"5020\",\"\",\"\",\"\",1000,,\"仕入,東京\",\"\",3,,,,,,,,,\r\n"
         "7,,\"2025-06-01\",\"\",\"1110\",\"\",\"\",,1000,\"\",\"\",,,,1,2,3,4,5,,\r\n"
         "7,5,\"2025/6/1\",\"6100\",\"1110\",\"\",\"\",0,0,\"\",\"\",,,,,,,,,,\r\n");
     const QString text = QString::fromUtf8(kHeader) + body;
     QStringEncoder utf16(QStringConverter::Utf16LE);
-    const QByteArray encodings[] = {QByteArray("\xEF\xBB\xBF") + text.toUtf8(),
+    const QByteArray encodings[] = {QByteArray("\xEF\xBB\xBF") + text.toUtf8(), text.toUtf8(),
                                     QByteArray("\xFF\xFE") + QByteArray(utf16(text)), cp932::encode(text)};
     for (const QByteArray& bytes : encodings) {
         File file(bytes);

@@ -1,0 +1,222 @@
+// voucher write/show/delete and journal list/check: the journal entry screen's voucher work
+// without the screen. A voucher is written through the same checks and numbering as the screen.
+
+#include "cli/Commands.h"
+
+#include "journal/JournalCheck.h"
+#include "journal/JournalLines.h"
+#include "journal/VoucherCsv.h"
+#include "journal/VoucherEntry.h"
+#include "store/UnitRegistry.h"
+
+namespace mdr::cli {
+
+namespace {
+
+constexpr char kNoAmount[] = "金額のある行がありません。";
+constexpr char kNoSuchVoucher[] = "伝票番号 %1 の伝票はありません。";
+constexpr char kDeleteNeedsYes[] = "削除するには --yes を付けてください。";
+
+int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
+
+int voucherNumber(const Args& args) {
+    return parseInt(args.positional(1, "SNO"), 1, std::numeric_limits<int>::max(), "SNO");
+}
+
+QDate dateOption(const Args& args, const char* name, QDate otherwise) {
+    const QString key = QString::fromLatin1(name);
+    if (!args.has(key)) return otherwise;
+    const QString text = args.option(key);
+    for (const char* format : {"yyyy-M-d", "yyyy/M/d"}) {
+        QDate date = QDate::fromString(text, QString::fromLatin1(format));
+        if (date.isValid()) return date;
+    }
+    throw UsageError(std::string("--") + name + " must be a date YYYY-MM-DD");
+}
+
+QString amountText(const std::optional<Money>& amount) { return amount ? amount->toPlainString() : QString(); }
+
+// Puts the file's lines on the entry grid's rows, replacing whatever the rows held.
+void typeLines(const Database& master, const VoucherFile& voucher) {
+    std::vector<EntryRow> rows = ReadEntryRows(master);
+    for (EntryRow& row : rows) {
+        EntryRow blank;
+        blank.SNo = row.SNo;
+        blank.Sub_No = row.Sub_No;
+        row = blank;
+    }
+    for (const VoucherFileLine& line : voucher.lines) {
+        EntryRow& row = rows.at(line.position - 1);
+        row.Lcode = line.Lcode;
+        row.Rcode = line.Rcode;
+        row.LHcode = line.LHcode;
+        row.RHcode = line.RHcode;
+        row.LKingaku = line.Lkingaku;
+        row.RKingaku = line.Rkingaku;
+        row.tekiyou1 = line.tekiyou1;
+        row.tekiyou2 = line.tekiyou2;
+        row.LflgS = line.LflgS;
+        row.RflgS = line.RflgS;
+        row.flgV = line.FlgV;
+        row.flgW = line.FlgW;
+        row.cnect = line.cnect;
+        row.flgX = line.FlgX;
+    }
+    FillEntryRows(master, rows);
+}
+
+// A file whose SNo names a voucher of the journal corrects (replaces) that voucher; any other
+// file is a new voucher under the next free number, as the screen numbers it.
+int voucherWrite(const QString& programDir, const Args& args) {
+    const int code = unitCode(args);
+    const QString path = args.positional(1, "FILE");
+    QString error;
+    std::optional<VoucherFile> voucher = readVoucherCsv(path, &error);
+    if (!voucher) {
+        message(error);
+        return kRefused;
+    }
+    if (std::none_of(voucher->lines.begin(), voucher->lines.end(),
+                     [](const VoucherFileLine& line) { return line.Lkingaku || line.Rkingaku; })) {
+        message(QString::fromUtf8(kNoAmount));
+        return kRefused;
+    }
+
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+    VoucherEntry entry(dm->state, dm->ConnectHM, dm->ConnectMain);
+    entry.NewEntryMode = 1;
+    entry.ShowScreen();
+    entry.FirstActivation();
+    if (voucher->SNo && entry.list().contains(*voucher->SNo)) entry.OpenForCorrection(*voucher->SNo);
+
+    typeLines(dm->ConnectHM, *voucher);
+    entry.dateFields = EntryDateFields::of(voucher->date);
+    entry.AdjustmentVoucher = voucher->adjustment;
+    PutOutcome put = entry.DataPut();
+    for (const QString& earlier : put.earlierErrors) message(earlier);
+    if (!put.ok()) {
+        message(put.message);
+        return kRefused;
+    }
+    printLine(QString::number(put.SNo));
+    return kDone;
+}
+
+int voucherShow(const QString& programDir, const Args& args) {
+    const int code = unitCode(args);
+    const int sno = voucherNumber(args);
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+    VoucherEntry entry(dm->state, dm->ConnectHM, dm->ConnectMain);
+    if (!entry.list().contains(sno)) {
+        message(QString::fromUtf8(kNoSuchVoucher).arg(sno));
+        return kRefused;
+    }
+    entry.ShowScreen();
+    entry.OpenForCorrection(sno);
+    const int shown = std::min(entry.storedLineCount, kVoucherLineCount);
+    for (int i = 0; i < shown; ++i) {
+        const TDenpyou3& line = entry.VoucherLines[i];
+        printRow({QString::number(line.SNo), QString::number(line.Sub_No), line.hizuke.toString(Qt::ISODate),
+                  line.Lcode, line.Lkamoku, line.LHcode, line.LHkamoku, line.Lkingaku, line.LflgS, line.Rcode,
+                  line.Rkamoku, line.RHcode, line.RHkamoku, line.Rkingaku, line.RflgS, line.tekiyou1, line.tekiyou2,
+                  QString::number(line.flgU), QString::number(line.flgV), QString::number(line.flgW),
+                  QString::number(line.Cnect), QString::number(line.flgX)});
+    }
+    return kDone;
+}
+
+int voucherDelete(const QString& programDir, const Args& args) {
+    const int code = unitCode(args);
+    const int sno = voucherNumber(args);
+    if (!args.flag(QStringLiteral("yes"))) {
+        message(QString::fromUtf8(kDeleteQuestion));
+        message(QString::fromUtf8(kDeleteNeedsYes));
+        return kRefused;
+    }
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+    if (DeleteVoucherLines(dm->ConnectMain, sno) == 0) {
+        message(QString::fromUtf8(kNoSuchVoucher).arg(sno));
+        return kRefused;
+    }
+    return kDone;
+}
+
+int journalList(const QString& programDir, const Args& args) {
+    const int code = unitCode(args);
+    std::optional<std::pair<QDate, QDate>> period;
+    if (args.has(QStringLiteral("from")) || args.has(QStringLiteral("to")))
+        period = std::pair{dateOption(args, "from", QDate(1, 1, 1)), dateOption(args, "to", QDate(9999, 12, 31))};
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+    forEachJournalLine(dm->ConnectMain, period, [](const JournalLine& line) {
+        printRow({QString::number(line.SNo), QString::number(line.Sub_No), line.hizuke.toString(Qt::ISODate),
+                  line.Lcode, line.Lkamoku, amountText(line.Lkingaku), line.Rcode, line.Rkamoku,
+                  amountText(line.Rkingaku), line.tekiyou1, line.tekiyou2,
+                  line.cnect ? QString::number(*line.cnect) : QString(), line.LHcode, line.LHkamoku, line.RHcode,
+                  line.RHkamoku});
+    });
+    return kDone;
+}
+
+int journalCheck(const QString& programDir, const Args& args) {
+    const int code = unitCode(args);
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+    RecreateEntryTables(dm->ConnectHM);
+    JournalCheckResult result = CheckJournal(dm->ConnectMain, dm->ConnectHM);
+    for (const CheckFinding& finding : result.findings)
+        printRow({QString::number(finding.denpyoNo), QString::number(finding.denpyoSub),
+                  finding.hizuke.toString(Qt::ISODate), finding.LkamokuCD, finding.LHkamokuCD, finding.RkamokuCD,
+                  finding.RHkamokuCD, finding.Memo});
+    if (!result.outcome.message.isEmpty()) message(result.outcome.message);
+    return kDone;
+}
+
+int runVoucher(const QString& programDir, QStringList words) {
+    const QString verb = takeVerb(words, "voucher");
+    const Args args(words);
+    if (verb == QLatin1String("write")) return voucherWrite(programDir, args);
+    if (verb == QLatin1String("show")) return voucherShow(programDir, args);
+    if (verb == QLatin1String("delete")) return voucherDelete(programDir, args);
+    throw UsageError("unknown voucher command: " + verb.toStdString());
+}
+
+int runJournal(const QString& programDir, QStringList words) {
+    const QString verb = takeVerb(words, "journal");
+    const Args args(words);
+    if (verb == QLatin1String("list")) return journalList(programDir, args);
+    if (verb == QLatin1String("check")) return journalCheck(programDir, args);
+    throw UsageError("unknown journal command: " + verb.toStdString());
+}
+
+const CommandGroup voucherGroup{
+    "voucher",
+    "  voucher write CODE FILE              write one voucher from a file in the journal CSV layout\n"
+    "                                       (header line, then SNo,Sub_No,hizuke,Lcode,Rcode,LHcode,RHcode,\n"
+    "                                       Lkingaku,Rkingaku,tekiyou1,tekiyou2,LflgS,RflgS,FlgT,FlgU,FlgV,\n"
+    "                                       FlgW,cnect,FlgX,FlgY,FlgZ); an SNo of an existing voucher replaces\n"
+    "                                       it, otherwise a new voucher gets the next number; prints the number\n"
+    "  voucher show CODE SNO                the voucher's lines as the entry screen loads them: SNo, line,\n"
+    "                                       date, debit code, name, sub-code, sub-name, amount, category,\n"
+    "                                       the same for credit, tekiyou1, tekiyou2, FlgU, FlgV, FlgW,\n"
+    "                                       cnect, FlgX\n"
+    "  voucher delete CODE SNO --yes        delete a voucher\n",
+    runVoucher};
+
+const CommandGroup journalGroup{
+    "journal",
+    "  journal list CODE [--from DATE] [--to DATE]\n"
+    "                                       journal lines (by number, or dated within the range by date):\n"
+    "                                       SNo, line, date, debit code, name, amount, credit code, name,\n"
+    "                                       amount, tekiyou1, tekiyou2, cnect, debit sub-code, name,\n"
+    "                                       credit sub-code, name\n"
+    "  journal check CODE                   lines with unknown accounts or missing sub-accounts: SNo, line,\n"
+    "                                       date, debit code, debit sub, credit code, credit sub, memo\n",
+    runJournal};
+
+} // namespace
+
+} // namespace mdr::cli
