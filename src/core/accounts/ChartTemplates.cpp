@@ -1,8 +1,11 @@
 #include "accounts/ChartTemplates.h"
 
 #include "accounts/CsvTableLoader.h"
+#include "common/Cp932.h"
+#include "store/UnitSettings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -90,6 +93,26 @@ int CreateDataTBL(const Database& unit, const QString& programDir, int templateI
     }
     transaction.commit();
     return stored;
+}
+
+Outcome loadTemplateIntoEmptyChart(const Database& unit, const QString& programDir, int templateIndex) {
+    if (!chartIsEmpty(unit)) return Outcome::warning(QString::fromUtf8(kChartNotEmpty));
+    try {
+        CreateDataTBL(unit, programDir, templateIndex);
+    } catch (const DbError& error) {
+        return Outcome::error(QString::fromUtf8(kTemplateLoadFailed) + QLatin1Char('\n') + error.message());
+    }
+    return Outcome::done();
+}
+
+std::optional<QString> templateFileText(const QString& programDir, int templateIndex) {
+    QFile file(templateFolder(programDir) + templateFileName(templateIndex));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    QString text = cp932::decode(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
 }
 
 } // namespace mdr

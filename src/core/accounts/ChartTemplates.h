@@ -2,10 +2,13 @@
 // The built-in chart-of-accounts templates and the loading of a template into the selected
 // unit's kamoku table.
 
+#include "common/Outcome.h"
 #include "store/Database.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace mdr {
 
@@ -46,5 +49,20 @@ QStringList splitTemplateLine(const QString& line);
 // kamoku) or the template file cannot be read; nothing is changed then. Throws
 // std::out_of_range for an index outside 0 to 5.
 int CreateDataTBL(const Database& unit, const QString& programDir, int templateIndex);
+
+inline constexpr char kChartNotEmpty[] =
+    "勘定科目は登録済みです。ひな型は勘定科目のない会計にだけ読み込めます。";
+inline constexpr char kTemplateLoadFailed[] = "勘定科目のひな型を読み込めませんでした。";
+
+// The template choice: loads template `templateIndex` (0 to 5) with CreateDataTBL into the
+// unit's kamoku when it has no rows. A chart that already has rows is refused with
+// kChartNotEmpty and left alone; a load the database or the file refuses gives
+// kTemplateLoadFailed with the reason, and nothing is changed.
+Outcome loadTemplateIntoEmptyChart(const Database& unit, const QString& programDir, int templateIndex);
+
+// The text of template file `templateIndex` (templateFileName) in the template folder, read
+// from the Japanese code page with its line ends as "\n"; nullopt when the file is missing
+// or cannot be read. For viewing only.
+std::optional<QString> templateFileText(const QString& programDir, int templateIndex);
 
 } // namespace mdr
