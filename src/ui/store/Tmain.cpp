@@ -7,6 +7,9 @@
 #include "store/TDM.h"
 #include "store/UnitRegistry.h"
 #include "store/UnitSettings.h"
+#include "ui/accounts/Tkamoku.h"
+#include "ui/accounts/TkamokuMaster.h"
+#include "ui/accounts/TkamokuTBL.h"
 #include "ui/store/TBumonM.h"
 #include "ui/store/TPW.h"
 #include "ui/store/TSetUphoujinmei.h"
@@ -162,7 +165,11 @@ QWidget* Tmain::buildSetupPage() {
     auto* layout = new QGridLayout(page);
     // Each button is guarded, and disabled until its screen exists.
     addButton(page, "Button13", "会計期首", true, [this] { Button13Click(); });
-    addButton(page, "Button2", "勘定科目変更", false, [this] { guard(); });
+    addButton(page, "Button2", "勘定科目変更", true, [this] {
+        if (!guard()) return;
+        Tkamoku editor(dm_, settings_, this);
+        Modal::run(editor);
+    });
     addButton(page, "Button3", "繰越金設定", false, [this] { guard(); });
     addButton(page, "Button5", "前年実績", false, [this] { guard(); });
     layout->addWidget(buttons_.at(QStringLiteral("Button13")), 0, 0);
@@ -171,7 +178,10 @@ QWidget* Tmain::buildSetupPage() {
     viewerArea->setObjectName(QStringLiteral("Label5"));
     viewerArea->setMinimumHeight(12);
     viewerArea->installEventFilter(this);
-    clickAreas_[viewerArea] = [] {};
+    clickAreas_[viewerArea] = [this] {
+        TkamokuTBL viewer(dm_, this);
+        Modal::run(viewer);
+    };
     labels_[viewerArea->objectName()] = viewerArea;
     layout->addWidget(viewerArea, 2, 0);
     layout->addWidget(buttons_.at(QStringLiteral("Button3")), 3, 0);
@@ -459,6 +469,11 @@ void Tmain::RadioGroup1Click(int index) {
     }
     labels_.at(QStringLiteral("Label39"))
         ->setText(QString::fromUtf8(kDataPathBefore) + state.UnitDataPath + QString::fromUtf8(kDataPathAfter));
+    if (chartIsEmpty(dm_.ConnectMain)) {
+        TkamokuMaster templateChoice(dm_, this);
+        Modal::run(templateChoice);
+        unitBox_->setFocus();
+    }
     showTaxMode(false);
 }
 

@@ -7,6 +7,7 @@
 #include "store/UnitRegistry.h"
 #include "store/UnitSettings.h"
 #include "support/TempProgramDir.h"
+#include "ui/accounts/TkamokuMaster.h"
 #include "ui/store/TBumonM.h"
 #include "ui/store/TPW.h"
 #include "ui/store/TSetUphoujinmei.h"
@@ -68,6 +69,12 @@ struct Script {
                 ++initialSettingsShown;
                 initialSettings(*settings);
                 return int(QDialog::Accepted);
+            }
+            if (auto* templateChoice = qobject_cast<TkamokuMaster*>(&dialog)) {
+                // A new unit's empty chart: the first business type.
+                templateChoice->choose(0);
+                templateChoice->BitBtn1Click();
+                return dialog.result();
             }
             ADD_FAILURE() << "unexpected screen " << dialog.objectName().toStdString();
             return int(QDialog::Rejected);
