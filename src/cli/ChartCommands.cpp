@@ -1,0 +1,100 @@
+// mdrE5cli chart: the template choice, the account list and the account editor's CSV file.
+
+#include "cli/Commands.h"
+
+#include "accounts/AccountEditor.h"
+#include "accounts/ChartTemplates.h"
+#include "store/UnitRegistry.h"
+
+#include <QFileInfo>
+
+namespace mdr::cli {
+
+namespace {
+
+const char kOverwriteRefused[] = "同名のファイルがあります。上書きする場合は --yes を付けてください。";
+const char kNoFile[] = "ファイルがありません: ";
+
+QString flagText(const std::optional<int>& value) { return value ? QString::number(*value) : QString(); }
+
+std::unique_ptr<TDM> openUnit(const QString& programDir, const Args& args) {
+    int code = parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE");
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+    return dm;
+}
+
+int chartLoad(const QString& programDir, const Args& args) {
+    int templateIndex = parseInt(args.positional(1, "TEMPLATE"), 0, kTemplateCount - 1, "TEMPLATE");
+    auto dm = openUnit(programDir, args);
+    Outcome outcome = loadTemplateIntoEmptyChart(dm->ConnectMain, dm->state.ProgramDir, templateIndex);
+    if (!outcome.ok()) {
+        message(outcome.message);
+        return kRefused;
+    }
+    return kDone;
+}
+
+int chartList(const QString& programDir, const Args& args) {
+    auto dm = openUnit(programDir, args);
+    for (const AccountRow& row : loadAccounts(dm->ConnectMain))
+        printRow({row.code, row.name, flagText(row.flgA), flagText(row.flgB), flagText(row.flgC), flagText(row.flgD),
+                  flagText(row.flgE), flagText(row.flgF)});
+    return kDone;
+}
+
+int chartExport(const QString& programDir, const Args& args) {
+    const QString file = QFileInfo(args.positional(1, "FILE")).absoluteFilePath();
+    auto dm = openUnit(programDir, args);
+    if (QFileInfo::exists(file) && !args.flag(QStringLiteral("yes"))) {
+        message(QString::fromUtf8(kOverwriteRefused));
+        return kRefused;
+    }
+    Outcome outcome = exportAccountsCsv(dm->ConnectMain, file);
+    if (!outcome.ok()) {
+        message(outcome.message);
+        return kRefused;
+    }
+    return kDone;
+}
+
+int chartImport(const QString& programDir, const Args& args) {
+    const QString file = QFileInfo(args.positional(1, "FILE")).absoluteFilePath();
+    auto dm = openUnit(programDir, args);
+    if (!QFileInfo(file).isFile()) {
+        message(QString::fromUtf8(kNoFile) + file);
+        return kRefused;
+    }
+    Transaction transaction(dm->ConnectMain);
+    importAccountsCsv(dm->ConnectMain, file);
+    // The editor deletes the rows without a code when it closes; here the import is the
+    // whole session.
+    deleteAccountsWithoutCode(dm->ConnectMain);
+    transaction.commit();
+    return kDone;
+}
+
+int runChart(const QString& programDir, QStringList words) {
+    QString verb = takeVerb(words, "chart");
+    Args args(words);
+    if (verb == QLatin1String("load")) return chartLoad(programDir, args);
+    if (verb == QLatin1String("list")) return chartList(programDir, args);
+    if (verb == QLatin1String("export")) return chartExport(programDir, args);
+    if (verb == QLatin1String("import")) return chartImport(programDir, args);
+    throw UsageError("unknown chart command: " + verb.toStdString());
+}
+
+const CommandGroup chartGroup{
+    "chart",
+    "  chart load CODE TEMPLATE             load chart template 0-5 into a unit with an empty chart\n"
+    "                                       (0 個人事業, 1 個人事業製造業, 2 法人会社, 3 法人会社製造業,\n"
+    "                                        4 農業所得, 5 不動産所得)\n"
+    "  chart list CODE                      accounts in code order: code, name, FlgA..FlgF\n"
+    "  chart export CODE FILE [--yes]       write the chart as the account editor's CSV file\n"
+    "                                       (--yes replaces an existing FILE)\n"
+    "  chart import CODE FILE               replace the chart by the lines of such a CSV file\n",
+    runChart};
+
+} // namespace
+
+} // namespace mdr::cli
