@@ -1,0 +1,165 @@
+#include "ui/accounts/LearnedAccountPicker.h"
+
+#include "store/TDM.h"
+#include "ui/accounts/PickerKeys.h"
+#include "ui/accounts/Tkamoku_SEL.h"
+#include "ui/widgets/DataGrid.h"
+#include "ui/widgets/Modal.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace mdr::ui {
+
+namespace {
+const char kHintEnter[] = "科目の選択はエンターキーを押してください。";
+const char kHintMissing[] =
+    "必要な科目がない場合は、[科目一覧] を押すか、科目コードの一部を入れてエンターキーを押してください。";
+const char kDelete[] = "不要科目の削除";
+const char kList[] = "科目一覧";
+const char kCancel[] = "キャンセル";
+const char kCodeTitle[] = "コード";
+const char kNameTitle[] = "科目名";
+enum Column { kCode = 0, kName = 1 };
+} // namespace
+
+LearnedAccountPicker::LearnedAccountPicker(TDM& dm, const char* objectName, const char* caption, QWidget* parent)
+    : QDialog(parent), dm_(dm) {
+    setObjectName(QString::fromUtf8(objectName));
+    setWindowTitle(QString::fromUtf8(caption));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);  // no title-bar buttons
+    resize(580, 560);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* hintEnter = new QLabel(QString::fromUtf8(kHintEnter), this);
+    hintEnter->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(hintEnter);
+    auto* hintMissing = new QLabel(QString::fromUtf8(kHintMissing), this);
+    hintMissing->setObjectName(QStringLiteral("Label2"));
+    hintMissing->setWordWrap(true);
+    layout->addWidget(hintMissing);
+
+    grid_ = new DataGrid(0, 2, this);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setHorizontalHeaderLabels({QString::fromUtf8(kCodeTitle), QString::fromUtf8(kNameTitle)});
+    grid_->verticalHeader()->setVisible(false);
+    grid_->setColumnWidth(kCode, 70);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setTabKeyNavigation(false);
+    grid_->installEventFilter(this);
+    layout->addWidget(grid_);
+
+    auto* buttons = new QHBoxLayout;
+    deleteButton_ = new QPushButton(QString::fromUtf8(kDelete), this);
+    deleteButton_->setObjectName(QStringLiteral("Button1"));
+    listButton_ = new QPushButton(QString::fromUtf8(kList), this);
+    listButton_->setObjectName(QStringLiteral("Button2"));
+    cancelButton_ = new QPushButton(QString::fromUtf8(kCancel), this);
+    cancelButton_->setObjectName(QStringLiteral("BitBtn1"));
+    for (QPushButton* button : {deleteButton_, listButton_, cancelButton_}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    connect(deleteButton_, &QPushButton::clicked, this, &LearnedAccountPicker::Button1Click);
+    connect(listButton_, &QPushButton::clicked, this, &LearnedAccountPicker::Button2Click);
+    connect(cancelButton_, &QPushButton::clicked, this, &LearnedAccountPicker::BitBtn1Click);
+}
+
+LearnedLists LearnedAccountPicker::lists() const {
+    return LearnedLists(dm_.ConnectMain, dm_.state.AccountCodeLength);
+}
+
+void LearnedAccountPicker::fill(int currentRow) {
+    rows_ = readList();
+    grid_->clearContents();
+    grid_->setRowCount(static_cast<int>(rows_.size()));
+    for (int r = 0; r < rows_.size(); ++r) {
+        grid_->setItem(r, kCode, new QTableWidgetItem(rows_[r].code));
+        grid_->setItem(r, kName, new QTableWidgetItem(rows_[r].name));
+    }
+    if (!rows_.isEmpty()) grid_->setCurrentCell(std::clamp(currentRow, 0, static_cast<int>(rows_.size()) - 1), kCode);
+}
+
+void LearnedAccountPicker::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    typed_.clear();
+    fill(0);
+    grid_->setFocus();
+}
+
+Tkamoku_SEL* LearnedAccountPicker::accountPicker() {
+    if (!accountPicker_) accountPicker_ = new Tkamoku_SEL(dm_, this);
+    return accountPicker_;
+}
+
+void LearnedAccountPicker::takeFromAccountPicker(const QString& typed) {
+    Tkamoku_SEL* picker = accountPicker();
+    picker->positionAt(typed);
+    Modal::run(*picker);
+    handOver(picker->code(), picker->name());
+    done(QDialog::Accepted);
+}
+
+void LearnedAccountPicker::Button1Click() {
+    const int row = grid_->currentRow();
+    if (row >= 0 && row < rows_.size()) {
+        deleteRow(rows_[row].position);
+        fill(row);
+    }
+    grid_->setFocus();
+}
+
+void LearnedAccountPicker::Button2Click() {
+    const int row = grid_->currentRow();
+    takeFromAccountPicker(row >= 0 && row < rows_.size() ? rows_[row].code : QString());
+}
+
+void LearnedAccountPicker::BitBtn1Click() { reject(); }
+
+void LearnedAccountPicker::reject() {
+    handOver(QString(), QString());
+    QDialog::reject();
+}
+
+bool LearnedAccountPicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != grid_ || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (picker::keyKind(*key)) {
+    case picker::KeyKind::Digit:
+        typed_ += key->text().at(0);
+        return true;
+    case picker::KeyKind::Enter: {
+        if (!typed_.isEmpty()) {
+            takeFromAccountPicker(typed_);
+            return true;
+        }
+        const int row = grid_->currentRow();
+        if (row >= 0 && row < rows_.size()) {
+            handOver(rows_[row].code, rows_[row].name);
+            done(QDialog::Accepted);
+        } else {
+            takeFromAccountPicker(QString());  // nothing left in the list: choose from the chart
+        }
+        return true;
+    }
+    case picker::KeyKind::Escape:
+        reject();
+        return true;
+    case picker::KeyKind::OtherCharacter:
+        return true;
+    case picker::KeyKind::None:
+        break;
+    }
+    return false;
+}
+
+} // namespace mdr::ui

@@ -1,0 +1,78 @@
+#pragma once
+// What the learned debit picker TWKTBL0 and the learned credit picker TWKTBL1 share: a
+// read-only list of learned accounts in position order with their names, a typed-code
+// buffer, the account picker behind "科目一覧", deletion of a row and Cancel.
+//
+// Keys in the grid: a digit goes into the buffer; Enter with digits typed opens the account
+// picker at the first code equal to or after them and hands over its account; Enter with an
+// empty buffer hands over the current row's account; Esc (or Cancel) hands over two empty
+// values. Every hand-over closes the picker. On activation the buffer is emptied, the list read
+// again and the grid focused.
+
+#include "accounts/LearnedLists.h"
+
+#include <QDialog>
+#include <QVector>
+
+class QPushButton;
+
+namespace mdr {
+class TDM;
+}
+
+namespace mdr::ui {
+
+class DataGrid;
+class Tkamoku_SEL;
+
+class LearnedAccountPicker : public QDialog {
+    Q_OBJECT
+public:
+    DataGrid* grid() const { return grid_; }
+    QPushButton* deleteButton() const { return deleteButton_; }
+    QPushButton* listButton() const { return listButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+    const QString& typedCode() const { return typed_; }
+
+    // "不要科目の削除": deletes the current row and renumbers the rest; the picker stays open.
+    void Button1Click();
+    // "科目一覧": the account picker at the current row's code; its account is handed over.
+    void Button2Click();
+    // Cancel: both hand-over values emptied.
+    void BitBtn1Click();
+
+    // The account picker shared with the entry screen; without one, the picker makes its own.
+    void setAccountPicker(Tkamoku_SEL* picker) { accountPicker_ = picker; }
+
+protected:
+    LearnedAccountPicker(TDM& dm, const char* objectName, const char* caption, QWidget* parent);
+
+    virtual QVector<LearnedAccount> readList() const = 0;
+    virtual void deleteRow(int position) const = 0;
+    // Writes the hand-over values (code and name).
+    virtual void handOver(const QString& code, const QString& name) = 0;
+
+    LearnedLists lists() const;
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc and the window's close: as Cancel.
+    void reject() override;
+
+    TDM& dm_;
+
+private:
+    void fill(int currentRow);
+    void takeFromAccountPicker(const QString& typed);
+    Tkamoku_SEL* accountPicker();
+
+    DataGrid* grid_;
+    QPushButton* deleteButton_;
+    QPushButton* listButton_;
+    QPushButton* cancelButton_;
+    QVector<LearnedAccount> rows_;
+    QString typed_;
+    Tkamoku_SEL* accountPicker_ = nullptr;
+};
+
+} // namespace mdr::ui
