@@ -1,32 +1,18 @@
 #include "journal/VoucherEntry.h"
 
 #include "common/TextRoutines.h"
+#include "journal/JournalStatements.h"
 #include "tax/TaxCategories.h"
 
 #include <cmath>
 
 namespace mdr {
 
+using namespace journal_sql;
+
 namespace {
 
 constexpr int kDescriptionBytes = 40;
-
-// One voucher with the names and flags of its accounts; all four look-ups are left joins so a
-// line whose account has gone from the chart still loads.
-constexpr char kReadVoucher[] =
-    "SELECT d.SNo, d.Sub_No, d.hizuke, d.Lcode, d.Rcode, d.LHcode, d.RHcode, d.Lkingaku, d.Rkingaku, "
-    "d.tekiyou1, d.tekiyou2, d.LflgS, d.RflgS, d.FlgT, d.FlgU, d.FlgV, d.FlgW, d.cnect, d.FlgX, "
-    "k1.\"科目名\" AS Lkamokumei, k2.\"科目名\" AS Rkamokumei, "
-    "h1.\"補助科目名\" AS LHkamokumei, h2.\"補助科目名\" AS RHkamokumei, "
-    "k1.FlgD AS LflgD, k2.FlgD AS RflgD, k1.FlgF AS LflgF, k2.FlgF AS RflgF "
-    "FROM denpyou1 d "
-    "LEFT JOIN kamoku k1 ON k1.code = d.Lcode "
-    "LEFT JOIN kamoku k2 ON k2.code = d.Rcode "
-    "LEFT JOIN hojokamoku h1 ON h1.kamoku_CD = d.Lcode AND h1.hojo_CD = d.LHcode "
-    "LEFT JOIN hojokamoku h2 ON h2.kamoku_CD = d.Rcode AND h2.hojo_CD = d.RHcode "
-    "WHERE d.SNo = :PM1 ORDER BY d.Sub_No";
-
-constexpr char kDeleteVoucher[] = "Delete From denpyou1 where SNo= :PM1";
 
 constexpr char kInsertLine[] =
     "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, LHcode, RHcode, Lkingaku, Rkingaku, "

@@ -1,16 +1,10 @@
 #include "journal/VoucherList.h"
 
+#include "journal/JournalStatements.h"
+
 namespace mdr {
 
-namespace {
-// Every statement is answered from the primary-key index (SNo, Sub_No) of denpyou1.
-constexpr char kCountVouchers[] = "SELECT COUNT(*) FROM (SELECT DISTINCT SNo FROM denpyou1)";
-constexpr char kLastNumber[] = "SELECT MAX(SNo) FROM denpyou1";
-constexpr char kFirstNumber[] = "SELECT MIN(SNo) FROM denpyou1";
-constexpr char kNextNumber[] = "SELECT MIN(SNo) FROM denpyou1 WHERE SNo > :PM1";
-constexpr char kPriorNumber[] = "SELECT MAX(SNo) FROM denpyou1 WHERE SNo < :PM1";
-constexpr char kHasNumber[] = "SELECT 1 FROM denpyou1 WHERE SNo = :PM1 LIMIT 1";
-} // namespace
+using namespace journal_sql;
 
 void VoucherList::refresh() {
     count_ = unit_.scalar(QString::fromLatin1(kCountVouchers)).toInt();

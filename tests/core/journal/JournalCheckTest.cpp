@@ -3,6 +3,7 @@
 #include "journal/JournalCheck.h"
 #include "core/journal/JournalFixture.h"
 #include "journal/JournalLines.h"
+#include "journal/JournalStatements.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,23 @@ TEST(JournalLines, AllInNumberOrderOrAPeriodInDateOrderWithNamesWithoutBlanks) {
     };
     EXPECT_EQ(collect(std::nullopt), (QStringList{"1 仕入 現金", "2 消耗品費 ", "3 消耗品費 現金"}));
     EXPECT_EQ(collect(std::pair{QDate(2025, 5, 1), QDate(2025, 5, 31)}), (QStringList{"2 消耗品費 ", "1 仕入 現金"}));
+}
+
+// On a large journal a statement that sorts or scans the table instead of an index is too slow
+// for the entry screen.
+TEST(JournalStatements, AreAnsweredFromIndexes) {
+    JournalFixture f;
+    for (const journal_sql::NamedStatement& statement : journal_sql::kReadingStatements) {
+        Statement plan = f.unit.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromUtf8(statement.sql));
+        QStringList steps;
+        while (plan.step()) steps << plan.text(3);
+        for (const QString& step : steps) {
+            EXPECT_FALSE(step.contains(QStringLiteral("TEMP B-TREE"))) << statement.name << ": " << step.toStdString();
+            if (step.startsWith(QStringLiteral("SCAN"))) {
+                EXPECT_TRUE(step.contains(QStringLiteral("INDEX"))) << statement.name << ": " << step.toStdString();
+            }
+        }
+    }
 }
 
 } // namespace
