@@ -1,0 +1,127 @@
+#include "Render.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace mdr::print {
+
+namespace {
+
+const QString kPdfNotWritten = QStringLiteral("PDFファイルを作成できませんでした。\n%1\n%2");
+
+QPageLayout pageLayoutOf(const LaidOutReport& report) {
+    QPageSize::PageSizeId id = QPageSize::A4;
+    switch (report.paper) {
+    case Paper::A4: id = QPageSize::A4; break;
+    case Paper::A5: id = QPageSize::A5; break;
+    case Paper::B5: id = QPageSize::JisB5; break;
+    }
+    QPageLayout layout(QPageSize(id),
+                       report.orientation == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
+} // namespace
+
+void paintPage(QPainter& painter, const LaidOutPage& page) {
+    const double dotsPerMm = painter.device()->logicalDpiX() / 25.4;
+    auto toDots = [dotsPerMm](const QRectF& rect) {
+        return QRectF(rect.x() * dotsPerMm, rect.y() * dotsPerMm, rect.width() * dotsPerMm, rect.height() * dotsPerMm);
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    painter.setPen(Qt::NoPen);
+    for (const RectItem& item : page.fills) painter.fillRect(toDots(item.rect), item.fill);
+
+    for (const LineItem& item : page.lines) {
+        QPen pen(item.color, item.width * dotsPerMm, Qt::SolidLine, Qt::SquareCap);
+        painter.setPen(pen);
+        painter.drawLine(QLineF(item.line.p1() * dotsPerMm, item.line.p2() * dotsPerMm));
+    }
+
+    for (const TextItem& item : page.texts) {
+        painter.setFont(toQFont(item.font));
+        painter.setPen(item.color);
+        painter.drawText(toDots(item.rect), static_cast<int>(item.alignment) | Qt::TextSingleLine, item.text);
+    }
+    painter.restore();
+}
+
+QImage renderPage(const LaidOutReport& report, int index, int dpi) {
+    const QSizeF size = report.size();
+    QImage image(qRound(size.width() / 25.4 * dpi), qRound(size.height() / 25.4 * dpi), QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    if (index >= 0 && index < report.pageCount()) {
+        QPainter painter(&image);
+        paintPage(painter, report.pages.at(index));
+    }
+    return image;
+}
+
+bool printReport(QPrinter& printer, const LaidOutReport& report) {
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutOf(report));
+    printer.setDocName(report.name);
+    int first = 1;
+    int last = report.pageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(first, printer.fromPage());
+        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    for (int number = first; number <= last; ++number) {
+        if (number > first) printer.newPage();
+        paintPage(painter, report.pages.at(number - 1));
+    }
+    return painter.end();
+}
+
+Outcome writePdf(const QString& path, const LaidOutReport& report) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return Outcome::error(kPdfNotWritten.arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setTitle(report.name);
+        writer.setCreator(QStringLiteral("mdrE5"));
+        writer.setPageLayout(pageLayoutOf(report));
+        QPainter painter;
+        if (!painter.begin(&writer)) return Outcome::error(kPdfNotWritten.arg(path, QString()));
+        for (int index = 0; index < report.pageCount(); ++index) {
+            if (index > 0) writer.newPage();
+            paintPage(painter, report.pages.at(index));
+        }
+        painter.end();
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) return Outcome::error(kPdfNotWritten.arg(path, file.errorString()));
+    return Outcome::done();
+}
+
+int previewReport(QWidget* parent, const LaidOutReport& report, const DialogRunner& run) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayoutOf(report));
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(report.name);
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    // The report decides paper and orientation: they are set again for every painting.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&report](QPrinter* target) { printReport(*target, report); });
+    return run ? run(dialog) : dialog.exec();
+}
+
+} // namespace mdr::print
