@@ -119,7 +119,12 @@ void bindRow(Statement& statement, const EntryRow& row) {
 
 } // namespace
 
-void RecreateEntryTables(const Database& master) { master.execScript(QString::fromUtf8(kEntryTablesScript)); }
+void RecreateEntryTables(const Database& master) {
+    // One transaction: one write to disk instead of one per statement.
+    Transaction transaction(master);
+    master.execScript(QString::fromUtf8(kEntryTablesScript));
+    transaction.commit();
+}
 
 void FillEntryRows(const Database& master, const std::vector<EntryRow>& rows) {
     QStringList marks;

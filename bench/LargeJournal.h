@@ -1,0 +1,18 @@
+#pragma once
+// A program folder with one unit holding a large journal, for the benchmarks.
+
+#include <QString>
+
+namespace mdr::bench {
+
+// Makes HM.db in `folder` and the unit "unit/" under it: the first built-in chart, a fiscal
+// year from 2025-01-01 under the general tax method, and `lines` journal lines in vouchers of
+// 1 to 6 lines numbered 1, 2, ... and dated through the year in number order, as the entry
+// screen writes them (one date per voucher, lines 1..n, FlgV/FlgW/cnect/FlgX 0).
+// Returns the number of vouchers.
+int createLargeJournal(const QString& folder, int lines, unsigned seed = 1);
+
+// The unit folder createLargeJournal makes under `folder`, ending in "/".
+QString largeJournalUnitFolder(const QString& folder);
+
+} // namespace mdr::bench
