@@ -4,8 +4,9 @@
 // (RefreshTotals), checking and writing (DataPut), deleting, moving through the vouchers.
 //
 // The screen owns one VoucherEntry and binds its controls to the public state below; the CLI
-// drives the same object. Nothing here shows a dialog: DataPut returns the system's message
-// and the screen shows it.
+// drives the same object. Whoever opens the screen sets NewEntryMode (and SelectedSNo for a
+// correction) before FirstActivation, from what the main menu or the ledger asked for.
+// Nothing here shows a dialog: DataPut returns the system's message and the screen shows it.
 //
 // The entry grid edits wkdenpyo in HM.db (EntryTables.h); DataPut reads the voucher from there.
 

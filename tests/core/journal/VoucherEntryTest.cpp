@@ -88,7 +88,8 @@ TEST(VoucherLoad, StoredGapsCloseUpAndAreWrittenBackClosed) {
 TEST(VoucherLoad, CorrectionCarriesFlagsAndNamesAndClearsFlgT) {
     JournalFixture f;
     f.unit.exec(QStringLiteral("UPDATE kamoku SET FlgF = 1, FlgD = 1 WHERE code = '5020'"));
-    f.unit.exec(QStringLiteral("INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('5020', '001', '本　店 A')"));
+    f.unit.exec(QStringLiteral(
+        "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('5020', '001', '本　店 A')"));
     f.unit.exec(QStringLiteral(
         "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, LHcode, Rcode, Lkingaku, Rkingaku, LflgS, FlgT, FlgU, "
         "FlgV, FlgW, cnect, FlgX) VALUES (4, 7, '2025-03-03', '5020', '001', '9999', 800, 800, 3, 2, 1, 5, 6, 77, 2)"));
@@ -361,7 +362,9 @@ TEST(VoucherWrite, AVoucherLongerThanTheScreenIsNotCutByACorrection) {
 TEST(VoucherTotals, ExactSumsAndTheirDisplay) {
     JournalFixture f;
     f.open();
-    f.type({{1, "5020", "0.1", "", ""}, {2, "5020", "0.2", "1110", "0.3"}, {3, "6100", "3000000000", "1110", "3000000000"}});
+    f.type({{1, "5020", "0.1", "", ""},
+            {2, "5020", "0.2", "1110", "0.3"},
+            {3, "6100", "3000000000", "1110", "3000000000"}});
     const VoucherTotals& totals = f.entry->RefreshTotals();
     EXPECT_EQ(totals.count, 20);
     EXPECT_EQ(totals.debit, totals.credit);  // 0.1 + 0.2 == 0.3, exactly
