@@ -1,0 +1,292 @@
+#include "engine/BalanceEngine.h"
+
+#include "engine/ChartRollUp.h"
+#include "engine/PostVouchers.h"
+
+#include <QStringList>
+
+namespace mdr {
+
+namespace {
+
+// FlgE values the computation acts on.
+constexpr int kBalanceSheetProfit = 10;
+constexpr int kProfitBroughtForwardBS = 11;
+constexpr int kProfitMemo = 12;
+constexpr int kIncomeStatementProfit = 20;
+constexpr int kProfitBroughtForwardPL = 21;
+constexpr int kManufacturingTotal = 30;
+constexpr int kManufacturingCost = 31;
+constexpr int kInputTax = 40;
+constexpr int kOutputTax = 41;
+
+constexpr int kBalanceSheet = 1;
+constexpr int kIncomeStatement = 2;
+constexpr int kManufacturingStatement = 3;
+
+constexpr int kFirstCode = 1000;
+constexpr int kLastCode = 9999;
+
+constexpr char kDescriptionTableScript[] =
+    "DROP TABLE IF EXISTS WTBL7;"
+    "CREATE TABLE WTBL7 ("
+    "\"code\" VARCHAR(5), \"FlgC\" INTEGER, \"tekiyoumei\" VARCHAR(60), "
+    "\"kin0\" MONEY, \"kinL\" MONEY, \"kinR\" MONEY, \"kin1\" MONEY, \"kin2\" MONEY, \"Cnt\" INTEGER, "
+    "PRIMARY KEY (\"code\",\"FlgC\",\"tekiyoumei\"));";
+
+int flagOf(const Statement& row, int column) { return row.isNull(column) ? kNullFlag : row.integer(column); }
+
+Amount amountOf(const Statement& row, int column) { return Money::fromVariant(row.value(column)); }
+
+QVariant variantOf(const Amount& amount) { return amount ? amount->toVariant() : QVariant(); }
+
+std::vector<ChartRow> loadChart(const Database& unit) {
+    Statement rows = unit.prepare(QStringLiteral(
+        "SELECT rowid, code, FlgA, FlgB, FlgC, FlgE, \"期首繰越\", \"予算\" FROM kamoku ORDER BY code"));
+    std::vector<ChartRow> chart;
+    while (rows.step()) {
+        ChartRow row;
+        row.rowId = rows.int64(0);
+        row.code = rows.text(1);
+        bool ok = false;
+        row.slot = row.code.trimmed().toInt(&ok);
+        if (!ok || row.slot < kFirstCode || row.slot > kLastCode)
+            throw DbError(unit.path(), QStringLiteral("CalcA"),
+                          QString::fromUtf8(kCalcBadAccountCode).arg(rows.isNull(1) ? QStringLiteral("NULL") : row.code));
+        row.FlgA = flagOf(rows, 2);
+        row.FlgB = flagOf(rows, 3);
+        row.FlgC = flagOf(rows, 4);
+        row.FlgE = flagOf(rows, 5);
+        row[kOpening] = amountOf(rows, 6);
+        row.budget = amountOf(rows, 7);
+        chart.push_back(std::move(row));
+    }
+    return chart;
+}
+
+const ChartRow* firstWithRole(const std::vector<ChartRow>& chart, int role) {
+    for (const ChartRow& row : chart)
+        if (row.FlgE == role) return &row;
+    return nullptr;
+}
+
+// The columns a run starts from: movements cleared, 前残高 from 期首繰越, the memo row's
+// 期首繰越 cleared first (so that its 前残高 starts from 0 on every run, not only from the
+// second), and the brought-forward profit moved from the balance sheet to the income statement.
+void prepareBalances(std::vector<ChartRow>& chart) {
+    for (ChartRow& row : chart) {
+        if (row.FlgE == kProfitMemo) row[kOpening] = Money();
+        row[kBefore] = row[kOpening];
+        row[kDebit] = row[kCredit] = row[kMovement] = row[kClosing] = row[kDifference] = Money();
+        row.ratio = 0.0;
+    }
+    const ChartRow* broughtForward = firstWithRole(chart, kProfitBroughtForwardBS);
+    const Amount carried = broughtForward ? (*broughtForward)[kOpening] : Amount();
+    for (ChartRow& row : chart) {
+        if (row.FlgE == kProfitBroughtForwardPL) row[kBefore] = carried;
+        if (row.FlgE == kProfitBroughtForwardBS) row[kBefore] = Money();
+    }
+}
+
+void addTax(std::vector<ChartRow>& chart, int role, const SlotTotals& tax) {
+    for (ChartRow& row : chart) {
+        if (row.FlgE != role) continue;
+        row[kBefore] = sqlAdd(row[kBefore], tax.before);
+        row[kDebit] = sqlAdd(row[kDebit], tax.debit);
+        row[kCredit] = sqlAdd(row[kCredit], tax.credit);
+    }
+}
+
+// The income-statement row of the manufacturing cost takes minus the manufacturing total.
+void transferManufacturingCost(std::vector<ChartRow>& chart) {
+    const ChartRow* total = firstWithRole(chart, kManufacturingTotal);
+    std::array<Amount, kRollUpColumns> negated{};
+    if (total)
+        for (RollUpColumn c : {kBefore, kDebit, kCredit, kMovement, kClosing})
+            if ((*total)[c]) negated[c] = -*(*total)[c];
+    for (ChartRow& row : chart) {
+        if (row.FlgE != kManufacturingCost) continue;
+        for (RollUpColumn c : {kBefore, kDebit, kCredit, kMovement, kClosing}) row[c] = negated[c];
+    }
+}
+
+// The profit of the period into the two profit rows, summed over the ordinary rows as they
+// stand (the profit rows themselves included, then replaced).
+void postProfit(std::vector<ChartRow>& chart) {
+    Money p1, p0, q1, q0;
+    for (const ChartRow& row : chart) {
+        if (row.FlgA != 0) continue;
+        const Money before = row.value(kBefore), debit = row.value(kDebit), credit = row.value(kCredit);
+        if (row.FlgB == kBalanceSheet) {
+            p1 += debit - credit;
+            if (row.FlgC == 0) p0 += before;
+            if (row.FlgC == 1) p0 -= before;
+        } else if (row.FlgB == kIncomeStatement) {
+            const bool broughtForwardDebit = row.FlgC == 0 && row.FlgE == kProfitBroughtForwardPL;
+            q1 += broughtForwardDebit ? debit - credit : credit - debit;
+            if (row.FlgC == 1 || broughtForwardDebit) q0 += before;
+            else if (row.FlgC == 0) q0 -= before;
+        }
+    }
+    for (ChartRow& row : chart) {
+        if (row.FlgE == kBalanceSheetProfit) {
+            row[kCredit] = p1;
+            row[kBefore] = p0;
+        }
+        if (row.FlgE == kIncomeStatementProfit) {
+            row[kDebit] = q1;
+            row[kBefore] = q0;
+        }
+    }
+}
+
+// 比: 100 × 残高合計 ÷ 予算 on income-statement rows other than side totals.
+void computeRatios(std::vector<ChartRow>& chart) {
+    for (ChartRow& row : chart) {
+        if (row.FlgB != kIncomeStatement || row.FlgA == kNullFlag || row.FlgA == 5) continue;
+        if (!row.budget || row.budget->isZero()) continue;
+        const Amount& closing = row[kClosing];
+        row.ratio = closing ? std::optional<double>(100.0 * closing->toDouble() / row.budget->toDouble())
+                            : std::nullopt;
+    }
+}
+
+// The memo row of the year's profit: plus the profit row, minus the brought-forward row.
+void completeProfitMemo(std::vector<ChartRow>& chart) {
+    const ChartRow* profit = firstWithRole(chart, kIncomeStatementProfit);
+    const ChartRow* broughtForward = firstWithRole(chart, kProfitBroughtForwardPL);
+    const Amount profitClosing = profit ? (*profit)[kClosing] : Amount();
+    const Amount broughtForwardClosing = broughtForward ? (*broughtForward)[kClosing] : Amount();
+    for (ChartRow& row : chart)
+        if (row.FlgE == kProfitMemo)
+            row[kClosing] = sqlSubtract(sqlAdd(row[kClosing], profitClosing), broughtForwardClosing);
+}
+
+void loadSubAccounts(const Database& unit, VoucherPosting& posting) {
+    Statement rows = unit.prepare(QStringLiteral("SELECT rowid, kamoku_CD, hojo_CD, \"期首繰越\" FROM hojokamoku"));
+    while (rows.step())
+        posting.addSubAccount(rows.int64(0), rows.text(1), rows.text(2),
+                              Money::fromVariant(rows.value(3)).value_or(Money()));
+}
+
+void writeChart(const Database& unit, const std::vector<ChartRow>& chart) {
+    Statement update = unit.prepare(QStringLiteral(
+        "UPDATE kamoku SET \"期首繰越\"=:o, \"前残高\"=:b, \"借方\"=:d, \"貸方\"=:c, \"残高\"=:m, "
+        "\"残高合計\"=:t, \"差異\"=:x, \"比\"=:r WHERE rowid=:id"));
+    for (const ChartRow& row : chart) {
+        update.bind(":o", variantOf(row[kOpening]))
+            .bind(":b", variantOf(row[kBefore]))
+            .bind(":d", variantOf(row[kDebit]))
+            .bind(":c", variantOf(row[kCredit]))
+            .bind(":m", variantOf(row[kMovement]))
+            .bind(":t", variantOf(row[kClosing]))
+            .bind(":x", variantOf(row[kDifference]))
+            .bind(":r", row.ratio ? QVariant(*row.ratio) : QVariant())
+            .bind(":id", row.rowId);
+        update.run();
+    }
+}
+
+// Sub-accounts: 残高 by the parent account's side, 残高合計 = 前残高 + 残高, 差異 = 0.
+void writeSubAccounts(const Database& unit, const std::vector<ChartRow>& chart, const VoucherPosting& posting) {
+    Statement update = unit.prepare(QStringLiteral(
+        "UPDATE hojokamoku SET \"前残高\"=:b, \"借方\"=:d, \"貸方\"=:c, \"残高\"=:m, \"残高合計\"=:t, "
+        "\"差異\"=0 WHERE rowid=:id"));
+    for (const SubAccountRow& sub : posting.subAccounts) {
+        const int side = sub.parent >= 0 ? chart[sub.parent].FlgC : kNullFlag;
+        Money movement;
+        if (side == 0) movement = sub.debit - sub.credit;
+        if (side == 1) movement = sub.credit - sub.debit;
+        update.bind(":b", sub.before.toVariant())
+            .bind(":d", sub.debit.toVariant())
+            .bind(":c", sub.credit.toVariant())
+            .bind(":m", movement.toVariant())
+            .bind(":t", (sub.before + movement).toVariant())
+            .bind(":id", sub.rowId);
+        update.run();
+    }
+}
+
+void writeDescriptions(const Database& unit, const std::vector<ChartRow>& chart, const VoucherPosting& posting) {
+    Statement insert = unit.prepare(QStringLiteral(
+        "INSERT INTO WTBL7 (code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt) "
+        "VALUES (:code, :side, :key, :k0, :kl, :kr, :k1, :k2, :n)"));
+    for (size_t i = 0; i < chart.size(); ++i) {
+        const int side = chart[i].FlgC == kNullFlag ? 0 : chart[i].FlgC;
+        for (const auto& [key, totals] : posting.descriptions[i]) {
+            Money kin1;
+            if (side == 0) kin1 = totals.kin0 + totals.kinL - totals.kinR;
+            if (side == 1) kin1 = totals.kin0 + totals.kinR - totals.kinL;
+            insert.bind(":code", chart[i].code)
+                .bind(":side", side)
+                .bind(":key", QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())))
+                .bind(":k0", totals.kin0.toVariant())
+                .bind(":kl", totals.kinL.toVariant())
+                .bind(":kr", totals.kinR.toVariant())
+                .bind(":k1", kin1.toVariant())
+                .bind(":k2", (kin1 - totals.kin0).toVariant())
+                .bind(":n", totals.count);
+            insert.run();
+        }
+    }
+}
+
+} // namespace
+
+void CalcA(const Database& unit, const AppState& state, QDate Kdate, QDate Sdate, QDate Edate,
+           const CalcProgress& progress) {
+    Transaction transaction(unit);
+    unit.execScript(QString::fromUtf8(kDescriptionTableScript));
+
+    std::vector<ChartRow> chart = loadChart(unit);
+    prepareBalances(chart);
+
+    PostingRules rules;
+    rules.Kdate = Kdate;
+    rules.Sdate = Sdate;
+    rules.Edate = Edate;
+    rules.AdjustmentMode = state.AdjustmentMode;
+    rules.TaxBasis = state.TaxBasis;
+    rules.RoundingMode = state.RoundingMode;
+    VoucherPosting posting(chart, rules);
+    loadSubAccounts(unit, posting);
+    posting.run(unit, progress);
+
+    for (ChartRow& row : chart) {
+        const SlotTotals& totals = posting.codeTotals[row.slot];
+        row[kBefore] = totals.before;
+        row[kDebit] = totals.debit;
+        row[kCredit] = totals.credit;
+    }
+    addTax(chart, kInputTax, posting.inputTax);
+    addTax(chart, kOutputTax, posting.outputTax);
+
+    RollUpPL(chart, kManufacturingStatement);
+    transferManufacturingCost(chart);
+    postProfit(chart);
+    RollUpBS(chart);
+    RollUpPL(chart, kIncomeStatement);
+    computeRatios(chart);
+    completeProfitMemo(chart);
+
+    writeChart(unit, chart);
+    writeSubAccounts(unit, chart, posting);
+    writeDescriptions(unit, chart, posting);
+    CalcC(unit);
+    transaction.commit();
+}
+
+void CalcC(const Database& unit) {
+    static const char* const columns[] = {"補正額５", "予算", "前年度予算", "予算増減額", "期首繰越", "前残高",
+                                          "借方",     "貸方", "残高",       "残高合計",   "差異"};
+    Transaction transaction(unit);
+    for (const char* name : columns) {
+        const QString column = quoteIdentifier(QString::fromUtf8(name));
+        unit.exec(QStringLiteral("UPDATE kamoku SET %1 = 0 WHERE %1 IS NULL").arg(column));
+        unit.exec(QStringLiteral("UPDATE kamoku SET %1 = NULL WHERE (FlgA IS NULL OR FlgA = 9) AND FlgE IS NOT 12")
+                      .arg(column));
+    }
+    transaction.commit();
+}
+
+} // namespace mdr

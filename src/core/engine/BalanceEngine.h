@@ -1,0 +1,33 @@
+#pragma once
+// The balance computation: turns the journal of the selected unit into the balance columns of
+// kamoku and hojokamoku and the description summary WTBL7 for one aggregation period.
+//
+// Errors: both routines throw DbError (a database failure, or an account code of kamoku that
+// is not a whole number from 1000 to 9999, with a message saying which). Everything runs in
+// one transaction (a savepoint inside the caller's transaction), so on an error the tables
+// are left as the previous run left them.
+
+#include "engine/PostVouchers.h"
+#include "store/AppState.h"
+#include "store/Database.h"
+
+#include <QDate>
+
+namespace mdr {
+
+// "勘定科目コード「%1」は1000～9999の数字ではないため、集計できません。"
+inline constexpr char kCalcBadAccountCode[] = "勘定科目コード「%1」は1000～9999の数字ではないため、集計できません。";
+
+// Computes everything for the period Sdate..Edate of the fiscal year that starts on Kdate:
+// lines dated before Kdate or after Edate count nowhere, lines before Sdate (and, with
+// AdjustmentMode 2, every ordinary line) count before the period. Reads AdjustmentMode,
+// TaxBasis and RoundingMode from `state`. An invalid Kdate sets no lower limit. The journal is
+// read once; `progress` gets (lines read, lines in all) now and then.
+void CalcA(const Database& unit, const AppState& state, QDate Kdate, QDate Sdate, QDate Edate,
+           const CalcProgress& progress = {});
+
+// Final tidying of kamoku: NULL amounts become 0, then blank rows (FlgA NULL or 9) other than
+// the memo row (FlgE 12) get NULL amounts. CalcA ends with it; the statements call it alone.
+void CalcC(const Database& unit);
+
+} // namespace mdr

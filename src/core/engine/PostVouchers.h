@@ -1,0 +1,97 @@
+#pragma once
+// The journal pass of the balance computation: one streaming read of denpyou1 that sums every
+// counted voucher side into per-account, per-sub-account and per-description totals in
+// memory. Nothing is written here; CalcA stores the totals afterwards.
+
+#include "engine/ChartRollUp.h"
+#include "store/Database.h"
+
+#include <QDate>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace mdr {
+
+// Progress of a long run: lines read so far and lines in all.
+using CalcProgress = std::function<void(qint64 done, qint64 total)>;
+
+// AdjustmentMode values: how year-end adjustment vouchers (FlgU = 1) count.
+inline constexpr int kAdjustmentInclude = 0;   // 含める
+inline constexpr int kAdjustmentExclude = 1;   // 整理伝票は除く
+inline constexpr int kAdjustmentOnly = 2;      // 整理伝票のみ
+
+struct PostingRules {
+    QDate Kdate;  // fiscal start: earlier lines count nowhere (invalid: no lower limit)
+    QDate Sdate;  // first day of the period: earlier lines count before the period
+    QDate Edate;  // last day of the period: later lines count nowhere
+    int AdjustmentMode = kAdjustmentInclude;
+    int TaxBasis = 0;      // 1: the included tax of categories 0..19 goes to the tax accounts
+    int RoundingMode = 0;
+};
+
+// Running totals of one account code, in exact money.
+struct SlotTotals {
+    Money before;  // 前残高, signed by the account's side
+    Money debit;   // 借方 inside the period
+    Money credit;  // 貸方 inside the period
+};
+
+// One hojokamoku row. `parent` is the chart row whose code equals kamoku_CD, -1 when none.
+struct SubAccountRow {
+    qint64 rowId = 0;
+    int parent = -1;
+    std::string hojoCode;  // UTF-8, compared byte for byte with LHcode / RHcode
+    Money before, debit, credit;
+};
+
+// One WTBL7 row in the making.
+struct DescriptionTotals {
+    Money kin0, kinL, kinR;
+    qint64 count = 0;
+};
+
+struct TransparentHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+using DescriptionMap = std::unordered_map<std::string, DescriptionTotals, TransparentHash, std::equal_to<>>;
+
+class VoucherPosting {
+public:
+    static constexpr int kSlots = 10000;
+
+    // `chart` in code order; each row's slot and its 前残高 as the preparation left it.
+    VoucherPosting(const std::vector<ChartRow>& chart, PostingRules rules);
+
+    // Registers a hojokamoku row before the pass; its 前残高 starts at `opening`.
+    void addSubAccount(qint64 rowId, const QString& kamokuCode, const QString& hojoCode, Money opening);
+
+    // Reads every denpyou1 line once. Throws DbError when the read fails.
+    void run(const Database& unit, const CalcProgress& progress);
+
+    std::vector<SlotTotals> codeTotals;      // indexed by the account code as an integer
+    SlotTotals inputTax;                // tax for the FlgE = 40 account (仮払消費税)
+    SlotTotals outputTax;               // tax for the FlgE = 41 account (仮受消費税)
+    std::vector<SubAccountRow> subAccounts;
+    std::vector<DescriptionMap> descriptions;  // per chart row
+
+private:
+    struct Account {
+        int slot = 0;
+        bool creditSide = false;  // FlgC = 1; NULL reads as 0
+        std::vector<int> subAccounts;
+    };
+
+    int rowOfCode(const char* text, int bytes) const;
+
+    PostingRules rules_;
+    std::vector<Account> accounts_;
+    std::vector<int> fourDigitRow_;   // "1000".."9999" written exactly so → chart row
+    std::unordered_map<std::string, int, TransparentHash, std::equal_to<>> otherCodes_;
+};
+
+} // namespace mdr
