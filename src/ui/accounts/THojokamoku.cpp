@@ -78,6 +78,7 @@ THojokamoku::THojokamoku(TDM& dm, const QString& accountCode, const QString& acc
     grid_->setHorizontalHeaderLabels({QStringLiteral("コード"), QStringLiteral("補助科目名")});
     grid_->setColumnWidth(kCode, 70);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->verticalHeader()->setVisible(false);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -110,7 +111,8 @@ THojokamoku::THojokamoku(TDM& dm, const QString& accountCode, const QString& acc
 
 void THojokamoku::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    // Shown by the program, not restored by the window system: a restore keeps the edits.
+    if (!event->spontaneous()) FormActivate();
 }
 
 void THojokamoku::FormActivate() {

@@ -195,6 +195,7 @@ Tkamoku::Tkamoku(TDM& dm, const ProgramSettings& settings, QWidget* parent)
     for (const char* title : kColumnTitles) titles << QString::fromUtf8(title);
     grid_->setHorizontalHeaderLabels(titles);
     for (int column = 0; column < kAccountFieldCount; ++column) grid_->setColumnWidth(column, kColumnWidths[column]);
+    grid_->horizontalHeader()->setSectionResizeMode(int(AccountField::Name), QHeaderView::Stretch);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->verticalHeader()->setVisible(false);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -223,6 +224,7 @@ Tkamoku::Tkamoku(TDM& dm, const ProgramSettings& settings, QWidget* parent)
 
     auto* help = new QWidget(this);
     help->setObjectName(QStringLiteral("Panel2"));
+    help->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     helpLayout_ = new QVBoxLayout(help);
     helpLayout_->setSpacing(2);
     body->addWidget(help);
@@ -259,7 +261,8 @@ QStringList Tkamoku::shownHelpTexts() const {
 
 void Tkamoku::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    // Shown by the program, not restored by the window system: a restore keeps the edits.
+    if (!event->spontaneous()) FormActivate();
 }
 
 void Tkamoku::FormActivate() {
@@ -327,16 +330,10 @@ void Tkamoku::itemChanged(QTableWidgetItem* item) {
     if (filling_) return;
     const int row = item->row();
     const AccountField field = fieldOf(item->column());
-    if (dirtyRow_ >= 0 && dirtyRow_ != row) {
-        // Another row is still being edited: it is written first.
-        AccountRow& pending = rows_[dirtyRow_];
-        Outcome outcome = saveAccount(dm_.ConnectMain, pending, dm_.state.AccountCodeLength);
-        if (!outcome.ok()) {
-            Dialogs::show(this, outcome);
-            showRow(row);
-            return;
-        }
-        dirtyRow_ = -1;
+    if (dirtyRow_ >= 0 && dirtyRow_ != row && !writeRow(dirtyRow_)) {
+        // Another row is still being edited and cannot be written: this edit is undone.
+        showRow(row);
+        return;
     }
     AccountRow edited = rows_[row];
     const QString text = item->text();
@@ -422,17 +419,7 @@ bool Tkamoku::eventFilter(QObject* watched, QEvent* event) {
 
 bool Tkamoku::leaveRow(int fromRow, int& toRow) {
     grid_->commitEditing();
-    if (fromRow == dirtyRow_) {
-        AccountRow& row = rows_[fromRow];
-        Outcome outcome = saveAccount(dm_.ConnectMain, row, dm_.state.AccountCodeLength);
-        if (!outcome.ok()) {
-            Dialogs::show(this, outcome);
-            return false;
-        }
-        dirtyRow_ = -1;
-        showRow(fromRow);
-        return true;
-    }
+    if (fromRow == dirtyRow_) return writeRow(fromRow);
     if (fromRow < rows_.size() && rows_[fromRow].rowId == 0) {
         // A new row left without a value in it is dropped.
         removeGridRow(fromRow);
@@ -451,22 +438,21 @@ void Tkamoku::removeGridRow(int row) {
         --dirtyRow_;
 }
 
-bool Tkamoku::postRow() {
-    grid_->commitEditing();
-    if (dirtyRow_ < 0) return true;
-    const int row = dirtyRow_;
+bool Tkamoku::writeRow(int row) {
     Outcome outcome = saveAccount(dm_.ConnectMain, rows_[row], dm_.state.AccountCodeLength);
     if (!outcome.ok()) {
         Dialogs::show(this, outcome);
-        if (grid_->currentRow() != row) {
-            GuardSuspension suspension(guard_);
-            grid_->setCurrentCell(row, 0);
-        }
         return false;
     }
     dirtyRow_ = -1;
     showRow(row);
     return true;
+}
+
+bool Tkamoku::postRow() {
+    grid_->commitEditing();
+    if (dirtyRow_ < 0) return true;
+    return writeRow(dirtyRow_);
 }
 
 void Tkamoku::cancelRow() {
@@ -563,8 +549,6 @@ void Tkamoku::Button3Click() {
     if (QFileInfo::exists(file) && !Dialogs::ask(this, QString::fromUtf8(kCsvOverwriteQuestion), Icon::Warning))
         return;
     Dialogs::show(this, exportAccountsCsv(dm_.ConnectMain, file));
-    const int row = grid_->currentRow();
-    reload(row, std::max(0, grid_->currentColumn()));
 }
 
 void Tkamoku::Button5Click() {

@@ -68,6 +68,7 @@ private:
     void paintRow(int row);
     void itemChanged(QTableWidgetItem* item);
     bool leaveRow(int fromRow, int& toRow);
+    bool writeRow(int row);  // false when refused (the message is shown)
     bool gridKey(int key, const QString& text);
     void moveByEnter();
     void removeGridRow(int row);

@@ -32,7 +32,10 @@ TkamokuMaster::TkamokuMaster(TDM& dm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), dm_(dm) {
     setObjectName(QStringLiteral("kamokuMaster"));
     setWindowTitle(QString::fromUtf8(kCaption));
+    setMinimumWidth(560);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setSpacing(12);
 
     auto* heading = new QLabel(QString::fromUtf8(kHeading), this);
     heading->setObjectName(QStringLiteral("Label4"));
@@ -43,6 +46,7 @@ TkamokuMaster::TkamokuMaster(TDM& dm, QWidget* parent)
     layout->addWidget(heading);
 
     auto* unit = new QGridLayout;
+    unit->setHorizontalSpacing(12);
     unit->addWidget(new QLabel(QString::fromUtf8(kUnitName), this), 0, 0);
     unitName_ = new QLabel(this);
     unitName_->setObjectName(QStringLiteral("Label1"));
@@ -60,9 +64,12 @@ TkamokuMaster::TkamokuMaster(TDM& dm, QWidget* parent)
     layout->addLayout(unit);
 
     auto* body = new QHBoxLayout;
+    body->setSpacing(16);
     auto* box = new QGroupBox(QString::fromUtf8(kGroupCaption), this);
     box->setObjectName(QStringLiteral("RadioGroup1"));
+    box->setMinimumWidth(200);
     auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->setSpacing(8);
     types_ = new QButtonGroup(box);
     for (int i = 0; i < kTemplateCount; ++i) {
         auto* item = new QRadioButton(QString::fromUtf8(kBusinessTypes[i]), box);
@@ -73,9 +80,10 @@ TkamokuMaster::TkamokuMaster(TDM& dm, QWidget* parent)
     body->addWidget(box);
 
     auto* right = new QVBoxLayout;
+    right->setSpacing(2);
     execute_ = new QPushButton(QString::fromUtf8(kExecute), this);
     execute_->setObjectName(QStringLiteral("BitBtn1"));
-    execute_->setMinimumHeight(40);
+    execute_->setMinimumHeight(44);
     execute_->setEnabled(false);
     connect(execute_, &QPushButton::clicked, this, &TkamokuMaster::BitBtn1Click);
     right->addWidget(execute_);
