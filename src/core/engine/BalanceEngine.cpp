@@ -7,6 +7,8 @@
 
 namespace mdr {
 
+using namespace engine;
+
 namespace {
 
 // FlgE values the computation acts on.
@@ -192,7 +194,7 @@ void writeSubAccounts(const Database& unit, const std::vector<ChartRow>& chart, 
     Statement update = unit.prepare(QStringLiteral(
         "UPDATE hojokamoku SET \"前残高\"=:b, \"借方\"=:d, \"貸方\"=:c, \"残高\"=:m, \"残高合計\"=:t, "
         "\"差異\"=0 WHERE rowid=:id"));
-    for (const SubAccountRow& sub : posting.subAccounts) {
+    for (const SubAccountTotals& sub : posting.subAccounts) {
         const int side = sub.parent >= 0 ? chart[sub.parent].FlgC : kNullFlag;
         Money movement;
         if (side == 0) movement = sub.debit - sub.credit;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace mdr {
+namespace mdr::engine {
 
 namespace {
 
@@ -157,4 +157,4 @@ void RollUpPL(std::vector<ChartRow>& chart, int statement) {
     }
 }
 
-} // namespace mdr
+} // namespace mdr::engine

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace mdr {
+namespace mdr::engine {
 
 // A flag column read as NULL.
 inline constexpr int kNullFlag = INT_MIN;
@@ -59,4 +59,4 @@ void RollUpBS(std::vector<ChartRow>& chart);
 // the top) and the side totals in the order FlgC, code. `chart` is in code order.
 void RollUpPL(std::vector<ChartRow>& chart, int statement);
 
-} // namespace mdr
+} // namespace mdr::engine

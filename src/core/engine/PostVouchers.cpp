@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-namespace mdr {
+namespace mdr::engine {
 
 namespace {
 
@@ -114,7 +114,7 @@ VoucherPosting::VoucherPosting(const std::vector<ChartRow>& chart, PostingRules 
 }
 
 void VoucherPosting::addSubAccount(qint64 rowId, const QString& kamokuCode, const QString& hojoCode, Money opening) {
-    SubAccountRow row;
+    SubAccountTotals row;
     row.rowId = rowId;
     const QByteArray code = kamokuCode.toUtf8();
     row.parent = rowOfCode(code.constData(), static_cast<int>(code.size()));
@@ -227,7 +227,7 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
                 const std::string_view hojo = readText(stmt, creditEntry ? cRHcode : cLHcode);
                 if (sqlite3_column_type(stmt, creditEntry ? cRHcode : cLHcode) == SQLITE_NULL) continue;
                 for (int index : account.subAccounts) {
-                    SubAccountRow& sub = subAccounts[index];
+                    SubAccountTotals& sub = subAccounts[index];
                     if (sub.hojoCode != hojo) continue;
                     if (before)
                         sub.before += sameSide ? net : -net;
@@ -244,4 +244,4 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
     if (progress) progress(done, std::max(total, done));
 }
 
-} // namespace mdr
+} // namespace mdr::engine

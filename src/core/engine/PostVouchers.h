@@ -24,6 +24,10 @@ inline constexpr int kAdjustmentInclude = 0;   // 含める
 inline constexpr int kAdjustmentExclude = 1;   // 整理伝票は除く
 inline constexpr int kAdjustmentOnly = 2;      // 整理伝票のみ
 
+} // namespace mdr
+
+namespace mdr::engine {
+
 struct PostingRules {
     QDate Kdate;  // fiscal start: earlier lines count nowhere (invalid: no lower limit)
     QDate Sdate;  // first day of the period: earlier lines count before the period
@@ -41,7 +45,7 @@ struct SlotTotals {
 };
 
 // One hojokamoku row. `parent` is the chart row whose code equals kamoku_CD, -1 when none.
-struct SubAccountRow {
+struct SubAccountTotals {
     qint64 rowId = 0;
     int parent = -1;
     std::string hojoCode;  // UTF-8, compared byte for byte with LHcode / RHcode
@@ -76,7 +80,7 @@ public:
     std::vector<SlotTotals> codeTotals;      // indexed by the account code as an integer
     SlotTotals inputTax;                // tax for the FlgE = 40 account (仮払消費税)
     SlotTotals outputTax;               // tax for the FlgE = 41 account (仮受消費税)
-    std::vector<SubAccountRow> subAccounts;
+    std::vector<SubAccountTotals> subAccounts;
     std::vector<DescriptionMap> descriptions;  // per chart row
 
 private:
@@ -94,4 +98,4 @@ private:
     std::unordered_map<std::string, int, TransparentHash, std::equal_to<>> otherCodes_;
 };
 
-} // namespace mdr
+} // namespace mdr::engine
