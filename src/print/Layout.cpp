@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace mdr::print {
 
@@ -35,6 +37,15 @@ QFont measuringFont(const FontSpec& spec) {
     font.setBold(spec.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+// Metrics of each font used, kept for the run of the program (layout runs on the UI thread).
+const QFontMetricsF& metricsOf(const FontSpec& spec) {
+    static std::map<std::tuple<QString, double, bool>, QFontMetricsF> cache;
+    const auto key = std::make_tuple(spec.family, spec.pointSize, spec.bold);
+    auto found = cache.find(key);
+    if (found == cache.end()) found = cache.emplace(key, QFontMetricsF(measuringFont(spec), &measureDevice())).first;
+    return found->second;
 }
 
 // Lines of a text: its own line breaks, and with `wrap` also where it reaches `widthMm`.
@@ -546,11 +557,11 @@ const TextItem* LaidOutPage::findText(const QString& text) const {
 QFont toQFont(const FontSpec& spec) { return measuringFont(spec); }
 
 double textWidth(const FontSpec& font, const QString& text) {
-    return QFontMetricsF(measuringFont(font), &measureDevice()).horizontalAdvance(text) * kMmPerDot;
+    return metricsOf(font).horizontalAdvance(text) * kMmPerDot;
 }
 
 double lineHeight(const FontSpec& font) {
-    return QFontMetricsF(measuringFont(font), &measureDevice()).lineSpacing() * kMmPerDot;
+    return metricsOf(font).lineSpacing() * kMmPerDot;
 }
 
 LaidOutReport layoutReport(const ReportDefinition& report, const DataSource& rows) {

@@ -5,14 +5,14 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace mdr::print {
 
 namespace {
 
 const QString kPdfNotWritten = QStringLiteral("PDFファイルを作成できませんでした。\n%1\n%2");
+
+} // namespace
 
 QPageLayout pageLayoutOf(const LaidOutReport& report) {
     QPageSize::PageSizeId id = QPageSize::A4;
@@ -27,8 +27,6 @@ QPageLayout pageLayoutOf(const LaidOutReport& report) {
     layout.setMode(QPageLayout::FullPageMode);
     return layout;
 }
-
-} // namespace
 
 void paintPage(QPainter& painter, const LaidOutPage& page) {
     const double dotsPerMm = painter.device()->logicalDpiX() / 25.4;
@@ -70,25 +68,6 @@ QImage renderPage(const LaidOutReport& report, int index, int dpi) {
     return image;
 }
 
-bool printReport(QPrinter& printer, const LaidOutReport& report) {
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(report));
-    printer.setDocName(report.name);
-    int first = 1;
-    int last = report.pageCount();
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::max(first, printer.fromPage());
-        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    for (int number = first; number <= last; ++number) {
-        if (number > first) printer.newPage();
-        paintPage(painter, report.pages.at(number - 1));
-    }
-    return painter.end();
-}
-
 Outcome writePdf(const QString& path, const LaidOutReport& report) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return Outcome::error(kPdfNotWritten.arg(path, file.errorString()));
@@ -109,19 +88,6 @@ Outcome writePdf(const QString& path, const LaidOutReport& report) {
     file.close();
     if (file.error() != QFileDevice::NoError) return Outcome::error(kPdfNotWritten.arg(path, file.errorString()));
     return Outcome::done();
-}
-
-int previewReport(QWidget* parent, const LaidOutReport& report, const DialogRunner& run) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayoutOf(report));
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(report.name);
-    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-    // The report decides paper and orientation: they are set again for every painting.
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                     [&report](QPrinter* target) { printReport(*target, report); });
-    return run ? run(dialog) : dialog.exec();
 }
 
 } // namespace mdr::print

@@ -179,6 +179,9 @@ using StyleHook = std::function<void(const RowContext&, BandStyle&)>;
 // (page header: brought forward), the page's rows (page footer), the rows up to the current
 // one (detail: a running total), every row (title and summary).
 //
+// A band is never split across pages: one that does not fit goes to the next page, and one
+// taller than a whole page is placed as it is and runs past the page's foot.
+//
 // The detail hook also decides which rows are printed: it is asked once for every row before
 // layout (pageNumber() is 0 then), and a row it hides takes no room and is in no sum. Hooks
 // should keep no state of their own: they may be called more than once for a band.

@@ -1,4 +1,4 @@
-#include "print/Render.h"
+#include "print/Preview.h"
 
 #include <QDialog>
 #include <QFile>
