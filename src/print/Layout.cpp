@@ -31,25 +31,25 @@ const QImage& measureDevice() {
     return device;
 }
 
-QFont measuringFont(const FontSpec& spec) {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
+QFont measuringFont(const TextFont& wanted) {
+    QFont font(wanted.family);
+    font.setPointSizeF(wanted.pointSize);
+    font.setBold(wanted.bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
 // Metrics of each font used, kept for the run of the program (layout runs on the UI thread).
-const QFontMetricsF& metricsOf(const FontSpec& spec) {
+const QFontMetricsF& metricsOf(const TextFont& wanted) {
     static std::map<std::tuple<QString, double, bool>, QFontMetricsF> cache;
-    const auto key = std::make_tuple(spec.family, spec.pointSize, spec.bold);
+    const auto key = std::make_tuple(wanted.family, wanted.pointSize, wanted.bold);
     auto found = cache.find(key);
-    if (found == cache.end()) found = cache.emplace(key, QFontMetricsF(measuringFont(spec), &measureDevice())).first;
+    if (found == cache.end()) found = cache.emplace(key, QFontMetricsF(measuringFont(wanted), &measureDevice())).first;
     return found->second;
 }
 
 // Lines of a text: its own line breaks, and with `wrap` also where it reaches `widthMm`.
-QStringList textLines(const FontSpec& font, const QString& text, bool wrap, double widthMm) {
+QStringList textLines(const TextFont& font, const QString& text, bool wrap, double widthMm) {
     QString normalized = text;
     normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QStringList paragraphs = normalized.split(QLatin1Char('\n'));
@@ -95,7 +95,7 @@ struct PreparedBand {
     BandStyle style;
     double height = 0;
     QVector<QStringList> lines;  // per cell; empty for rules and boxes
-    QVector<FontSpec> fonts;     // per cell, after the style and any shrinking
+    QVector<TextFont> fonts;     // per cell, after the style and any shrinking
     QVector<bool> pageNumbered;  // per cell: text holds {page} or {pages}
 };
 
@@ -267,7 +267,7 @@ PreparedBand Layouter::prepare(const Band& band, BandRole role, int row, SumScop
         const Cell& cell = band.cells.at(index);
         if (cell.kind == Cell::Kind::Line || cell.kind == Cell::Kind::Box) continue;
         const CellStyle cellStyle = cell.name.isEmpty() ? CellStyle() : prepared.style.cells.value(cell.name);
-        FontSpec font = cell.font;
+        TextFont font = cell.font;
         if (cellStyle.bold) font.bold = *cellStyle.bold;
         if (cellStyle.pointSize) font.pointSize = *cellStyle.pointSize;
 
@@ -304,7 +304,7 @@ PreparedBand Layouter::prepare(const Band& band, BandRole role, int row, SumScop
         const double innerWidth = std::max(cell.rect.width() - 2 * cell.padding, 0.0);
         QStringList lines = textLines(font, text, cell.fit == TextFit::Wrap, innerWidth);
         if (cell.fit == TextFit::Shrink) {
-            auto widest = [&lines](const FontSpec& candidate) {
+            auto widest = [&lines](const TextFont& candidate) {
                 double width = 0;
                 for (const QString& line : lines) width = std::max(width, textWidth(candidate, line));
                 return width;
@@ -358,7 +358,7 @@ void Layouter::draw(const PreparedBand& prepared, double left, double top, doubl
         if (cell.kind == Cell::Kind::Box) continue;
 
         const QStringList& lines = prepared.lines.at(index);
-        const FontSpec& font = prepared.fonts.at(index);
+        const TextFont& font = prepared.fonts.at(index);
         const double height = lineHeight(font);
         const double block = lines.size() * height;
         const double inset = 0.3;
@@ -554,13 +554,13 @@ const TextItem* LaidOutPage::findText(const QString& text) const {
     return nullptr;
 }
 
-QFont toQFont(const FontSpec& spec) { return measuringFont(spec); }
+QFont toQFont(const TextFont& wanted) { return measuringFont(wanted); }
 
-double textWidth(const FontSpec& font, const QString& text) {
+double textWidth(const TextFont& font, const QString& text) {
     return metricsOf(font).horizontalAdvance(text) * kMmPerDot;
 }
 
-double lineHeight(const FontSpec& font) {
+double lineHeight(const TextFont& font) {
     return metricsOf(font).lineSpacing() * kMmPerDot;
 }
 

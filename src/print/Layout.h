@@ -15,7 +15,7 @@ namespace mdr::print {
 struct TextItem {
     QRectF rect;  // one line of text; drawn with `alignment` inside it
     QString text;
-    FontSpec font;
+    TextFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor color = Qt::black;
 };
@@ -65,12 +65,12 @@ LaidOutReport layoutReport(const ReportDefinition& report, const QVector<QVarian
 // half. Page numbers printed on the pages stay those of the small pages.
 LaidOutReport twoPagesPerSheet(const LaidOutReport& report, Paper sheet = Paper::A4);
 
-// The font of a FontSpec as layout measures it and the painter draws it (unhinted).
-QFont toQFont(const FontSpec& font);
+// The font of a TextFont as layout measures it and the painter draws it (unhinted).
+QFont toQFont(const TextFont& font);
 
 // Text measuring shared by layout and tests: the width of a line of text and the height of a
 // line, in millimetres, for a font.
-double textWidth(const FontSpec& font, const QString& text);
-double lineHeight(const FontSpec& font);
+double textWidth(const TextFont& font, const QString& text);
+double lineHeight(const TextFont& font);
 
 } // namespace mdr::print

@@ -19,7 +19,8 @@
 //     report.pageFooter.height = 6;
 //     report.pageFooter << Cell::text({0, 0, 180, 6}, QStringLiteral("{page} / {pages}")).center();
 //
-// Layout (Layout.h) turns a description and its rows into pages; Render.h paints them.
+// layoutReport (Layout.h) turns a description and its rows into pages; writePdf (Render.h)
+// writes them to a file, previewReport (Preview.h) shows them in the print preview.
 
 #include "Format.h"
 
@@ -60,12 +61,12 @@ struct PageSetup {
     QRectF printableRect() const;
 };
 
-struct FontSpec {
+struct TextFont {
     QString family = kGothic;
     double pointSize = 9;
     bool bold = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const TextFont&) const = default;
 };
 
 // What a text does when it is wider than its cell.
@@ -95,7 +96,7 @@ struct Cell {
     QString fieldName;  // Field, Sum
     ValueFunction compute;
     Format format;
-    FontSpec font;
+    TextFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor textColor = Qt::black;
     QColor background;   // invalid: none
