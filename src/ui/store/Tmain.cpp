@@ -10,6 +10,7 @@
 #include "ui/accounts/Tkamoku.h"
 #include "ui/accounts/TkamokuMaster.h"
 #include "ui/accounts/TkamokuTBL.h"
+#include "ui/journal/TInput3.h"
 #include "ui/store/TBumonM.h"
 #include "ui/store/TPW.h"
 #include "ui/store/TSetUphoujinmei.h"
@@ -210,7 +211,12 @@ QWidget* Tmain::buildMainPage() {
     labels_[dataPath->objectName()] = dataPath;
     layout->addWidget(dataPath, 7, 0, 1, 3);
 
-    addButton(page, "Button7", "仕訳入力", false, [this] { guard(); });
+    addButton(page, "Button7", "仕訳入力", true, [this] {
+        if (!guard()) return;
+        dm_.state.NewEntryMode = 1;
+        TInput3 entry(dm_, this);
+        runScreen(entry);
+    });
     addButton(page, "Button15", "総勘定元帳", false, [this] { guard(); });
     addButton(page, "Button4", "試  算  表", false, [this] { guard(); });
     addButton(page, "Button1", "月別集計", false, [this] { guard(); });

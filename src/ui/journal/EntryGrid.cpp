@@ -1,0 +1,872 @@
+#include "ui/journal/EntryGrid.h"
+
+#include "accounts/LearnedLists.h"
+#include "common/Cp932.h"
+#include "common/TextRoutines.h"
+#include "journal/EntryLines.h"
+#include "journal/VoucherEntry.h"
+#include "store/TDM.h"
+#include "tax/SpecialNotationStore.h"
+#include "tax/TaxCategories.h"
+#include "ui/accounts/TWKTBL0.h"
+#include "ui/accounts/TWKTBL1.h"
+#include "ui/accounts/Thojo_SEL.h"
+#include "ui/accounts/Tkamoku_SEL.h"
+#include "ui/accounts/Ttekiyou.h"
+#include "ui/tax/Tsyohizeiset.h"
+#include "ui/widgets/Dialogs.h"
+#include "ui/widgets/Modal.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace mdr::ui {
+
+namespace {
+
+const char kNoRoomToInsert[] = "これ以上の挿入は出来ません。";
+const char kNotationButton[] = "消費税記載特例";
+
+// Column headings.
+const char kDebitCodeHeading[] = "借方科目コード";
+const char kSubCodeHeading[] = "補助科目コード";
+const char kDebitAmountHeading[] = "借方金額";
+const char kCategoryHeading[] = "消費税区分";
+const char kCreditCodeHeading[] = "貸方科目コード";
+const char kCreditAmountHeading[] = "貸方金額";
+const char kDescription1Heading[] = "摘要名1";
+const char kDescription2Heading[] = "摘要名２";
+const char kNotationHeading[] = "消費税特例";
+
+// Hints, one line each.
+const char kDebitCodeHint[] = "エンターキーを押すと、\n科目一覧または借方学習箱が出ます。";
+const char kCreditCodeHint[] = "エンターキーを押すと、\n科目一覧または貸方学習箱が出ます。";
+const char kDebitAmountHint[] = "金額を入れて、\nエンターキーを押してください。";
+const char kCreditAmountHint[] = "空白のまま、\nエンターキーを押すと、金額が自動的に入ります。";
+const char kDescription1Hint[] =
+    "空白の状態で、エンターキーを押すと\n摘要名の学習箱が出ます。\nまた、\nCtrlキーを押しながら\n←　→キーを押すと、カーソルが移動します。";
+const char kDescription2Hint[] = "摘要名の入力";
+
+constexpr int kSubCodeLength = 3;
+constexpr int kCategoryLength = 2;
+constexpr int kDescriptionBytes = 40;
+constexpr int kAmountDigits = 13;
+
+// Columns of a line: x and width in pixels. Each column holds a field in the first row and
+// its companion in the second.
+enum Column { kNumberCol, kCodeCol, kSubCol, kAmountCol, kCategoryCol, kRCodeCol, kRSubCol, kRAmountCol,
+              kRCategoryCol, kDescriptionCol, kNotationCol, kColumnCount };
+constexpr int kColumnWidths[kColumnCount] = {26, 118, 92, 100, 62, 118, 92, 100, 62, 214, 112};
+constexpr int kRowHeight = 20;
+constexpr int kFirstRowY = 1;
+constexpr int kSecondRowY = 22;
+
+int columnX(int column) {
+    int x = 1;
+    for (int c = 0; c < column; ++c) x += kColumnWidths[c];
+    return x;
+}
+int gridWidth(bool withNotation) { return columnX(withNotation ? kColumnCount : kNotationCol) + 1; }
+
+const QColor kFocusColour(255, 128, 0);
+const QColor kCurrentLineColour(222, 234, 250);
+const QColor kLineColour(250, 250, 250);
+const QColor kDisplayColour(236, 236, 236);
+
+bool windowFocusChange(const QFocusEvent* event) {
+    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+}
+
+bool isAmount(EntryGrid::Field field) { return field == EntryGrid::LAmount || field == EntryGrid::RAmount; }
+
+QString plainAmount(const std::optional<Money>& amount) { return amount ? amount->toPlainString() : QString(); }
+QString shownAmount(const std::optional<Money>& amount) { return amount ? amount->format(false) : QString(); }
+
+} // namespace
+
+QColor EntryGrid::focusColour() { return kFocusColour; }
+
+EntryGrid::EntryGrid(TDM& dm, VoucherEntry& entry, QWidget* parent) : QWidget(parent), dm_(dm), entry_(entry) {
+    setObjectName(QStringLiteral("DBCtrlGrid1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    header_ = buildHeader();
+    layout->addWidget(header_);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("GridScroll"));
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setFrameShape(QFrame::Box);
+    body_ = new QWidget;
+    auto* bodyLayout = new QVBoxLayout(body_);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    for (int i = 0; i < kLines; ++i) buildLine(i, body_);
+    for (const Line& line : lines_) bodyLayout->addWidget(line.frame);
+    scroll_->setWidget(body_);
+    layout->addWidget(scroll_);
+
+    footer_ = buildFooter();
+    layout->addWidget(footer_);
+    layout->addStretch(1);
+    placeColumns();
+    setVisibleLines(10);
+}
+
+QWidget* EntryGrid::buildHeader() {
+    auto* header = new QFrame(this);
+    header->setObjectName(QStringLiteral("GridHeader"));
+    header->setFixedHeight(36);
+    const struct {
+        int column;
+        const char* text;
+        int y;
+    } headings[] = {{kCodeCol, kDebitCodeHeading, 0},     {kSubCol, kSubCodeHeading, 0},
+                    {kAmountCol, kDebitAmountHeading, 0}, {kCategoryCol, kCategoryHeading, 0},
+                    {kRCodeCol, kCreditCodeHeading, 0},   {kRSubCol, kSubCodeHeading, 0},
+                    {kRAmountCol, kCreditAmountHeading, 0}, {kRCategoryCol, kCategoryHeading, 0},
+                    {kDescriptionCol, kDescription1Heading, 0}, {kDescriptionCol, kDescription2Heading, 18},
+                    {kNotationCol, kNotationHeading, 0}};
+    for (const auto& heading : headings) {
+        auto* label = new QLabel(QString::fromUtf8(heading.text), header);
+        label->setAlignment(heading.y == 0 && heading.column != kDescriptionCol ? Qt::AlignCenter
+                                                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+        label->setGeometry(columnX(heading.column) + 1, heading.y, kColumnWidths[heading.column] - 2,
+                           heading.y == 0 && heading.column != kDescriptionCol ? 36 : 18);
+        if (heading.column == kNotationCol) notationHeadings_[0] = label;
+    }
+    return header;
+}
+
+QWidget* EntryGrid::buildFooter() {
+    auto* footer = new QFrame(this);
+    footer->setObjectName(QStringLiteral("GridFooter"));
+    footer->setFixedHeight(24);
+    auto total = [&](int column, const char* name) {
+        auto* label = new QLabel(footer);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Wide enough for "%17.0n": the total starts under the code column.
+        label->setGeometry(columnX(column) - 60, 2, kColumnWidths[column] + 60, 20);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        return label;
+    };
+    debitTotal_ = total(kAmountCol, "LKei");
+    creditTotal_ = total(kRAmountCol, "RKei");
+    return footer;
+}
+
+void EntryGrid::buildLine(int index, QWidget* parent) {
+    Line& line = lines_[index];
+    line.frame = new QFrame(parent);
+    line.frame->setObjectName(QStringLiteral("Line%1").arg(index + 1));
+    line.frame->setFixedHeight(kLineHeight);
+    line.frame->setAutoFillBackground(true);
+    line.frame->setFrameShape(QFrame::NoFrame);
+
+    line.number = new QLabel(QString::number(index + 1), line.frame);
+    line.number->setObjectName(QStringLiteral("Sub_No"));
+    line.number->setAlignment(Qt::AlignCenter);
+
+    const struct {
+        Field field;
+        const char* name;
+        const char* hint;
+    } fields[] = {{LCode, "Lcode", kDebitCodeHint},     {LSub, "LHcode", nullptr},
+                  {LAmount, "LKingaku", kDebitAmountHint}, {LCategory, "LflgS", nullptr},
+                  {RCode, "Rcode", kCreditCodeHint},    {RSub, "RHcode", nullptr},
+                  {RAmount, "RKingaku", kCreditAmountHint}, {RCategory, "RflgS", nullptr},
+                  {Desc1, "tekiyou1", kDescription1Hint}, {Desc2, "tekiyou2", kDescription2Hint}};
+    for (const auto& spec : fields) {
+        auto* edit = new QLineEdit(line.frame);
+        edit->setObjectName(QString::fromLatin1(spec.name));
+        if (spec.hint) edit->setToolTip(QString::fromUtf8(spec.hint));
+        edit->installEventFilter(this);
+        edit->setFrame(true);
+        switch (spec.field) {
+        case LCode:
+        case RCode:
+            edit->setMaxLength(5);
+            break;
+        case LSub:
+        case RSub:
+            edit->setMaxLength(kSubCodeLength);
+            edit->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+            break;
+        case LAmount:
+        case RAmount:
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("-?[0-9,]{0,%1}").arg(kAmountDigits + 4)), edit));
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            break;
+        case LCategory:
+        case RCategory:
+            edit->setMaxLength(kCategoryLength);
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), edit));
+            edit->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+            edit->setAlignment(Qt::AlignCenter);
+            break;
+        case Desc1:
+        case Desc2:
+            connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+                // 40 bytes of the Japanese code page, as the journal keeps it.
+                if (cp932::byteLength(text) > kDescriptionBytes) edit->setText(TruncateAnsiMB(text, kDescriptionBytes));
+            });
+            break;
+        default:
+            break;
+        }
+        if (spec.field != Desc1 && spec.field != Desc2) {
+            // Codes and amounts are typed without the input method.
+            edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+            edit->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
+        }
+        line.fields[spec.field] = edit;
+    }
+
+    const struct {
+        Display display;
+        const char* name;
+    } displays[] = {{LName, "Lkamoku"}, {LSubName, "LHkamoku"}, {LLabel, "LkubunS"}, {RName, "Rkamoku"},
+                    {RSubName, "RHkamoku"}, {RLabel, "RkubunS"}, {NotationName, "FlgXmei"}};
+    for (const auto& spec : displays) {
+        auto* edit = new QLineEdit(line.frame);
+        edit->setObjectName(QString::fromLatin1(spec.name));
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::ClickFocus);
+        edit->installEventFilter(this);
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, kDisplayColour);
+        edit->setPalette(palette);
+        line.displays[spec.display] = edit;
+    }
+
+    line.notation = new QPushButton(QString::fromUtf8(kNotationButton), line.frame);
+    line.notation->setObjectName(QStringLiteral("Button6"));
+    line.notation->setAutoDefault(false);
+    connect(line.notation, &QPushButton::clicked, this, [this, index] { specialNotation(index); });
+
+    QPalette palette = line.frame->palette();
+    palette.setColor(QPalette::Window, kLineColour);
+    line.frame->setPalette(palette);
+}
+
+void EntryGrid::placeColumns() {
+    auto place = [](QWidget* widget, int column, int y) {
+        widget->setGeometry(columnX(column), y, kColumnWidths[column] - 1, kRowHeight);
+    };
+    for (Line& line : lines_) {
+        line.number->setGeometry(columnX(kNumberCol), kFirstRowY, kColumnWidths[kNumberCol] - 1, 2 * kRowHeight + 1);
+        place(line.fields[LCode], kCodeCol, kFirstRowY);
+        place(line.displays[LName], kCodeCol, kSecondRowY);
+        place(line.fields[LSub], kSubCol, kFirstRowY);
+        place(line.displays[LSubName], kSubCol, kSecondRowY);
+        place(line.fields[LAmount], kAmountCol, kFirstRowY);
+        place(line.fields[LCategory], kCategoryCol, kFirstRowY);
+        place(line.displays[LLabel], kCategoryCol, kSecondRowY);
+        place(line.fields[RCode], kRCodeCol, kFirstRowY);
+        place(line.displays[RName], kRCodeCol, kSecondRowY);
+        place(line.fields[RSub], kRSubCol, kFirstRowY);
+        place(line.displays[RSubName], kRSubCol, kSecondRowY);
+        place(line.fields[RAmount], kRAmountCol, kFirstRowY);
+        place(line.fields[RCategory], kRCategoryCol, kFirstRowY);
+        place(line.displays[RLabel], kRCategoryCol, kSecondRowY);
+        place(line.fields[Desc1], kDescriptionCol, kFirstRowY);
+        place(line.fields[Desc2], kDescriptionCol, kSecondRowY);
+        place(line.notation, kNotationCol, kFirstRowY);
+        place(line.displays[NotationName], kNotationCol, kSecondRowY);
+    }
+}
+
+void EntryGrid::setTaxMode(int taxMode) {
+    notationShown_ = taxMode == kTaxModeGeneral;
+    for (Line& line : lines_) {
+        line.notation->setVisible(notationShown_);
+        line.displays[NotationName]->setVisible(notationShown_);
+    }
+    if (notationHeadings_[0]) notationHeadings_[0]->setVisible(notationShown_);
+    const int width = gridWidth(notationShown_);
+    body_->setFixedWidth(width);
+    header_->setFixedWidth(width + scroll_->verticalScrollBar()->sizeHint().width() + 2);
+    footer_->setFixedWidth(header_->width());
+    scroll_->setFixedWidth(header_->width());
+    setFixedWidth(header_->width());
+}
+
+void EntryGrid::setVisibleLines(int lines) {
+    scroll_->setFixedHeight(lines * kLineHeight + 2 * scroll_->frameWidth());
+}
+
+// --- showing and storing lines -------------------------------------------------------------
+
+void EntryGrid::load() {
+    loading_ = true;
+    std::vector<EntryRow> rows = ReadEntryRows(dm_.ConnectHM);
+    SpecialNotationStore notations(dm_.ConnectMain);
+    for (int i = 0; i < kLines; ++i) {
+        EntryRow row;
+        if (i < static_cast<int>(rows.size())) {
+            row = rows[i];
+        } else {
+            row.SNo = entry_.CurrentSNo;
+            row.Sub_No = i + 1;
+        }
+        lines_[i].row = row;
+        lines_[i].stored = row;
+        show(i);
+    }
+    loading_ = false;
+    setCurrent(0);
+    scroll_->verticalScrollBar()->setValue(0);
+    showTotals();
+}
+
+void EntryGrid::collect(int index) {
+    Line& line = lines_[index];
+    EntryRow& row = line.row;
+    auto text = [&](Field field) { return line.fields[field]->text().trimmed(); };
+    row.LHcode = text(LSub);
+    row.RHcode = text(RSub);
+    row.LKingaku = Money::parse(text(LAmount));
+    row.RKingaku = Money::parse(text(RAmount));
+    if (text(LAmount).isEmpty()) row.LKingaku.reset();
+    if (text(RAmount).isEmpty()) row.RKingaku.reset();
+    row.LflgS = text(LCategory);
+    row.RflgS = text(RCategory);
+    row.tekiyou1 = line.fields[Desc1]->text();
+    row.tekiyou2 = line.fields[Desc2]->text();
+}
+
+void EntryGrid::showAmount(int index, Field field) {
+    Line& line = lines_[index];
+    const std::optional<Money>& amount = field == LAmount ? line.row.LKingaku : line.row.RKingaku;
+    QLineEdit* edit = line.fields[field];
+    edit->setText(edit->hasFocus() ? plainAmount(amount) : shownAmount(amount));
+}
+
+void EntryGrid::show(int index) {
+    Line& line = lines_[index];
+    const EntryRow& row = line.row;
+    line.fields[LCode]->setText(row.Lcode);
+    line.fields[LSub]->setText(row.LHcode);
+    line.fields[LCategory]->setText(row.LflgS);
+    line.fields[RCode]->setText(row.Rcode);
+    line.fields[RSub]->setText(row.RHcode);
+    line.fields[RCategory]->setText(row.RflgS);
+    line.fields[Desc1]->setText(row.tekiyou1);
+    line.fields[Desc2]->setText(row.tekiyou2);
+    showAmount(index, LAmount);
+    showAmount(index, RAmount);
+    line.displays[LName]->setText(row.Lkamoku);
+    line.displays[LSubName]->setText(row.LHkamoku);
+    line.displays[LLabel]->setText(row.LkubunS);
+    line.displays[RName]->setText(row.Rkamoku);
+    line.displays[RSubName]->setText(row.RHkamoku);
+    line.displays[RLabel]->setText(row.RkubunS);
+    const int notation = row.flgX.value_or(0);
+    line.displays[NotationName]->setText(notation == 0 ? QString() : SpecialNotationStore(dm_.ConnectMain).name(notation));
+    for (QLineEdit* edit : line.fields) edit->setCursorPosition(0);
+}
+
+void EntryGrid::post(int index) {
+    Line& line = lines_[index];
+    collect(index);
+    PostEntryRow(dm_.ConnectHM, line.row);
+    line.stored = line.row;
+}
+
+void EntryGrid::postCurrentLine() { post(current_); }
+
+void EntryGrid::revert(int index) {
+    lines_[index].row = lines_[index].stored;
+    show(index);
+}
+
+void EntryGrid::showTotals() {
+    debitTotal_->setText(formatTotal(entry_.totals.debit).trimmed());
+    creditTotal_->setText(formatTotal(entry_.totals.credit).trimmed());
+}
+
+void EntryGrid::setCurrent(int index) {
+    if (index == current_ && lines_[index].frame->palette().color(QPalette::Window) == kCurrentLineColour) return;
+    auto paint = [&](int i, const QColor& colour) {
+        QPalette palette = lines_[i].frame->palette();
+        palette.setColor(QPalette::Window, colour);
+        lines_[i].frame->setPalette(palette);
+    };
+    paint(current_, kLineColour);
+    current_ = index;
+    paint(current_, kCurrentLineColour);
+}
+
+void EntryGrid::focusField(int index, Field field) {
+    if (index < 0 || index >= kLines) return;
+    setCurrent(index);
+    scroll_->ensureWidgetVisible(lines_[index].frame, 0, 0);
+    QLineEdit* edit = lines_[index].fields[field];
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+void EntryGrid::moveToLine(int index, Field field) {
+    if (index < 0 || index >= kLines) return;  // the grid stays on its first or last line
+    focusField(index, field);
+}
+
+bool EntryGrid::locate(const QObject* widget, int& lineIndex, Field& field) const {
+    for (int i = 0; i < kLines; ++i) {
+        for (int f = 0; f < kFieldCount; ++f) {
+            if (lines_[i].fields[f] == widget) {
+                lineIndex = i;
+                field = static_cast<Field>(f);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// --- events --------------------------------------------------------------------------------
+
+bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut)
+        return QWidget::eventFilter(watched, event);
+
+    int index = 0;
+    Field field = LCode;
+    if (!locate(watched, index, field)) {
+        // A read-only field: the cursor goes to the amount of its side.
+        if (type != QEvent::FocusIn || windowFocusChange(static_cast<QFocusEvent*>(event))) return false;
+        for (int i = 0; i < kLines; ++i) {
+            for (int d = 0; d < kDisplayCount; ++d) {
+                if (lines_[i].displays[d] != watched) continue;
+                const bool debit = d == LName || d == LSubName || d == LLabel;
+                focusField(i, debit ? LAmount : RAmount);
+                return false;
+            }
+        }
+        return false;
+    }
+
+    QLineEdit* edit = lines_[index].fields[field];
+    if (type == QEvent::KeyPress) return keyPressed(index, field, static_cast<QKeyEvent*>(event));
+
+    auto* focus = static_cast<QFocusEvent*>(event);
+    if (type == QEvent::FocusIn) {
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, kFocusColour);
+        edit->setPalette(palette);
+        if (!windowFocusChange(focus) && !loading_) entered(index, field);
+        return false;
+    }
+    // FocusOut
+    if (windowFocusChange(focus)) return false;  // a picker or a message box over the screen
+    edit->setPalette(QPalette());
+    if (!loading_) {
+        left(index, field);
+        int nextLine = -1;
+        Field nextField = LCode;
+        if (!locate(QApplication::focusWidget(), nextLine, nextField) || nextLine != index) post(index);
+    }
+    return false;
+}
+
+void EntryGrid::entered(int index, Field field) {
+    setCurrent(index);
+    Line& line = lines_[index];
+    QLineEdit* edit = line.fields[field];
+    switch (field) {
+    case LCode: entry_.LastDebitCode = edit->text(); break;
+    case RCode: entry_.LastCreditCode = edit->text(); break;
+    case LAmount:
+    case RAmount:
+        collect(index);
+        showAmount(index, field);
+        edit->selectAll();
+        break;
+    case LCategory:
+    case RCategory:
+        // Only a category the proposal filled can be typed over.
+        if (edit->text().isEmpty()) focusField(index, field == LCategory ? RCode : Desc1);
+        break;
+    default: break;
+    }
+}
+
+void EntryGrid::left(int index, Field field) {
+    Line& line = lines_[index];
+    QLineEdit* edit = line.fields[field];
+    LearnedLists lists(dm_.ConnectMain, dm_.state.AccountCodeLength);
+    const int codeLength = dm_.state.AccountCodeLength;
+    switch (field) {
+    case LCode:
+        resolveUnconfirmedCode(index, true);
+        if (dm_.state.PickedDebitCode.size() == codeLength) lists.recordDebitAccount(dm_.state.PickedDebitCode);
+        break;
+    case RCode:
+        resolveUnconfirmedCode(index, false);
+        if (dm_.state.PickedDebitCode.size() == codeLength && dm_.state.PickedCreditCode.size() == codeLength)
+            lists.recordCreditAccount(dm_.state.PickedDebitCode, dm_.state.PickedCreditCode);
+        break;
+    case LSub:
+    case RSub: {
+        // A sub-account code typed and left without Enter gets its name (none when unknown).
+        const bool debit = field == LSub;
+        const QString code = edit->text().trimmed();
+        QString& stored = debit ? line.row.LHcode : line.row.RHcode;
+        if (code != stored) {
+            stored = code;
+            std::optional<QString> name =
+                LookupSubAccountName(dm_.ConnectMain, debit ? line.row.Lcode : line.row.Rcode, code);
+            (debit ? line.row.LHkamoku : line.row.RHkamoku) = RemoveSpaces(name.value_or(QString()));
+            line.displays[debit ? LSubName : RSubName]->setText(debit ? line.row.LHkamoku : line.row.RHkamoku);
+        }
+        break;
+    }
+    case LAmount:
+    case RAmount:
+        collect(index);
+        showAmount(index, field);
+        break;
+    case LCategory:
+    case RCategory:
+        entry_.CategoryFieldLeft(edit->text().trimmed());
+        break;
+    default: break;
+    }
+}
+
+bool EntryGrid::keyPressed(int index, Field field, QKeyEvent* key) {
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        switch (field) {
+        case LCode: confirmAccount(index, true); break;
+        case RCode: confirmAccount(index, false); break;
+        case LSub: confirmSubAccount(index, true); break;
+        case RSub: confirmSubAccount(index, false); break;
+        case LAmount: confirmAmount(index, true); break;
+        case RAmount: confirmAmount(index, false); break;
+        case LCategory: confirmCategory(index, true); break;
+        case RCategory: confirmCategory(index, false); break;
+        case Desc1: confirmDescription1(index); break;
+        case Desc2: confirmDescription2(index); break;
+        default: break;
+        }
+        return true;  // Enter never reaches the grid
+    case Qt::Key_Escape:
+        // The changes of the line since it was written to the scratch table go.
+        revert(index);
+        lines_[index].fields[field]->selectAll();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return arrowKey(index, field, key);
+    default: break;
+    }
+    if (isAmount(field)) {
+        const QString text = key->text();
+        if (text == QStringLiteral(".") || text == QStringLiteral("．")) return true;  // whole yen only
+        if (text == QStringLiteral("/") || text == QStringLiteral("／")) {
+            QLineEdit* edit = lines_[index].fields[field];
+            edit->setText(edit->text() + QStringLiteral("000"));
+            edit->end(false);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EntryGrid::arrowKey(int index, Field field, QKeyEvent* key) {
+    const int k = key->key();
+    const bool up = k == Qt::Key_Up, down = k == Qt::Key_Down, leftKey = k == Qt::Key_Left, right = k == Qt::Key_Right;
+    const Line& line = lines_[index];
+    auto holds = [&](Field f) { return !line.fields[f]->text().isEmpty(); };
+    auto go = [&](Field f) { focusField(index, f); };
+    auto previous = [&] { moveToLine(index - 1, field); };
+    auto next = [&](Field f) { moveToLine(index + 1, f); };
+    switch (field) {
+    case LCode:
+        if (up) {
+            if (index == 0)
+                emit upFromFirstLine();
+            else
+                previous();
+        } else if (down) {
+            holds(LSub) ? go(LSub) : next(LCode);
+        } else if (leftKey) {
+            return false;
+        } else if (right) {
+            go(LAmount);
+        }
+        return true;
+    case LSub:
+        if (up || leftKey) go(LCode);
+        else if (down) next(LCode);
+        else if (right) go(LAmount);
+        return true;
+    case LAmount:
+        if (up) previous();
+        else if (down) holds(LCategory) ? go(LCategory) : next(LAmount);
+        else if (leftKey) go(LCode);
+        else if (right) go(RCode);
+        return true;
+    case LCategory:
+        if (up || leftKey) go(LAmount);
+        else if (down) next(LAmount);
+        else if (right) go(RCode);
+        return true;
+    case RCode:
+        if (up) previous();
+        else if (down) holds(RSub) ? go(RSub) : next(RCode);
+        else if (leftKey) go(LAmount);
+        else if (right) go(RAmount);
+        return true;
+    case RSub:
+        if (up || leftKey) go(RCode);
+        else if (down) next(RCode);
+        else if (right) go(RAmount);
+        return true;
+    case RAmount:
+        if (up) previous();
+        else if (down) holds(RCategory) ? go(RCategory) : next(RAmount);
+        else if (leftKey) go(RCode);
+        else if (right) go(Desc1);
+        return true;
+    case RCategory:
+        if (up || leftKey) go(RAmount);
+        else if (down) next(RAmount);
+        else if (right) go(Desc1);
+        return true;
+    case Desc1:
+    case Desc2:
+        if (right || (leftKey && (key->modifiers() & Qt::ControlModifier))) return false;  // the caret
+        if (leftKey) go(RAmount);
+        else if (up) field == Desc1 ? previous() : go(Desc1);
+        else if (down) field == Desc1 ? go(Desc2) : next(Desc1);
+        return true;
+    default: break;
+    }
+    return false;
+}
+
+// --- what Enter does -----------------------------------------------------------------------
+
+Tkamoku_SEL& EntryGrid::accountPicker() {
+    if (!accountPicker_) accountPicker_ = new Tkamoku_SEL(dm_, window());
+    return *accountPicker_;
+}
+
+void EntryGrid::confirmAccount(int index, bool debit) {
+    const QString typed = lines_[index].fields[debit ? LCode : RCode]->text().trimmed();
+    const int codeLength = dm_.state.AccountCodeLength;
+    QString code;
+    if (typed.size() >= codeLength) {
+        code = typed;
+    } else if (!typed.isEmpty()) {
+        accountPicker().positionAt(typed);
+        Modal::run(accountPicker());
+        code = accountPicker().code();
+    } else {
+        LearnedLists lists(dm_.ConnectMain, codeLength);
+        if (debit && lists.hasDebitAccounts()) {
+            if (!debitPicker_) {
+                debitPicker_ = new TWKTBL0(dm_, window());
+                debitPicker_->setAccountPicker(&accountPicker());
+            }
+            Modal::run(*debitPicker_);
+            code = dm_.state.PickedDebitCode;
+        } else if (!debit && lists.hasCreditAccounts(dm_.state.PickedDebitCode)) {
+            if (!creditPicker_) {
+                creditPicker_ = new TWKTBL1(dm_, window());
+                creditPicker_->setAccountPicker(&accountPicker());
+            }
+            Modal::run(*creditPicker_);
+            code = dm_.state.PickedCreditCode;
+        } else {
+            accountPicker().positionAt(QString());
+            Modal::run(accountPicker());
+            code = accountPicker().code();
+        }
+    }
+    takeAccount(index, debit, code, true);
+}
+
+void EntryGrid::takeAccount(int index, bool debit, const QString& typedCode, bool confirmed) {
+    Line& line = lines_[index];
+    EntryRow& row = line.row;
+    std::optional<EntryAccount> account = LookupEntryAccount(dm_.ConnectMain, typedCode);
+    QString code, name;
+    if (account && account->isPosting()) {
+        code = account->code;
+        name = account->name;
+    }
+    QString& rowCode = debit ? row.Lcode : row.Rcode;
+    if (rowCode != code) {
+        // Another account: the sub-account of the one before does not belong to it.
+        (debit ? row.LHcode : row.RHcode).clear();
+        (debit ? row.LHkamoku : row.RHkamoku).clear();
+    }
+    rowCode = code;
+    (debit ? row.Lkamoku : row.Rkamoku) = RemoveSpaces(name);
+    (debit ? row.LflgF : row.RflgF) = account ? account->FlgF : QString();
+    if (debit) {
+        dm_.state.PickedDebitCode = code;
+        entry_.LastDebitCode = code;
+        dm_.state.PickedCreditCode.clear();
+    } else {
+        dm_.state.PickedCreditCode = code;
+        entry_.LastCreditCode = code;
+    }
+    const Field codeField = debit ? LCode : RCode;
+    line.fields[codeField]->setText(code);
+    line.fields[debit ? LSub : RSub]->setText(debit ? row.LHcode : row.RHcode);
+    line.displays[debit ? LName : RName]->setText(debit ? row.Lkamoku : row.Rkamoku);
+    line.displays[debit ? LSubName : RSubName]->setText(debit ? row.LHkamoku : row.RHkamoku);
+    if (!confirmed) return;
+    if (!account) {
+        line.fields[codeField]->setFocus(Qt::OtherFocusReason);  // the cursor stays
+        return;
+    }
+    if (account->FlgD == 1)
+        focusField(index, debit ? LSub : RSub);
+    else
+        focusField(index, debit ? LAmount : RAmount);
+}
+
+void EntryGrid::resolveUnconfirmedCode(int index, bool debit) {
+    Line& line = lines_[index];
+    const QString text = line.fields[debit ? LCode : RCode]->text().trimmed();
+    const QString& code = debit ? line.row.Lcode : line.row.Rcode;
+    if (text == code) return;
+    takeAccount(index, debit, text, false);
+}
+
+void EntryGrid::confirmSubAccount(int index, bool debit) {
+    Line& line = lines_[index];
+    EntryRow& row = line.row;
+    const QString& accountCode = debit ? row.Lcode : row.Rcode;
+    QString subCode = line.fields[debit ? LSub : RSub]->text().trimmed();
+    if (subCode.size() < kSubCodeLength) {
+        if (!subPicker_) subPicker_ = new Thojo_SEL(dm_, window());
+        subPicker_->restrictTo(accountCode);
+        Modal::run(*subPicker_);
+        subCode = subPicker_->subCode();
+    }
+    const QString name = RemoveSpaces(LookupSubAccountName(dm_.ConnectMain, accountCode, subCode).value_or(QString()));
+    (debit ? row.LHcode : row.RHcode) = subCode;
+    (debit ? row.LHkamoku : row.RHkamoku) = name;
+    line.fields[debit ? LSub : RSub]->setText(subCode);
+    line.displays[debit ? LSubName : RSubName]->setText(name);
+    focusField(index, debit ? LAmount : RAmount);
+}
+
+void EntryGrid::refreshLabelsAndTotals(int index) {
+    Line& line = lines_[index];
+    post(index);
+    const auto [debitLabel, creditLabel] = entry_.DataGet2(line.row.Sub_No);
+    line.row.LkubunS = line.stored.LkubunS = debitLabel;
+    line.row.RkubunS = line.stored.RkubunS = creditLabel;
+    line.displays[LLabel]->setText(debitLabel);
+    line.displays[RLabel]->setText(creditLabel);
+    entry_.RefreshTotals();
+    showTotals();
+}
+
+void EntryGrid::confirmAmount(int index, bool debit) {
+    Line& line = lines_[index];
+    collect(index);
+    EntryRow& row = line.row;
+    if (!debit && !row.RKingaku && !row.Lcode.isEmpty()) row.RKingaku = row.LKingaku;
+    const TaxProposal proposal = entry_.ProposeTaxCategory(row, debit);
+    line.fields[debit ? LCategory : RCategory]->setText(proposal.category);
+    showAmount(index, debit ? LAmount : RAmount);
+    refreshLabelsAndTotals(index);
+    if (proposal.toCategoryField)
+        focusField(index, debit ? LCategory : RCategory);
+    else
+        focusField(index, debit ? RCode : Desc1);
+}
+
+void EntryGrid::confirmCategory(int index, bool debit) {
+    refreshLabelsAndTotals(index);
+    focusField(index, debit ? RCode : Desc1);
+}
+
+void EntryGrid::confirmDescription1(int index) {
+    Line& line = lines_[index];
+    QLineEdit* edit = line.fields[Desc1];
+    if (edit->text().isEmpty()) {
+        dm_.state.PickedDebitCode = line.row.Lcode;
+        dm_.state.PickedCreditCode = line.row.Rcode;
+        if (!descriptionPicker_) descriptionPicker_ = new Ttekiyou(dm_, window());
+        Modal::run(*descriptionPicker_);
+        edit->setText(dm_.state.PickedTekiyou);
+        if (cp932::byteLength(edit->text()) > kDescriptionBytes)
+            edit->setText(TruncateAnsiMB(edit->text(), kDescriptionBytes));
+        line.row.tekiyou1 = edit->text();
+    }
+    focusField(index, Desc2);
+}
+
+void EntryGrid::confirmDescription2(int index) {
+    Line& line = lines_[index];
+    line.row.tekiyou2 = line.fields[Desc2]->text();
+    dm_.state.PickedTekiyou = line.row.tekiyou2;
+    focusField(index + 1 < kLines ? index + 1 : index, LCode);
+}
+
+// --- commands ------------------------------------------------------------------------------
+
+void EntryGrid::insertLine() {
+    const int index = current_;
+    post(index);
+    if (index == kLines - 1 || EntryLineHasContent(dm_.ConnectHM, kLines)) {
+        Dialogs::inform(this, QString::fromUtf8(kNoRoomToInsert));
+        return;
+    }
+    InsertEntryLine(dm_.ConnectHM, entry_.CurrentSNo, index + 1);
+    load();
+    focusField(index + 1, LCode);
+}
+
+void EntryGrid::deleteLine() {
+    const int index = current_;
+    post(index);
+    DeleteEntryLine(dm_.ConnectHM, entry_.CurrentSNo, index + 1);
+    entry_.RefreshTotals();
+    load();
+    focusField(0, LCode);
+}
+
+void EntryGrid::specialNotation(int index) {
+    post(index);
+    Tsyohizeiset dialog(dm_, window());
+    Modal::run(dialog);
+    Line& line = lines_[index];
+    line.row.flgX = dialog.gFlgX;
+    post(index);
+    line.displays[NotationName]->setText(dialog.gFlgX == 0 ? QString() : dialog.gFlgXmei);
+    focusField(index + 1 < kLines ? index + 1 : index, LCode);
+}
+
+} // namespace mdr::ui

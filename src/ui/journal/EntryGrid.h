@@ -1,0 +1,149 @@
+#pragma once
+// The entry grid of the journal entry screen: the 20 lines of the voucher on screen, two rows
+// per line, bound to the scratch table wkdenpyo. Made for typing: Enter confirms a field and
+// moves to the field that follows, the arrows move between fields and lines, Enter in an empty
+// code or description field opens the learned lists or the pickers, and every account
+// confirmed is learned again.
+//
+// A line is edited in its widgets and written to wkdenpyo when the cursor leaves the line
+// (or the totals are summed); Esc puts back what was written last.
+
+#include "journal/EntryTables.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+
+namespace mdr {
+class TDM;
+class VoucherEntry;
+}
+
+namespace mdr::ui {
+
+class Thojo_SEL;
+class TWKTBL0;
+class TWKTBL1;
+class Tkamoku_SEL;
+class Ttekiyou;
+
+class EntryGrid : public QWidget {
+    Q_OBJECT
+public:
+    // The fields a user types into, in the order of a line.
+    enum Field { LCode, LSub, LAmount, LCategory, RCode, RSub, RAmount, RCategory, Desc1, Desc2, kFieldCount };
+    // The read-only fields; entering one moves to the amount of its side.
+    enum Display { LName, LSubName, LLabel, RName, RSubName, RLabel, NotationName, kDisplayCount };
+    static constexpr int kLines = 20;
+    static constexpr int kLineHeight = 43;
+
+    EntryGrid(TDM& dm, VoucherEntry& entry, QWidget* parent = nullptr);
+
+    // Tax mode 0 shows the special-notation column.
+    void setTaxMode(int taxMode);
+    void setVisibleLines(int lines);
+    // Shows what wkdenpyo holds, on the first line.
+    void load();
+    // Writes the pending edits of the current line to wkdenpyo.
+    void postCurrentLine();
+    // The line the cursor is on, 0-based.
+    int currentLine() const { return current_; }
+    void focusField(int line, Field field);
+    // Shows the totals VoucherEntry last summed.
+    void showTotals();
+
+    // "行挿入" and "行削除".
+    void insertLine();
+    void deleteLine();
+    // "消費税記載特例" of a line.
+    void specialNotation(int line);
+
+    QLineEdit* field(int line, Field field) const { return lines_[line].fields[field]; }
+    QLineEdit* display(int line, Display display) const { return lines_[line].displays[display]; }
+    QPushButton* notationButton(int line) const { return lines_[line].notation; }
+    QLabel* debitTotal() const { return debitTotal_; }
+    QLabel* creditTotal() const { return creditTotal_; }
+    // The line and field of a widget of the grid; false for any other widget.
+    bool locate(const QObject* widget, int& line, Field& field) const;
+
+    static QColor focusColour();
+
+signals:
+    // Up in the debit code of the first line: the day field takes the cursor.
+    void upFromFirstLine();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Line {
+        QFrame* frame = nullptr;
+        QLabel* number = nullptr;
+        std::array<QLineEdit*, kFieldCount> fields{};
+        std::array<QLineEdit*, kDisplayCount> displays{};
+        QPushButton* notation = nullptr;
+        EntryRow row;     // being edited
+        EntryRow stored;  // as wkdenpyo holds it
+    };
+
+    QWidget* buildHeader();
+    QWidget* buildFooter();
+    void buildLine(int index, QWidget* parent);
+    void placeColumns();
+
+    // Moves the texts of the editable fields into the line's row.
+    void collect(int line);
+    void show(int line);
+    void showAmount(int line, Field field);
+    void post(int line);
+    void revert(int line);
+    void setCurrent(int line);
+    void moveToLine(int line, Field field);
+
+    bool keyPressed(int line, Field field, QKeyEvent* key);
+    bool arrowKey(int line, Field field, QKeyEvent* key);
+    void entered(int line, Field field);
+    void left(int line, Field field);
+
+    void confirmAccount(int line, bool debit);
+    void confirmSubAccount(int line, bool debit);
+    void confirmAmount(int line, bool debit);
+    void confirmCategory(int line, bool debit);
+    void confirmDescription1(int line);
+    void confirmDescription2(int line);
+    // An account code changed and left without Enter: taken when it is a posting account,
+    // emptied otherwise.
+    void resolveUnconfirmedCode(int line, bool debit);
+    void takeAccount(int line, bool debit, const QString& code, bool confirmed);
+    void refreshLabelsAndTotals(int line);
+
+    Tkamoku_SEL& accountPicker();
+
+    TDM& dm_;
+    VoucherEntry& entry_;
+    std::array<Line, kLines> lines_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* body_ = nullptr;
+    QWidget* header_ = nullptr;
+    QWidget* footer_ = nullptr;
+    QLabel* debitTotal_ = nullptr;
+    QLabel* creditTotal_ = nullptr;
+    std::array<QLabel*, 2> notationHeadings_{};
+    int current_ = 0;
+    bool notationShown_ = true;
+    bool loading_ = false;
+
+    Tkamoku_SEL* accountPicker_ = nullptr;
+    TWKTBL0* debitPicker_ = nullptr;
+    TWKTBL1* creditPicker_ = nullptr;
+    Ttekiyou* descriptionPicker_ = nullptr;
+    Thojo_SEL* subPicker_ = nullptr;
+};
+
+} // namespace mdr::ui
