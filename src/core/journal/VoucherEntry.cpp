@@ -222,6 +222,11 @@ void VoucherEntry::writeEntryTable() {
     FillEntryRows(master_, rows);
 }
 
+void VoucherEntry::RefillEntryTable() {
+    writeEntryTable();
+    RefreshTotals();
+}
+
 std::pair<QString, QString> VoucherEntry::DataGet2(double subNo) {
     Statement select = master_.prepare(QStringLiteral("SELECT LflgS, RflgS FROM wkdenpyo WHERE Sub_No = :sub"));
     select.bind(":sub", subNo);

@@ -113,6 +113,10 @@ public:
     // Checks the voucher in wkdenpyo and the date fields and writes it in one transaction;
     // reloads (DataGet) after every write attempt. Never throws.
     PutOutcome DataPut();
+    // Empties wkdenpyo and appends the 20 lines of VoucherLines as DataGet does (SNo =
+    // CurrentSNo, the labels of the categories), then refreshes the totals. For a buffer
+    // filled by someone else, such as a template read into a new voucher.
+    void RefillEntryTable();
 
     // --- commands of the screen -----------------------------------------------------
     // "新規登録ﾓｰﾄﾞ(F5)".

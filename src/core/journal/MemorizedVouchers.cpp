@@ -1,0 +1,208 @@
+#include "journal/MemorizedVouchers.h"
+
+#include "common/Money.h"
+#include "common/TextRoutines.h"
+#include "journal/VoucherEntry.h"
+
+#include <stdexcept>
+
+namespace mdr {
+
+namespace {
+
+constexpr char kListTemplates[] =
+    "SELECT h.ID, h.Name, (SELECT COUNT(*) FROM DMem m WHERE m.SNo = h.ID) FROM DMemH h ORDER BY h.ID";
+constexpr char kHasTemplate[] = "SELECT 1 FROM DMemH WHERE ID = :PM1";
+constexpr char kNextId[] = "SELECT COALESCE(MAX(ID), 0) + 1 FROM DMemH";
+constexpr char kAddTemplate[] = "INSERT INTO DMemH (ID, Name) VALUES (:PM1, :PM2)";
+constexpr char kRenameTemplate[] = "UPDATE DMemH SET Name = :PM2 WHERE ID = :PM1";
+constexpr char kRenumberTemplate[] = "UPDATE DMemH SET ID = :PM2 WHERE ID = :PM1";
+constexpr char kRenumberLines[] = "UPDATE DMem SET SNo = :PM2 WHERE SNo = :PM1";
+constexpr char kDeleteTemplate[] = "DELETE FROM DMemH WHERE ID = :PM1";
+constexpr char kDeleteLines[] = "Delete From DMem where SNo= :PM1";
+constexpr char kInsertLine[] =
+    "INSERT INTO DMem (SNo, Sub_No, Lcode, Rcode, LHcode, RHcode, Lkingaku, Rkingaku, tekiyou1, tekiyou2, "
+    "LflgS, RflgS, FlgT, FlgU, FlgV, FlgW, Lkamoku, Rkamoku, LHkamoku, RHkamoku, Bumonmei) "
+    "VALUES (:SNo, :Sub_No, :Lcode, :Rcode, :LHcode, :RHcode, :Lkingaku, :Rkingaku, :tekiyou1, :tekiyou2, "
+    ":LflgS, :RflgS, :FlgT, :FlgU, :FlgV, :FlgW, :Lkamoku, :Rkamoku, :LHkamoku, :RHkamoku, :Bumonmei)";
+constexpr char kReadLines[] =
+    "SELECT Lcode, Rcode, LHcode, RHcode, Lkingaku, Rkingaku, tekiyou1, tekiyou2, LflgS, RflgS, "
+    "FlgT, FlgU, FlgV, FlgW, Lkamoku, Rkamoku, LHkamoku, RHkamoku, Bumonmei "
+    "FROM DMem where SNo= :PM1 ORDER BY SNo, Sub_No";
+
+QVariant textValue(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+
+[[noreturn]] void notANumber(const QString& text) {
+    throw std::invalid_argument(QString::fromUtf8(kNotANumber).arg(text).toStdString());
+}
+
+QVariant amountValue(const QString& text) {
+    if (text.isEmpty()) return {};
+    std::optional<Money> money = Money::parse(text);
+    if (!money) notANumber(text);
+    return money->toVariant();
+}
+
+// A category or flag held as text: empty gives NULL.
+QVariant smallIntValue(const QString& text) {
+    if (text.isEmpty()) return {};
+    bool ok = false;
+    int value = text.trimmed().toInt(&ok);
+    if (!ok) notANumber(text);
+    return value;
+}
+
+// An amount as the line buffer holds it: plain text, empty for NULL.
+QString amountText(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return {};
+    if (std::optional<Money> money = Money::fromVariant(value)) return money->toPlainString();
+    return value.toString();
+}
+
+// Empties what a template fills in a line and nothing else.
+void clearTemplateItems(TDenpyou3& line) {
+    line.Lcode.clear();
+    line.Rcode.clear();
+    line.LHcode.clear();
+    line.RHcode.clear();
+    line.Lkingaku.clear();
+    line.Rkingaku.clear();
+    line.tekiyou1.clear();
+    line.tekiyou2.clear();
+    line.LflgS.clear();
+    line.RflgS.clear();
+    line.flgT.clear();
+    line.flgU = line.flgV = line.flgW = 0;
+    line.Lkamoku.clear();
+    line.Rkamoku.clear();
+    line.LHkamoku.clear();
+    line.RHkamoku.clear();
+    line.Bumonmei.clear();
+}
+
+bool idInUse(const Database& unit, int id) {
+    Statement has = unit.prepare(QString::fromUtf8(kHasTemplate));
+    has.bind(":PM1", id);
+    return has.step();
+}
+
+} // namespace
+
+QList<MemorizedTemplate> MemorizedVouchers::list() const {
+    QList<MemorizedTemplate> templates;
+    Statement rows = unit_.prepare(QString::fromUtf8(kListTemplates));
+    while (rows.step()) templates.append({rows.integer(0), rows.text(1), rows.integer(2)});
+    return templates;
+}
+
+bool MemorizedVouchers::exists(int id) const { return idInUse(unit_, id); }
+
+int MemorizedVouchers::nextId() const { return unit_.scalar(QString::fromUtf8(kNextId)).toInt(); }
+
+Outcome MemorizedVouchers::add(MemorizedTemplate& entry, bool assignId) const {
+    Transaction transaction(unit_);
+    if (assignId) entry.ID = nextId();
+    if (idInUse(unit_, entry.ID)) return Outcome::warning(QString::fromUtf8(kTemplateIdTaken));
+    entry.Name = TruncateMB(entry.Name, kTemplateNameLength);
+    Statement insert = unit_.prepare(QString::fromUtf8(kAddTemplate));
+    insert.bind(":PM1", entry.ID).bind(":PM2", textValue(entry.Name)).run();
+    transaction.commit();
+    return Outcome::done();
+}
+
+bool MemorizedVouchers::rename(int id, const QString& name) const {
+    Statement update = unit_.prepare(QString::fromUtf8(kRenameTemplate));
+    update.bind(":PM1", id).bind(":PM2", textValue(TruncateMB(name, kTemplateNameLength))).run();
+    return unit_.changes() > 0;
+}
+
+Outcome MemorizedVouchers::renumber(int from, int to) const {
+    if (from == to) return Outcome::done();
+    Transaction transaction(unit_);
+    if (idInUse(unit_, to)) return Outcome::warning(QString::fromUtf8(kTemplateIdTaken));
+    // Lines left under the new number by older data would be mixed in: they go first.
+    unit_.prepare(QString::fromUtf8(kDeleteLines)).bind(":PM1", to).run();
+    unit_.prepare(QString::fromUtf8(kRenumberLines)).bind(":PM1", from).bind(":PM2", to).run();
+    unit_.prepare(QString::fromUtf8(kRenumberTemplate)).bind(":PM1", from).bind(":PM2", to).run();
+    transaction.commit();
+    return Outcome::done();
+}
+
+bool MemorizedVouchers::remove(int id) const {
+    Transaction transaction(unit_);
+    unit_.prepare(QString::fromUtf8(kDeleteLines)).bind(":PM1", id).run();
+    unit_.prepare(QString::fromUtf8(kDeleteTemplate)).bind(":PM1", id).run();
+    const bool removed = unit_.changes() > 0;
+    transaction.commit();
+    return removed;
+}
+
+int MemorizedVouchers::store(int id, const VoucherLineArray& lines) const {
+    Transaction transaction(unit_);
+    if (!idInUse(unit_, id)) unit_.prepare(QString::fromUtf8(kAddTemplate)).bind(":PM1", id).bind(":PM2", {}).run();
+    unit_.prepare(QString::fromUtf8(kDeleteLines)).bind(":PM1", id).run();
+
+    Statement insert = unit_.prepare(QString::fromUtf8(kInsertLine));
+    int stored = 0;
+    for (int i = 0; i < kVoucherLineCount; ++i) {
+        const TDenpyou3& line = lines[i];
+        if (!line.hasDebitAmount() && !line.hasCreditAmount()) continue;
+        insert.bind(":SNo", id)
+            .bind(":Sub_No", i + 1)
+            .bind(":Lcode", line.Lcode)
+            .bind(":Rcode", line.Rcode)
+            .bind(":LHcode", line.LHcode)
+            .bind(":RHcode", line.RHcode)
+            .bind(":Lkingaku", amountValue(line.Lkingaku))
+            .bind(":Rkingaku", amountValue(line.Rkingaku))
+            .bind(":tekiyou1", line.tekiyou1)
+            .bind(":tekiyou2", line.tekiyou2)
+            .bind(":LflgS", smallIntValue(line.LflgS))
+            .bind(":RflgS", smallIntValue(line.RflgS))
+            .bind(":FlgT", smallIntValue(line.flgT))
+            .bind(":FlgU", line.flgU)
+            .bind(":FlgV", line.flgV)
+            .bind(":FlgW", line.flgW)
+            .bind(":Lkamoku", line.Lkamoku)
+            .bind(":Rkamoku", line.Rkamoku)
+            .bind(":LHkamoku", line.LHkamoku)
+            .bind(":RHkamoku", line.RHkamoku)
+            .bind(":Bumonmei", line.Bumonmei);
+        insert.run();
+        ++stored;
+    }
+    transaction.commit();
+    return stored;
+}
+
+int MemorizedVouchers::read(int id, VoucherLineArray& lines) const {
+    Statement rows = unit_.prepare(QString::fromUtf8(kReadLines));
+    rows.bind(":PM1", id);
+    int read = 0;
+    while (read < kVoucherLineCount && rows.step()) {
+        TDenpyou3& line = lines[read++];
+        line.Lcode = rows.text(0);
+        line.Rcode = rows.text(1);
+        line.LHcode = rows.text(2);
+        line.RHcode = rows.text(3);
+        line.Lkingaku = amountText(rows.value(4));
+        line.Rkingaku = amountText(rows.value(5));
+        line.tekiyou1 = rows.text(6);
+        line.tekiyou2 = rows.text(7);
+        line.LflgS = rows.text(8);
+        line.RflgS = rows.text(9);
+        line.flgT = rows.text(10);
+        line.flgU = rows.integer(11);
+        line.flgV = rows.integer(12);
+        line.flgW = rows.integer(13);
+        line.Lkamoku = rows.text(14);
+        line.Rkamoku = rows.text(15);
+        line.LHkamoku = rows.text(16);
+        line.RHkamoku = rows.text(17);
+        line.Bumonmei = rows.text(18);
+    }
+    for (int i = read; i < kVoucherLineCount; ++i) clearTemplateItems(lines[i]);
+    return read;
+}
+
+} // namespace mdr
