@@ -148,14 +148,14 @@ Tkamoku::Tkamoku(TDM& dm, const ProgramSettings& settings, QWidget* parent)
         {"nbPost", "✓", "保存", [this] { postRow(); }},
         {"nbCancel", "✕", "キャンセル", [this] { cancelRow(); }},
     };
-    for (const NavigatorButton& spec : navigatorButtons) {
+    for (const NavigatorButton& entry : navigatorButtons) {
         auto* tool = new QToolButton(navigator);
-        tool->setObjectName(QString::fromLatin1(spec.name));
-        tool->setText(QString::fromUtf8(spec.symbol));
-        tool->setToolTip(QString::fromUtf8(spec.hint));
+        tool->setObjectName(QString::fromLatin1(entry.name));
+        tool->setText(QString::fromUtf8(entry.symbol));
+        tool->setToolTip(QString::fromUtf8(entry.hint));
         tool->setMinimumSize(30, 28);
         tool->setFocusPolicy(Qt::NoFocus);
-        connect(tool, &QToolButton::clicked, this, [action = spec.action, this] {
+        connect(tool, &QToolButton::clicked, this, [action = entry.action, this] {
             action();
             grid_->setFocus();
         });
