@@ -21,6 +21,10 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
+
+// Readable QStrings in the messages of failed expectations.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace mdr::test {
 
