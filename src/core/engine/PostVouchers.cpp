@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -24,61 +25,69 @@ constexpr qint64 kProgressStep = 1 << 15;
 // Tax categories from 20 up are not split.
 constexpr int kFirstUnsplitCategory = 20;
 
-using DateKey = std::array<char, 10>;  // 'YYYY-MM-DD'
-
-DateKey dateKeyOf(QDate date) {
-    DateKey key{};
-    const QByteArray text = date.toString(Qt::ISODate).toLatin1();
-    std::memcpy(key.data(), text.constData(), std::min<size_t>(key.size(), text.size()));
-    return key;
-}
+// A date as the number YYYYMMDD, so that dates compare as integers; 0 for an invalid date.
+int dateNumber(QDate date) { return date.isValid() ? date.year() * 10000 + date.month() * 100 + date.day() : 0; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// A DATE column as 'YYYY-MM-DD'. Text written by this program is used as it is; older forms
-// (slashes, a time part) are read as the journal store reads them. False when the column
-// holds no date: such a line counts nowhere, like a line before the fiscal start.
-bool readDate(sqlite3_stmt* stmt, DateKey& key) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, cDate));
-    if (!text) return false;
-    const int bytes = sqlite3_column_bytes(stmt, cDate);
-    if (bytes >= 10 && text[4] == '-' && text[7] == '-' && isDigit(text[0]) && isDigit(text[3]) &&
-        isDigit(text[5]) && isDigit(text[6]) && isDigit(text[8]) && isDigit(text[9])) {
-        std::memcpy(key.data(), text, key.size());
-        return true;
-    }
-    QString raw = QString::fromUtf8(text, bytes).trimmed().left(10).replace(QLatin1Char('/'), QLatin1Char('-'));
-    QDate date = QDate::fromString(raw, Qt::ISODate);
-    if (!date.isValid()) return false;
-    key = dateKeyOf(date);
-    return true;
+int digits(const char* text, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) value = value * 10 + (text[i] - '0');
+    return value;
 }
 
-int compareDates(const DateKey& a, const DateKey& b) { return std::memcmp(a.data(), b.data(), a.size()); }
+// A DATE column as YYYYMMDD. Text written by this program ('YYYY-MM-DD') is read directly;
+// older forms (slashes, a time part) as the journal store reads them. 0 when the column holds
+// no date: such a line counts nowhere, like a line before the fiscal start.
+int readDate(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    if (!text) return 0;
+    const int bytes = sqlite3_value_bytes(value);
+    if (bytes >= 10 && text[4] == '-' && text[7] == '-' && isDigit(text[0]) && isDigit(text[1]) &&
+        isDigit(text[2]) && isDigit(text[3]) && isDigit(text[5]) && isDigit(text[6]) && isDigit(text[8]) &&
+        isDigit(text[9]))
+        return digits(text, 4) * 10000 + digits(text + 5, 2) * 100 + digits(text + 8, 2);
+    QString raw = QString::fromUtf8(text, bytes).trimmed().left(10).replace(QLatin1Char('/'), QLatin1Char('-'));
+    return dateNumber(QDate::fromString(raw, Qt::ISODate));
+}
 
 // A MONEY column: INTEGER yen, REAL with up to four decimals, or text; NULL is 0.
-Money readMoney(sqlite3_stmt* stmt, int column) {
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: return Money::fromYen(sqlite3_column_int64(stmt, column));
+Money readMoney(sqlite3_value* value) {
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: return Money::fromYen(sqlite3_value_int64(value));
     case SQLITE_NULL: return Money();
-    case SQLITE_FLOAT: return Money::fromVariant(QVariant(sqlite3_column_double(stmt, column))).value_or(Money());
+    case SQLITE_FLOAT: return Money::fromVariant(QVariant(sqlite3_value_double(value))).value_or(Money());
     default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return Money::parse(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column))).value_or(Money());
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return Money::parse(QString::fromUtf8(text, sqlite3_value_bytes(value))).value_or(Money());
     }
     }
 }
 
-std::optional<int> readCategory(sqlite3_stmt* stmt, int column) {
-    if (sqlite3_column_type(stmt, column) == SQLITE_NULL) return std::nullopt;
-    return sqlite3_column_int(stmt, column);
+std::optional<int> readCategory(sqlite3_value* value) {
+    if (sqlite3_value_type(value) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_value_int(value);
 }
 
-std::string_view readText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+// Text of a column; a null data pointer for NULL.
+std::string_view readText(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     if (!text) return {};
-    return {text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))};
+    return {text, static_cast<size_t>(sqlite3_value_bytes(value))};
 }
+
+// Holds the connection's mutex for the pass. Column values are then read through
+// sqlite3_column_value and the value accessors, which are safe while the mutex is held and
+// save a lock and unlock on every column read.
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+    ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;  // null when the library runs without mutexes; enter and leave accept it
+};
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
@@ -97,7 +106,7 @@ RawStatement prepareRaw(const Database& unit, const char* sql) {
 } // namespace
 
 VoucherPosting::VoucherPosting(const std::vector<ChartRow>& chart, PostingRules rules)
-    : codeTotals(kSlots), descriptions(chart.size()), rules_(std::move(rules)), accounts_(chart.size()),
+    : codeTotals(kSlots), rules_(std::move(rules)), accounts_(chart.size()),
       fourDigitRow_(kSlots, -1) {
     for (int i = 0; i < static_cast<int>(chart.size()); ++i) {
         const ChartRow& row = chart[i];
@@ -125,6 +134,42 @@ void VoucherPosting::addSubAccount(qint64 rowId, const QString& kamokuCode, cons
     subAccounts.push_back(std::move(row));
 }
 
+DescriptionTotals& DescriptionTable::operator[](std::uint64_t key) {
+    const size_t mask = buckets_.size() - 1;
+    for (size_t bucket = bucketOf(key);; bucket = (bucket + 1) & mask) {
+        const std::int32_t index = buckets_[bucket];
+        if (index < 0) {
+            buckets_[bucket] = static_cast<std::int32_t>(entries_.size());
+            entries_.emplace_back(key, DescriptionTotals{});
+            if (entries_.size() * 2 > buckets_.size()) {
+                rehash(buckets_.size() * 2);
+            }
+            return entries_.back().second;
+        }
+        if (entries_[index].first == key) return entries_[index].second;
+    }
+}
+
+void DescriptionTable::rehash(size_t buckets) {
+    buckets_.assign(buckets, -1);
+    shift_ = 64 - std::countr_zero(buckets);
+    const size_t mask = buckets - 1;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        size_t bucket = bucketOf(entries_[i].first);
+        while (buckets_[bucket] >= 0) bucket = (bucket + 1) & mask;
+        buckets_[bucket] = static_cast<std::int32_t>(i);
+    }
+}
+
+std::uint32_t VoucherPosting::descriptionIndex(std::string_view key) {
+    auto found = keyIndex_.find(key);
+    if (found != keyIndex_.end()) return found->second;
+    const auto index = static_cast<std::uint32_t>(descriptionKeys.size());
+    descriptionKeys.emplace_back(key);
+    keyIndex_.emplace(descriptionKeys.back(), index);
+    return index;
+}
+
 int VoucherPosting::rowOfCode(const char* text, int bytes) const {
     if (!text || bytes == 0) return -1;
     if (bytes == 4 && isDigit(text[0]) && isDigit(text[1]) && isDigit(text[2]) && isDigit(text[3])) {
@@ -144,13 +189,15 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
     }
 
     const bool hasLowerLimit = rules_.Kdate.isValid();
-    const DateKey kdate = dateKeyOf(rules_.Kdate);
-    const DateKey sdate = dateKeyOf(rules_.Sdate);
-    const DateKey edate = dateKeyOf(rules_.Edate);
+    const int kdate = dateNumber(rules_.Kdate);
+    const int sdate = dateNumber(rules_.Sdate);
+    const int edate = dateNumber(rules_.Edate);
     const bool split = rules_.TaxBasis == 1;
 
     RawStatement journal = prepareRaw(unit, kJournalQuery);
     sqlite3_stmt* stmt = journal.get();
+    ConnectionLock lock(unit.handle());
+    auto column = [stmt](int index) { return sqlite3_column_value(stmt, index); };
     qint64 done = 0;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -159,38 +206,35 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
         // The adjustment class: counted by date, skipped, or always before the period.
         bool alwaysBefore = false;
         if (rules_.AdjustmentMode != kAdjustmentInclude) {
-            const bool adjustment = sqlite3_column_int(stmt, cFlgU) == 1;
+            const bool adjustment = sqlite3_value_int(column(cFlgU)) == 1;
             if (rules_.AdjustmentMode == kAdjustmentExclude && adjustment) continue;
             if (rules_.AdjustmentMode == kAdjustmentOnly && !adjustment) alwaysBefore = true;
         }
-        DateKey date;
-        if (!readDate(stmt, date)) continue;
-        if (hasLowerLimit && compareDates(date, kdate) < 0) continue;
-        if (compareDates(date, edate) > 0) continue;
-        const bool before = alwaysBefore || compareDates(date, sdate) < 0;
+        const int date = readDate(column(cDate));
+        if (date == 0) continue;
+        if (hasLowerLimit && date < kdate) continue;
+        if (date > edate) continue;
+        const bool before = alwaysBefore || date < sdate;
 
-        const std::string_view lcode = readText(stmt, cLcode);
-        const std::string_view rcode = readText(stmt, cRcode);
+        const std::string_view lcode = readText(column(cLcode));
+        const std::string_view rcode = readText(column(cRcode));
         const int debitRow = rowOfCode(lcode.data(), static_cast<int>(lcode.size()));
         const int creditRow = rowOfCode(rcode.data(), static_cast<int>(rcode.size()));
         if (debitRow < 0 && creditRow < 0) continue;
 
-        const std::string_view key = descriptionKeyUtf8(readText(stmt, cTekiyou));
+        const std::uint64_t key = descriptionIndex(descriptionKeyUtf8(readText(column(cTekiyou))));
 
         for (int side = 0; side < 2; ++side) {
             const bool creditEntry = side == 1;
             const int row = creditEntry ? creditRow : debitRow;
             if (row < 0) continue;
             const Account& account = accounts_[row];
-            const Money amount = readMoney(stmt, creditEntry ? cRkingaku : cLkingaku);
+            const Money amount = readMoney(column(creditEntry ? cRkingaku : cLkingaku));
             // Before the period an entry on the account's own side adds, the other subtracts.
             const bool sameSide = creditEntry == account.creditSide;
 
             // Description summary, gross amounts.
-            DescriptionMap& map = descriptions[row];
-            auto found = map.find(key);
-            if (found == map.end()) found = map.emplace(std::string(key), DescriptionTotals{}).first;
-            DescriptionTotals& summary = found->second;
+            DescriptionTotals& summary = descriptions[static_cast<std::uint64_t>(row) << 32 | key];
             ++summary.count;
             if (before)
                 summary.kin0 += sameSide ? amount : -amount;
@@ -203,7 +247,7 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
             Money net = amount;
             Money tax;
             if (split) {
-                const std::optional<int> category = readCategory(stmt, creditEntry ? cRflgS : cLflgS);
+                const std::optional<int> category = readCategory(column(creditEntry ? cRflgS : cLflgS));
                 if (category.value_or(0) < kFirstUnsplitCategory) {
                     const IncludedTax parts = splitIncludedTax(amount, category, rules_.RoundingMode);
                     net = parts.exclusive;
@@ -224,8 +268,9 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
             }
 
             if (!account.subAccounts.empty()) {
-                const std::string_view hojo = readText(stmt, creditEntry ? cRHcode : cLHcode);
-                if (sqlite3_column_type(stmt, creditEntry ? cRHcode : cLHcode) == SQLITE_NULL) continue;
+                sqlite3_value* hojoValue = column(creditEntry ? cRHcode : cLHcode);
+                if (sqlite3_value_type(hojoValue) == SQLITE_NULL) continue;
+                const std::string_view hojo = readText(hojoValue);
                 for (int index : account.subAccounts) {
                     SubAccountTotals& sub = subAccounts[index];
                     if (sub.hojoCode != hojo) continue;

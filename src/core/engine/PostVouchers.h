@@ -8,6 +8,7 @@
 
 #include <QDate>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -62,7 +63,27 @@ struct TransparentHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
 };
-using DescriptionMap = std::unordered_map<std::string, DescriptionTotals, TransparentHash, std::equal_to<>>;
+
+// WTBL7 rows in the making by a 64-bit key: chart row (high 32 bits) and description key index
+// (low 32 bits). Open addressing with linear probing: the journal pass looks up two rows per line.
+class DescriptionTable {
+public:
+    using Entry = std::pair<std::uint64_t, DescriptionTotals>;
+
+    DescriptionTotals& operator[](std::uint64_t key);
+    // In the order of first use.
+    const std::vector<Entry>& entries() const { return entries_; }
+
+private:
+    void rehash(size_t buckets);
+    size_t bucketOf(std::uint64_t key) const {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+
+    std::vector<std::int32_t> buckets_ = std::vector<std::int32_t>(1024, -1);  // index into entries_
+    int shift_ = 64 - 10;
+    std::vector<Entry> entries_;
+};
 
 class VoucherPosting {
 public:
@@ -81,7 +102,8 @@ public:
     SlotTotals inputTax;                // tax for the FlgE = 40 account (仮払消費税)
     SlotTotals outputTax;               // tax for the FlgE = 41 account (仮受消費税)
     std::vector<SubAccountTotals> subAccounts;
-    std::vector<DescriptionMap> descriptions;  // per chart row
+    std::vector<std::string> descriptionKeys;  // UTF-8 description keys by their index
+    DescriptionTable descriptions;
 
 private:
     struct Account {
@@ -91,11 +113,13 @@ private:
     };
 
     int rowOfCode(const char* text, int bytes) const;
+    std::uint32_t descriptionIndex(std::string_view key);
 
     PostingRules rules_;
     std::vector<Account> accounts_;
     std::vector<int> fourDigitRow_;   // "1000".."9999" written exactly so → chart row
     std::unordered_map<std::string, int, TransparentHash, std::equal_to<>> otherCodes_;
+    std::unordered_map<std::string, std::uint32_t, TransparentHash, std::equal_to<>> keyIndex_;
 };
 
 } // namespace mdr::engine
