@@ -15,6 +15,7 @@
 #include "ui/store/TPW.h"
 #include "ui/store/TSetUphoujinmei.h"
 #include "ui/store/Thead.h"
+#include "ui/tax/Tsyohizeiset.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 #include "ui/widgets/Shell.h"
@@ -173,6 +174,11 @@ QWidget* Tmain::buildSetupPage() {
     });
     addButton(page, "Button3", "繰越金設定", false, [this] { guard(); });
     addButton(page, "Button5", "前年実績", false, [this] { guard(); });
+    addButton(page, "Button6", "消費税設定", true, [this] {
+        if (!guard()) return;
+        Tsyohizeiset notation(dm_, this);  // the choice made there is not used here
+        Modal::run(notation);
+    });
     layout->addWidget(buttons_.at(QStringLiteral("Button13")), 0, 0);
     layout->addWidget(buttons_.at(QStringLiteral("Button2")), 1, 0);
     auto* viewerArea = new QLabel(page);
@@ -187,8 +193,9 @@ QWidget* Tmain::buildSetupPage() {
     layout->addWidget(viewerArea, 2, 0);
     layout->addWidget(buttons_.at(QStringLiteral("Button3")), 3, 0);
     layout->addWidget(buttons_.at(QStringLiteral("Button5")), 4, 0);
+    layout->addWidget(buttons_.at(QStringLiteral("Button6")), 5, 0);
     layout->setColumnStretch(1, 1);
-    layout->setRowStretch(5, 1);
+    layout->setRowStretch(6, 1);
     return page;
 }
 
@@ -304,6 +311,8 @@ QWidget* Tmain::buildAuxPage() {
 QWidget* Tmain::buildHelpPage() {
     auto* page = new QWidget(this);
     auto* layout = new QGridLayout(page);
+    layout->setVerticalSpacing(12);
+    layout->setHorizontalSpacing(40);
     layout->addWidget(new QLabel(QStringLiteral("YouTube動画説明"), page), 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("ゆっくり見たい場合は"), page), 0, 1);
     int row = 1;
