@@ -991,8 +991,21 @@ bool TInput3::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
-        if (watched == yearEdit_) QTimer::singleShot(0, this, [this] { checkYear(); });
-        if (watched == monthEdit_) QTimer::singleShot(0, this, [this] { checkMonth(); });
+        // Checked once the focus has settled, one check pending per field.
+        if (watched == yearEdit_ && !yearCheckPending_) {
+            yearCheckPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                yearCheckPending_ = false;
+                checkYear();
+            });
+        }
+        if (watched == monthEdit_ && !monthCheckPending_) {
+            monthCheckPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                monthCheckPending_ = false;
+                checkMonth();
+            });
+        }
         return false;
     }
 

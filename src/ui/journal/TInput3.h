@@ -110,6 +110,8 @@ private:
     int entryPageMode_ = 1;  // the mode the entry page had when another page was chosen
     bool listOpen_ = false;
     int currentPage_ = kEntryPage;
+    bool yearCheckPending_ = false;
+    bool monthCheckPending_ = false;
 
     QTabWidget* pages_ = nullptr;
     QLabel* modeLabel_ = nullptr;

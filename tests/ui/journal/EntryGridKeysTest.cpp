@@ -8,6 +8,7 @@
 #include "ui/accounts/Thojo_SEL.h"
 #include "ui/accounts/Tkamoku_SEL.h"
 #include "ui/accounts/Ttekiyou.h"
+#include "ui/tax/Tsyohizeiset.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/journal/EntryScreenFixture.h"
 
@@ -199,6 +200,224 @@ TEST_F(EntryScreenTest, EmptyCodesOpenTheLearnedLists) {
     learned.clear();
     for (const LearnedAccount& account : lists.debitAccounts()) learned << account.code;
     EXPECT_EQ(learned, (QStringList{"5020", "6100"}));
+}
+
+TEST_F(EntryScreenTest, ArrowKeys) {
+    const struct {
+        int line;
+        F field;
+        const char* key;
+        const char* to;  // where the focus goes
+    } cases[] = {
+        {1, F::LCode, "^", "EditDay"},        {2, F::LCode, "^", "Lcode@1"},
+        {2, F::LCode, "v", "Lcode@3"},        {1, F::LCode, "}", "LKingaku@1"},
+        {1, F::LCode, "<", "Lcode@1"},        {2, F::LAmount, "^", "LKingaku@1"},
+        {2, F::LAmount, "v", "LflgS@2"},      {3, F::LAmount, "v", "LKingaku@4"},
+        {2, F::LAmount, "<", "Lcode@2"},      {2, F::LAmount, "}", "Rcode@2"},
+        {2, F::LCategory, "^", "LKingaku@2"}, {2, F::LCategory, "v", "LKingaku@3"},
+        {2, F::LCategory, "}", "Rcode@2"},    {2, F::RCode, "v", "RHcode@2"},
+        {3, F::RCode, "v", "Rcode@4"},        {2, F::RCode, "<", "LKingaku@2"},
+        {2, F::RCode, "}", "RKingaku@2"},     {2, F::RSub, "^", "Rcode@2"},
+        {2, F::RSub, "v", "Rcode@3"},         {2, F::RSub, "}", "RKingaku@2"},
+        {2, F::RAmount, "}", "tekiyou1@2"},   {2, F::RAmount, "<", "Rcode@2"},
+        {2, F::Desc1, "<", "RKingaku@2"},     {2, F::Desc1, "v", "tekiyou2@2"},
+        {2, F::Desc1, "^", "tekiyou1@1"},     {2, F::Desc2, "^", "tekiyou1@2"},
+        {2, F::Desc2, "v", "tekiyou1@3"},     {20, F::Desc2, "v", "tekiyou2@20"},
+        {1, F::LAmount, "^", "LKingaku@1"},
+    };
+    // Line 2 holds a taxable debit and a credit kept by sub-account; line 3 nothing.
+    std::vector<EntryRow> rows(20);
+    for (int i = 0; i < 20; ++i) rows[i].Sub_No = i + 1;
+    rows[1].Lcode = QStringLiteral("5020");
+    rows[1].LKingaku = Money::fromYen(100);
+    rows[1].LflgS = QStringLiteral("3");
+    rows[1].Rcode = QStringLiteral("1120");
+    rows[1].RHcode = QStringLiteral("001");
+    run([&](TInput3& screen) {
+        for (EntryRow& row : rows) row.SNo = screen.entry().CurrentSNo;
+        FillEntryRows(dm.ConnectHM, rows);
+        screen.grid()->load();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.line).arg(int(c.field)).arg(QLatin1String(c.key)).toStdString());
+            screen.grid()->focusField(c.line - 1, c.field);
+            keys(c.key);
+            EXPECT_EQ(where(screen), QString::fromLatin1(c.to));
+        }
+        // With Ctrl the description keeps the left arrow for its caret.
+        screen.grid()->focusField(1, F::Desc1);
+        pressKey(focus(), Qt::Key_Left, {}, Qt::ControlModifier);
+        EXPECT_EQ(where(screen), QStringLiteral("tekiyou1@2"));
+    });
+}
+
+TEST_F(EntryScreenTest, FieldsTakeTheFocusColourAndReadOnlyFieldsPassItOn) {
+    run([&](TInput3& screen) {
+        EntryGrid* grid = screen.grid();
+        grid->focusField(0, F::Desc1);
+        EXPECT_EQ(grid->field(0, F::Desc1)->palette().color(QPalette::Base), QColor(255, 128, 0));
+        keys("v");
+        EXPECT_NE(grid->field(0, F::Desc1)->palette().color(QPalette::Base), QColor(255, 128, 0));
+        EXPECT_EQ(grid->field(0, F::Desc2)->palette().color(QPalette::Base), QColor(255, 128, 0));
+
+        const struct {
+            EntryGrid::Display display;
+            const char* to;
+        } cases[] = {{EntryGrid::LName, "LKingaku@3"},  {EntryGrid::LSubName, "LKingaku@3"},
+                     {EntryGrid::LLabel, "LKingaku@3"}, {EntryGrid::RName, "RKingaku@3"},
+                     {EntryGrid::RLabel, "RKingaku@3"}, {EntryGrid::NotationName, "RKingaku@3"}};
+        for (const auto& c : cases) {
+            grid->display(2, c.display)->setFocus(Qt::MouseFocusReason);
+            EXPECT_EQ(where(screen), QString::fromLatin1(c.to));
+        }
+        // A category can only be typed over a proposed one: an empty one is passed by.
+        grid->field(4, F::LCategory)->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(where(screen), QStringLiteral("Rcode@5"));
+        grid->field(4, F::RCategory)->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(where(screen), QStringLiteral("tekiyou1@5"));
+    });
+}
+
+TEST_F(EntryScreenTest, EscPutsBackTheLineAsLastStored) {
+    run([&](TInput3& screen) {
+        keys(">5020>1000>>");  // the amount's Enter stored the line
+        type(QStringLiteral("1110"));
+        EXPECT_EQ(where(screen), QStringLiteral("Rcode@1"));
+        keys("!");
+        EXPECT_TRUE(text(screen, 1, F::RCode).isEmpty());
+        EXPECT_EQ(text(screen, 1, F::LAmount), QStringLiteral("1,000"));
+        EXPECT_EQ(text(screen, 1, F::LCode), QStringLiteral("5020"));
+    });
+}
+
+TEST_F(EntryScreenTest, CategoryLeftBecomesTheNextProposal) {
+    run([&](TInput3& screen) {
+        keys(">5020>1000>");
+        EXPECT_EQ(text(screen, 1, F::LCategory), QStringLiteral("3"));
+        pressKey(focus(), Qt::Key_Backspace);
+        keys("8>");  // the label follows the code
+        EXPECT_EQ(shown_(screen, 1, EntryGrid::LLabel), dm.state.TaxLabels[8]);
+        keys("1110>>");
+        EXPECT_EQ(where(screen), QStringLiteral("tekiyou1@1"));
+        screen.grid()->focusField(1, F::LCode);
+        keys("6100>2000>");
+        EXPECT_EQ(text(screen, 2, F::LCategory), QStringLiteral("8"));
+        // An account without a tax flag: no category, the field is skipped.
+        screen.grid()->focusField(2, F::LCode);
+        keys("1110>300>");
+        EXPECT_TRUE(text(screen, 3, F::LCategory).isEmpty());
+        EXPECT_EQ(where(screen), QStringLiteral("Rcode@3"));
+    });
+}
+
+TEST_F(EntryScreenTest, SimplifiedMethodProposesTheAccountsFlag) {
+    setTaxMode(kTaxModeSimplified);
+    dm.ConnectMain.exec(QStringLiteral("UPDATE kamoku SET FlgF = 4 WHERE code = '4010'"));
+    run([&](TInput3& screen) {
+        keys(">1110>5000>4010>>");
+        EXPECT_EQ(text(screen, 1, F::RCategory), QStringLiteral("4"));
+        EXPECT_EQ(shown_(screen, 1, EntryGrid::RLabel), dm.state.TaxLabels[4]);
+        EXPECT_EQ(where(screen), QStringLiteral("RflgS@1"));
+        EXPECT_FALSE(screen.grid()->notationButton(0)->isVisibleTo(&screen));
+    });
+}
+
+TEST_F(EntryScreenTest, InsertAndDeleteLines) {
+    auto fill = [&](TInput3& screen, int count) {
+        std::vector<EntryRow> rows(20);
+        for (int i = 0; i < 20; ++i) {
+            rows[i].SNo = screen.entry().CurrentSNo;
+            rows[i].Sub_No = i + 1;
+            if (i < count) {
+                rows[i].Lcode = QStringLiteral("5020");
+                rows[i].LKingaku = Money::fromYen(i + 1);
+            }
+        }
+        FillEntryRows(dm.ConnectHM, rows);
+        screen.grid()->load();
+    };
+    auto amounts = [&](TInput3& screen) {
+        QStringList texts;
+        for (int line = 1; line <= 7; ++line) texts << text(screen, line, F::LAmount);
+        return texts;
+    };
+    auto insert = [&](TInput3& screen) { return screen.control<QPushButton>("BtnInsertLine"); };
+    run([&](TInput3& screen) {
+        fill(screen, 5);
+        screen.grid()->focusField(2, F::LAmount);
+        insert(screen)->click();
+        EXPECT_EQ(amounts(screen), (QStringList{"1", "2", "", "3", "4", "5", ""}));
+        EXPECT_EQ(where(screen), QStringLiteral("Lcode@4"));
+        EXPECT_EQ(ReadEntryRows(dm.ConnectHM).size(), 20u);
+
+        screen.grid()->focusField(1, F::Desc1);
+        screen.control<QPushButton>("BtnDeleteLine")->click();
+        EXPECT_EQ(amounts(screen), (QStringList{"1", "", "3", "4", "5", "", ""}));
+        EXPECT_EQ(where(screen), QStringLiteral("Lcode@1"));
+        std::vector<EntryRow> rows = ReadEntryRows(dm.ConnectHM);
+        ASSERT_EQ(rows.size(), 20u);
+        EXPECT_EQ(rows.back().Sub_No, 20);
+        EXPECT_FALSE(rows.back().LKingaku.has_value());
+
+        // No room: line 20 in use, or the cursor on line 20.
+        Dialogs::clearShown();
+        fill(screen, 20);
+        screen.grid()->focusField(0, F::LCode);
+        insert(screen)->click();
+        fill(screen, 3);
+        screen.grid()->focusField(19, F::LCode);
+        insert(screen)->click();
+        EXPECT_EQ(Dialogs::shownTexts(), (QStringList{"これ以上の挿入は出来ません。", "これ以上の挿入は出来ません。"}));
+        EXPECT_EQ(amounts(screen), (QStringList{"1", "2", "3", "", "", "", ""}));
+    });
+}
+
+TEST_F(EntryScreenTest, DateFields) {
+    run([&](TInput3& screen) {
+        auto* year = screen.control<QLineEdit>("EditYear");
+        auto* month = screen.control<QLineEdit>("EditMonth");
+        EXPECT_EQ(year->text() + month->text() + screen.control<QLineEdit>("EditDay")->text(), QStringLiteral("202561"));
+        keys("^");
+        EXPECT_EQ(where(screen), QStringLiteral("EditMonth"));
+        keys("^^");
+        EXPECT_EQ(where(screen), QStringLiteral("EditYear"));  // Up in the year does nothing
+        year->clear();
+        keys("3001>");
+        EXPECT_EQ(where(screen), QStringLiteral("EditMonth"));
+        QCoreApplication::processEvents();  // the check runs once the field is left
+        EXPECT_EQ(Dialogs::shownTexts(), QStringList{QStringLiteral("このシステムでは入力できませんのでバージョンアップして下さい。")});
+        EXPECT_TRUE(year->text().isEmpty());
+        EXPECT_EQ(where(screen), QStringLiteral("EditYear"));
+        keys(">");  // Enter in an empty year stays
+        EXPECT_EQ(where(screen), QStringLiteral("EditYear"));
+        keys("2025v13>");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Dialogs::shownTexts().last(), QStringLiteral("もう一度,入れ直してください。"));
+        EXPECT_EQ(where(screen), QStringLiteral("EditMonth"));
+        keys("7>");
+        EXPECT_EQ(where(screen), QStringLiteral("EditDay"));
+        // The day is not checked here; Down goes to the grid's current line.
+        keys("31");
+        screen.grid()->focusField(4, F::Desc2);
+        screen.control<QLineEdit>("EditDay")->setFocus();
+        keys("v");
+        EXPECT_EQ(where(screen), QStringLiteral("Lcode@5"));
+        EXPECT_EQ(Dialogs::shownTexts().size(), 2) << Dialogs::shownTexts().join(QLatin1Char('|')).toStdString();
+    });
+}
+
+TEST_F(EntryScreenTest, SpecialNotationMarksTheLine) {
+    run([&](TInput3& screen) {
+        on[QStringLiteral("syohizeiset")] = [](QDialog& dialog) {
+            auto& notation = static_cast<ui::Tsyohizeiset&>(dialog);
+            notation.grid()->setCurrentCell(1, 1);
+            notation.Button1Click();
+        };
+        keys(">5020>1000>");
+        screen.grid()->notationButton(0)->click();
+        EXPECT_EQ(where(screen), QStringLiteral("Lcode@2"));
+        EXPECT_FALSE(shown_(screen, 1, EntryGrid::NotationName).isEmpty());
+        EXPECT_EQ(ReadEntryRows(dm.ConnectHM)[0].flgX, 2);
+    });
 }
 
 } // namespace
