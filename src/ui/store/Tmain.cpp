@@ -194,6 +194,7 @@ QWidget* Tmain::buildSetupPage() {
     layout->addWidget(buttons_.at(QStringLiteral("Button3")), 3, 0);
     layout->addWidget(buttons_.at(QStringLiteral("Button5")), 4, 0);
     layout->addWidget(buttons_.at(QStringLiteral("Button6")), 5, 0);
+    layout->setColumnMinimumWidth(0, 280);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(6, 1);
     return page;
@@ -304,6 +305,7 @@ QWidget* Tmain::buildAuxPage() {
     labels_[showConversion->objectName()] = showConversion;
     layout->setRowStretch(6, 1);
     layout->addWidget(showConversion, 7, 2, Qt::AlignRight | Qt::AlignBottom);
+    layout->setColumnMinimumWidth(0, 280);
     layout->setColumnStretch(1, 1);
     return page;
 }
