@@ -291,4 +291,17 @@ void CalcC(const Database& unit) {
     transaction.commit();
 }
 
+std::vector<AccountBalance> readBalances(const Database& unit) {
+    Statement rows = unit.prepare(QStringLiteral(
+        "SELECT code, \"科目名\", \"期首繰越\", \"前残高\", \"借方\", \"貸方\", \"残高\", \"残高合計\", \"差異\" "
+        "FROM kamoku ORDER BY code"));
+    std::vector<AccountBalance> balances;
+    while (rows.step()) {
+        AccountBalance balance{rows.text(0), rows.text(1), {}};
+        for (int i = 0; i < 7; ++i) balance.amounts[i] = Money::fromVariant(rows.value(2 + i));
+        balances.push_back(std::move(balance));
+    }
+    return balances;
+}
+
 } // namespace mdr

@@ -13,6 +13,10 @@
 
 #include <QDate>
 
+#include <array>
+#include <optional>
+#include <vector>
+
 namespace mdr {
 
 // "勘定科目コード「%1」は1000～9999の数字ではないため、集計できません。"
@@ -29,5 +33,14 @@ void CalcA(const Database& unit, const AppState& state, QDate Kdate, QDate Sdate
 // Final tidying of kamoku: NULL amounts become 0, then blank rows (FlgA NULL or 9) other than
 // the memo row (FlgE 12) get NULL amounts. CalcA ends with it; the statements call it alone.
 void CalcC(const Database& unit);
+
+// One kamoku row as the last run left it: 期首繰越, 前残高, 借方, 貸方, 残高, 残高合計, 差異
+// (nullopt for NULL), in code order.
+struct AccountBalance {
+    QString code;
+    QString name;
+    std::array<std::optional<Money>, 7> amounts;
+};
+std::vector<AccountBalance> readBalances(const Database& unit);
 
 } // namespace mdr

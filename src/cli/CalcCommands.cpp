@@ -1,0 +1,81 @@
+// mdrE5cli calc: stores an aggregation period and computes the balances for it, as the period
+// dialog does on "実    行", then lists the balance columns of the chart.
+
+#include "cli/Commands.h"
+
+#include "engine/BalanceEngine.h"
+#include "engine/Period.h"
+#include "store/UnitRegistry.h"
+
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace mdr::cli {
+
+namespace {
+
+// A date typed as YYYY-MM-DD or YYYY/MM/DD. The numbers are checked as the dialog checks its
+// spin fields: a date that does not exist is the dialog's refusal, not a usage error.
+struct TypedDate {
+    int year = 0, month = 0, day = 0;
+};
+
+TypedDate typedDate(const Args& args, const char* option) {
+    const QString name = QString::fromLatin1(option);
+    if (!args.has(name)) throw UsageError(std::string("missing --") + option);
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})$"));
+    const QRegularExpressionMatch match = pattern.match(args.option(name));
+    if (!match.hasMatch()) throw UsageError(std::string("--") + option + " must be a date YYYY-MM-DD");
+    return {match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()};
+}
+
+QString amountText(const std::optional<Money>& amount) { return amount ? amount->toPlainString() : QString(); }
+
+int runCalc(const QString& programDir, QStringList words) {
+    Args args(words);
+    const int code = parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE");
+    const TypedDate from = typedDate(args, "from");
+    const TypedDate to = typedDate(args, "to");
+    const int adjustment = args.has(QStringLiteral("adjustment"))
+                               ? parseInt(args.option(QStringLiteral("adjustment")), 0, 2, "--adjustment")
+                               : kAdjustmentInclude;
+
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+
+    CalcProgress progress;
+    if (isatty(fileno(stderr))) {
+        progress = [](qint64 done, qint64 total) {
+            std::fprintf(stderr, "\r%lld / %lld", static_cast<long long>(done), static_cast<long long>(total));
+            if (done == total) std::fputc('\n', stderr);
+        };
+    }
+    const Outcome outcome =
+        runAggregationPeriod(dm->ConnectMain, dm->state, periodDate(from.year, from.month, from.day),
+                             periodDate(to.year, to.month, to.day), adjustment, progress);
+    if (!outcome.ok()) {
+        message(outcome.message);
+        return kRefused;
+    }
+    for (const AccountBalance& row : readBalances(dm->ConnectMain)) {
+        QStringList fields{row.code, row.name};
+        for (const auto& amount : row.amounts) fields << amountText(amount);
+        printRow(fields);
+    }
+    return kDone;
+}
+
+const CommandGroup calcGroup{
+    "calc",
+    "  calc CODE --from DATE --to DATE [--adjustment 0|1|2]\n"
+    "                                       store the aggregation period and compute the balances\n"
+    "                                       (0 含める, 1 整理伝票は除く, 2 整理伝票のみ; default 0), then\n"
+    "                                       list every account: code, name, 期首繰越, 前残高, 借方, 貸方,\n"
+    "                                       残高, 残高合計, 差異\n",
+    runCalc};
+
+} // namespace
+
+} // namespace mdr::cli
