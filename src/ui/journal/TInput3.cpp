@@ -590,6 +590,7 @@ void TInput3::showEvent(QShowEvent* event) {
             throw DbError(dm_.ConnectMain.path(), QStringLiteral("denpyou1"), {});
         setWindowTitle(dm_.state.UnitName);
         entry_.FirstActivation();
+        entry_.SelectedSNo.clear();  // taken: a later return to this page keeps what is shown
     } catch (const std::exception&) {
         Dialogs::error(this, QString::fromUtf8(kProblem));
         QTimer::singleShot(0, this, &QDialog::reject);
@@ -678,10 +679,8 @@ void TInput3::showNotice() {
 // --- commands ------------------------------------------------------------------------------
 
 void TInput3::newEntryCommand() {
-    if (pages_->currentIndex() != kEntryPage) {
-        entry_.SelectedSNo.clear();
-        pages_->setCurrentIndex(kEntryPage);
-    }
+    entry_.SelectedSNo.clear();
+    if (pages_->currentIndex() != kEntryPage) pages_->setCurrentIndex(kEntryPage);
     entry_.NewEntry();
     // The list runs its period list again on the next visit.
     listOrder_->setExclusive(false);
@@ -797,6 +796,7 @@ void TInput3::pageChanged(int page) {
         bool ok = false;
         const int sno = entry_.SelectedSNo.toInt(&ok);
         if (ok) {
+            entry_.SelectedSNo.clear();  // taken: a later return keeps the edits on screen
             entry_.OpenForCorrection(sno);
             showVoucher();
         } else {

@@ -83,10 +83,12 @@ protected:
         fillTaxLabels(dm.state);
     }
 
-    // Opens the screen as the main menu does and runs `body` while it is shown.
-    void run(const std::function<void(TInput3&)>& body, int newEntryMode = 1) {
+    // Opens the screen as the main menu (new entry) or the ledger (correction of a voucher)
+    // does and runs `body` while it is shown.
+    void run(const std::function<void(TInput3&)>& body, int newEntryMode = 1, const QString& selectedSNo = {}) {
         dm.state.NewEntryMode = newEntryMode;
         TInput3 screen(dm);
+        screen.entry().SelectedSNo = selectedSNo;
         screen.entry().today = [] { return QDate(2025, 6, 1); };
         screen_ = &screen;
         on[QStringLiteral("Input3")] = [&](QDialog&) { body(screen); };
