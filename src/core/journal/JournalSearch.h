@@ -21,11 +21,12 @@
 namespace mdr {
 
 struct JournalSearchCriteria {
-    QString debitCode, creditCode;       // empty: not a criterion
-    QString description;                 // contained in tekiyou1 or tekiyou2; empty: any
-    std::optional<Money> amountFrom;     // the amount range counts only with its lower bound
-    std::optional<Money> amountTo;       // no upper bound: every amount from the lower one on
-    QDate from, to;                      // both ends included
+    QString debitCode = {};              // empty: not a criterion
+    QString creditCode = {};
+    QString description = {};            // contained in tekiyou1 or tekiyou2; empty: any
+    std::optional<Money> amountFrom = {};  // the amount range counts only with its lower bound
+    std::optional<Money> amountTo = {};    // no upper bound: every amount from the lower one on
+    QDate from = {}, to = {};            // both ends included
 };
 
 // The WHERE condition (without "WHERE") and its parameters, in order:
