@@ -1,0 +1,267 @@
+#include "journal/JournalMaintenance.h"
+
+#include "accounts/LearnedLists.h"
+#include "journal/JournalColumns.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace mdr {
+
+namespace {
+
+constexpr char kMasterSchema[] = "dbHM";
+constexpr qint64 kProgressStep = 4096;
+
+QString failure(const char* text, const DbError& error) {
+    return QString::fromUtf8(text) + QLatin1Char('\n') + error.message();
+}
+
+void report(const JournalProgress& progress, qint64 done, qint64 total) {
+    if (progress) progress(done, total);
+}
+
+// The file of an open database as SQLite resolved it when opening: an absolute path, so the
+// attachment never depends on the current directory.
+QString absoluteFileOf(const Database& db) {
+    if (db.handle())
+        if (const char* name = sqlite3_db_filename(db.handle(), "main"); name && *name)
+            return QString::fromUtf8(name);
+    return QFileInfo(db.path()).absoluteFilePath();
+}
+
+// The master database attached to the unit connection under kMasterSchema for as long as it
+// lives. The file name is bound, never spliced. Must be made outside a transaction.
+class AttachedMaster {
+public:
+    AttachedMaster(const Database& unit, const QString& file) : unit_(unit) {
+        Statement attach = unit_.prepare(QStringLiteral("ATTACH DATABASE :file AS %1").arg(QLatin1String(kMasterSchema)));
+        attach.bind(":file", file).run();
+    }
+    ~AttachedMaster() {
+        try {
+            unit_.exec(QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(kMasterSchema)));
+        } catch (const DbError&) {
+            // Detaching fails only while a statement still reads it; the connection's close ends it.
+        }
+    }
+    AttachedMaster(const AttachedMaster&) = delete;
+    AttachedMaster& operator=(const AttachedMaster&) = delete;
+
+private:
+    const Database& unit_;
+};
+
+QString placeholders(qsizetype count) {
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+} // namespace
+
+std::optional<VoucherRange> ParseVoucherRange(const QString& from, const QString& to, Outcome* error) {
+    VoucherRange range;
+    for (auto [text, target] : {std::pair{&from, &range.from}, std::pair{&to, &range.to}}) {
+        bool ok = false;
+        *target = text->trimmed().toInt(&ok, 10);
+        if (!ok) {
+            if (error) *error = Outcome::error(QString::fromUtf8(kNotAWholeNumber).arg(*text));
+            return std::nullopt;
+        }
+    }
+    return range;
+}
+
+// --- renumbering -------------------------------------------------------------------------
+
+Outcome RenumberByDate(const Database& unit, const Database& master, const JournalProgress& progress) {
+    try {
+        const std::vector<JournalColumn> columns = journalColumns(unit);
+        const int sno = columnIndex(columns, QStringLiteral("SNo"));
+        const int subNo = columnIndex(columns, QStringLiteral("Sub_No"));
+        const int date = columnIndex(columns, QStringLiteral("hizuke"));
+        if (sno < 0 || subNo < 0 || date < 0)
+            throw DbError(unit.path(), QStringLiteral("denpyou1"), QStringLiteral("the journal has no SNo, Sub_No or hizuke"));
+
+        AttachedMaster attached(unit, absoluteFileOf(master));
+        const QString scratch = QStringLiteral("%1.tmpDenpyo").arg(QLatin1String(kMasterSchema));
+        // The scratch table must have the journal's columns in the journal's order.
+        std::vector<JournalColumn> scratchColumns =
+            journalColumns(unit, QStringLiteral("tmpDenpyo"), QString::fromLatin1(kMasterSchema));
+        QStringList names, scratchNames;
+        for (const JournalColumn& column : columns) names << column.name.toLower();
+        for (const JournalColumn& column : scratchColumns) scratchNames << column.name.toLower();
+        if (names != scratchNames)
+            throw DbError(absoluteFileOf(master), QStringLiteral("tmpDenpyo"),
+                          QStringLiteral("tmpDenpyo does not have the columns of denpyou1"));
+
+        const QString list = quotedColumnList(columns);
+        Transaction transaction(unit);
+        unit.exec(QStringLiteral("DELETE FROM %1").arg(scratch));
+        const qint64 total = unit.scalar(QStringLiteral("SELECT COUNT(*) FROM main.denpyou1")).toLongLong();
+        report(progress, 0, total);
+
+        Statement read = unit.prepare(
+            QStringLiteral("SELECT %1 FROM main.denpyou1 ORDER BY hizuke, SNo, Sub_No").arg(list));
+        Statement append = unit.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(scratch, list, placeholders(static_cast<qsizetype>(columns.size()))));
+        const int columnCount = static_cast<int>(columns.size());
+        qint64 done = 0;
+        int voucher = 0, line = 0;
+        QVariant previousSNo, previousDate;
+        while (read.step()) {
+            const QVariant thisSNo = read.value(sno);
+            const QVariant thisDate = read.value(date);
+            if (done == 0 || thisSNo != previousSNo || thisDate != previousDate) {
+                ++voucher;
+                line = 1;
+            } else {
+                ++line;
+            }
+            previousSNo = thisSNo;
+            previousDate = thisDate;
+            for (int c = 0; c < columnCount; ++c)
+                append.bind(c + 1, c == sno ? QVariant(voucher) : c == subNo ? QVariant(line) : read.value(c));
+            append.run();
+            if (++done % kProgressStep == 0) report(progress, done, total);
+        }
+
+        // The journal is replaced only now, inside the same transaction as the copy.
+        unit.exec(QStringLiteral("DELETE FROM main.denpyou1"));
+        unit.exec(QStringLiteral("INSERT INTO main.denpyou1 (%1) SELECT %1 FROM %2").arg(list, scratch));
+        unit.exec(QStringLiteral("DELETE FROM %1").arg(scratch));
+        transaction.commit();
+        report(progress, total, total);
+        return Outcome::information(QString::fromUtf8(kRenumberDone));
+    } catch (const DbError& error) {
+        return Outcome::error(failure(kRenumberFailed, error));
+    }
+}
+
+// --- learned lists -----------------------------------------------------------------------
+
+Outcome RebuildLearnedLists(const Database& unit, const JournalProgress& progress) {
+    try {
+        Transaction transaction(unit);
+        unit.exec(QStringLiteral("DELETE FROM WKTBL0"));
+        unit.exec(QStringLiteral("DELETE FROM WKTBL1"));
+        unit.exec(QStringLiteral("DELETE FROM TEKIYOU"));
+        const qint64 total = unit.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toLongLong();
+        report(progress, 0, total);
+
+        Statement addDebit = unit.prepare(QStringLiteral("INSERT INTO WKTBL0 (renNo, code1) VALUES (:renNo, :code1)"));
+        Statement addCredit = unit.prepare(
+            QStringLiteral("INSERT INTO WKTBL1 (code1, renNo, code2) VALUES (:code1, :renNo, :code2)"));
+        Statement addDescription = unit.prepare(QStringLiteral(
+            "INSERT INTO TEKIYOU (code1, code2, RenNo, \"摘要名\") VALUES (:code1, :code2, :RenNo, :text)"));
+
+        // What each list holds so far: its entries and, per group, the number of rows.
+        const QChar separator(0x1F);
+        QSet<QString> debits;
+        QHash<QString, int> creditsPerDebit;
+        QSet<QString> credits;  // debit + separator + credit
+        QHash<QString, int> descriptionsPerPair;
+        QSet<QString> descriptions;  // pair + separator + description
+
+        Statement read = unit.prepare(QStringLiteral("SELECT Lcode, Rcode, tekiyou1 FROM denpyou1"));
+        qint64 done = 0;
+        while (read.step()) {
+            // A NULL code or description is learned as an empty one.
+            const QString debit = read.isNull(0) ? QString(QLatin1String("")) : read.text(0);
+            const QString credit = read.isNull(1) ? QString(QLatin1String("")) : read.text(1);
+            const QString text = DescriptionToStore(read.text(2));
+
+            if (!debits.contains(debit)) {
+                debits.insert(debit);
+                addDebit.bind(":renNo", static_cast<int>(debits.size())).bind(":code1", debit).run();
+            }
+            const QString pair = debit + separator + credit;
+            if (!credits.contains(pair)) {
+                credits.insert(pair);
+                const int position = ++creditsPerDebit[debit];
+                addCredit.bind(":code1", debit).bind(":renNo", position).bind(":code2", credit).run();
+            }
+            const QString triple = pair + separator + text;
+            if (!descriptions.contains(triple)) {
+                descriptions.insert(triple);
+                const int position = ++descriptionsPerPair[pair];
+                addDescription.bind(":code1", debit)
+                    .bind(":code2", credit)
+                    .bind(":RenNo", position)
+                    .bind(":text", text.isNull() ? QString(QLatin1String("")) : text)
+                    .run();
+            }
+            if (++done % kProgressStep == 0) report(progress, done, total);
+        }
+        transaction.commit();
+        report(progress, total, total);
+        return Outcome::done();
+    } catch (const DbError& error) {
+        return Outcome::error(failure(kRebuildLearnedFailed, error));
+    }
+}
+
+// --- deleting a range --------------------------------------------------------------------
+
+RangeDeletion DeleteVoucherRange(const Database& unit, VoucherRange range, const JournalProgress& progress) {
+    RangeDeletion result;
+    try {
+        Transaction transaction(unit);
+        Statement count = unit.prepare(QStringLiteral("SELECT COUNT(*) FROM denpyou1 WHERE SNo>= :PM1 and SNo<=:PM2"));
+        count.bind(":PM1", range.from).bind(":PM2", range.to);
+        count.step();
+        const qint64 total = count.int64(0);
+        report(progress, 0, total);
+        // In slices, so that a large range shows its progress; all in the one transaction.
+        Statement remove = unit.prepare(QStringLiteral(
+            "DELETE FROM denpyou1 WHERE rowid IN "
+            "(SELECT rowid FROM denpyou1 WHERE SNo>= :PM1 and SNo<=:PM2 LIMIT 20000)"));
+        for (;;) {
+            remove.bind(":PM1", range.from).bind(":PM2", range.to).run();
+            const int deleted = unit.changes();
+            if (deleted == 0) break;
+            result.lines += deleted;
+            report(progress, result.lines, total);
+        }
+        transaction.commit();
+        report(progress, total, total);
+        result.outcome = Outcome::done();
+    } catch (const DbError& error) {
+        result = RangeDeletion{Outcome::error(failure(kDeleteRangeFailed, error)), 0};
+    }
+    return result;
+}
+
+// --- code reassignment -------------------------------------------------------------------
+
+Reassignment ReassignAccountCode(const Database& unit, const QString& oldCode, const QString& newCode,
+                                 const JournalProgress& progress) {
+    Reassignment result;
+    if (oldCode.isEmpty() || newCode.isEmpty()) {
+        result.outcome = Outcome::warning(QString::fromUtf8(kReassignCodeMissing));
+        return result;
+    }
+    try {
+        Transaction transaction(unit);
+        report(progress, 0, 2);
+        Statement debit = unit.prepare(QStringLiteral("UPDATE denpyou1 SET Lcode=:PM2, LHcode='' WHERE Lcode=:PM1"));
+        debit.bind(":PM1", oldCode).bind(":PM2", newCode).run();
+        result.debitLines = unit.changes();
+        report(progress, 1, 2);
+        Statement credit = unit.prepare(QStringLiteral("UPDATE denpyou1 SET Rcode=:PM2, RHcode='' WHERE Rcode=:PM1"));
+        credit.bind(":PM1", oldCode).bind(":PM2", newCode).run();
+        result.creditLines = unit.changes();
+        transaction.commit();
+        report(progress, 2, 2);
+        result.outcome = Outcome::done();
+    } catch (const DbError& error) {
+        result = Reassignment{Outcome::error(failure(kReassignFailed, error)), 0, 0};
+    }
+    return result;
+}
+
+} // namespace mdr

@@ -1,0 +1,230 @@
+// The journal CSV: the exported file's shape, round trips, the import modes, skipped and
+// unconvertible lines, the count message, the failure of an import, and the three encodings.
+
+#include "common/Cp932.h"
+#include "core/journal/JournalFixture.h"
+#include "journal/JournalCsv.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringEncoder>
+
+namespace mdr::test {
+namespace {
+
+const QString kHeader = QStringLiteral(
+    "\"SNo\",\"Sub_No\",\"hizuke\",\"Lcode\",\"Rcode\",\"LHcode\",\"RHcode\",\"Lkingaku\",\"Rkingaku\",\"tekiyou1\","
+    "\"tekiyou2\",\"LflgS\",\"RflgS\",\"FlgT\",\"FlgU\",\"FlgV\",\"FlgW\",\"cnect\",\"FlgX\",\"FlgY\",\"FlgZ\"");
+
+// Every column of every journal line in number order; NULL and '' both shown empty, as the
+// file cannot tell them apart.
+QStringList journalText(const Database& unit) {
+    Statement rows = unit.prepare(QStringLiteral("SELECT * FROM denpyou1 ORDER BY SNo, Sub_No"));
+    QStringList lines;
+    while (rows.step()) {
+        QStringList values;
+        for (int c = 0; c < rows.columnCount(); ++c) values << rows.text(c);
+        lines << values.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+QStringList amounts(const Database& unit) {
+    Statement rows = unit.prepare(QStringLiteral("SELECT SNo, Sub_No, Lkingaku FROM denpyou1 ORDER BY SNo, Sub_No"));
+    QStringList lines;
+    while (rows.step()) lines << QStringLiteral("%1/%2 %3").arg(rows.text(0), rows.text(1), rows.text(2));
+    return lines;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A UTF-8 file with a byte-order mark: the header and the lines, CR LF.
+void writeCsv(const QString& path, const QStringList& lines) {
+    writeFile(path, QByteArray("\xEF\xBB\xBF") + (QStringList{kHeader} + lines).join(QStringLiteral("\r\n")).toUtf8() +
+                        "\r\n");
+}
+
+// Three vouchers with five lines; a comma and a double quote in descriptions, a fractional amount.
+void storeThreeVouchers(const Database& unit) {
+    unit.exec(QStringLiteral(
+        "INSERT INTO denpyou1 VALUES "
+        "(1, 1, '2025-04-01', '5020', '', '', '', 10000, NULL, '仕入,東京', NULL, 3, NULL, NULL, NULL, 0, 0, 0, 0, NULL, NULL),"
+        "(1, 2, '2025-04-01', '', '1110', '', '', NULL, 10000, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, NULL, NULL),"
+        "(2, 1, '2025-04-02', '6100', '1120', '', '001', 12.5, 12.5, 'say \"hi\"', '２行目', NULL, NULL, NULL, 1, 0, 0, 0, 0, NULL, NULL),"
+        "(3, 1, '2025-04-03', '5020', '1110', '', '', -300, -300, '戻し', NULL, 3, NULL, NULL, NULL, 0, 0, 4, 2, NULL, NULL),"
+        "(3, 2, '2025-04-03', '6100', '1110', '', '', 0, 0, NULL, NULL, NULL, NULL, 7, NULL, 0, 0, 4, 0, NULL, NULL)"));
+}
+
+struct CsvFixture : JournalFixture {
+    QString file(const char* name) const { return dir.file(QString::fromUtf8(name)); }
+};
+
+TEST(JournalCsvExport, WritesAHeaderAndOneLinePerJournalLineInUtf8WithMarkAndCrLf) {
+    CsvFixture f;
+    storeThreeVouchers(f.unit);
+    CsvExport all = ExportJournalCsv(f.unit, {0, 9999}, f.file("all.CSV"));
+    EXPECT_EQ(all.outcome.kind, Outcome::Kind::Information);
+    EXPECT_EQ(all.outcome.message, QStringLiteral("ＣＳＶ出力が完了しました。"));
+    EXPECT_EQ(all.lines, 5);
+    const QByteArray bytes = readAll(f.file("all.CSV"));
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n")),
+              (QStringList{
+                  kHeader,
+                  "1,1,\"2025/04/01\",\"5020\",\"\",\"\",\"\",10000,,\"仕入,東京\",\"\",3,,,,0,0,0,0,,",
+                  "1,2,\"2025/04/01\",\"\",\"1110\",\"\",\"\",,10000,\"\",\"\",,,,,0,0,0,0,,",
+                  "2,1,\"2025/04/02\",\"6100\",\"1120\",\"\",\"001\",12.5,12.5,\"say \"\"hi\"\"\",\"２行目\",,,,1,0,0,0,0,,",
+                  "3,1,\"2025/04/03\",\"5020\",\"1110\",\"\",\"\",-300,-300,\"戻し\",\"\",3,,,,0,0,4,2,,",
+                  "3,2,\"2025/04/03\",\"6100\",\"1110\",\"\",\"\",0,0,\"\",\"\",,,7,,0,0,4,0,,",
+                  "",
+              }));
+
+    CsvExport one = ExportJournalCsv(f.unit, {2, 2}, f.file("one.CSV"));
+    EXPECT_EQ(one.lines, 1);
+    EXPECT_EQ(QString::fromUtf8(readAll(f.file("one.CSV"))).count(QStringLiteral("\r\n")), 2);
+
+    EXPECT_EQ(csvOverwriteQuestion(f.file("one.CSV")), QStringLiteral("同名のファイルがあります。上書をしてもよいですか？"));
+    EXPECT_TRUE(csvOverwriteQuestion(f.file("none.CSV")).isEmpty());
+}
+
+TEST(JournalCsvImport, AnExportReadBackChangesNothingButCommasAndRecreatesTheJournalElsewhere) {
+    CsvFixture f;
+    storeThreeVouchers(f.unit);
+    QStringList expected = journalText(f.unit);
+    expected.replaceInStrings(QStringLiteral("仕入,東京"), QStringLiteral("仕入東京"));  // the comma is dropped
+    expected.replaceInStrings(QStringLiteral("say \"hi\""), QStringLiteral("say hi"));   // so are double quotes
+    ASSERT_TRUE(ExportJournalCsv(f.unit, {0, 9999}, f.file("Denpyo.CSV")).outcome.ok());
+
+    CsvImport same = ImportJournalCsv(f.unit, f.file("Denpyo.CSV"), CsvImportMode::AddOverwrite);
+    EXPECT_EQ(same.outcome.kind, Outcome::Kind::Information);
+    EXPECT_EQ(same.outcome.message, QStringLiteral(" 5 件の仕訳を読込見ました。"));
+    EXPECT_TRUE(same.conversionNotice.isEmpty());
+    EXPECT_EQ(journalText(f.unit), expected);
+
+    Database other;
+    f.dir.makeUnit(QStringLiteral("other"), other);
+    CsvImport elsewhere = ImportJournalCsv(other, f.file("Denpyo.CSV"), CsvImportMode::AddOverwrite);
+    EXPECT_EQ(elsewhere.stored, 5);
+    EXPECT_EQ(journalText(other), expected);
+}
+
+TEST(JournalCsvImport, ModesAddOnlyAddOverwriteAndReplaceAll) {
+    struct Case {
+        CsvImportMode mode;
+        QStringList journal;
+    };
+    const Case cases[] = {
+        {CsvImportMode::AddOnly, {"1/1 100", "1/2 200", "2/1 300"}},
+        {CsvImportMode::AddOverwrite, {"1/1 111", "1/2 200", "2/1 300"}},
+        {CsvImportMode::ReplaceAll, {"1/1 111", "2/1 300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kCsvImportModeTexts[static_cast<int>(c.mode)]);
+        CsvFixture f;
+        f.store(1, 1, QStringLiteral("2025-04-01"), QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
+        f.store(1, 2, QStringLiteral("2025-04-01"), QStringLiteral("5020"), 200, QStringLiteral("1110"), 200);
+        writeCsv(f.file("in.CSV"), {"1,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",111,111,\"\",\"\",,,,,,,,,,",
+                                    "2,1,\"2025/04/02\",\"5020\",\"1110\",\"\",\"\",300,300,\"\",\"\",,,,,,,,,,"});
+        CsvImport result = ImportJournalCsv(f.unit, f.file("in.CSV"), c.mode);
+        EXPECT_EQ(result.outcome.kind, Outcome::Kind::Information);
+        EXPECT_EQ(amounts(f.unit), c.journal);
+    }
+}
+
+TEST(JournalCsvImport, SkipsLinesWithAnotherValueCountAndStoresUnconvertibleValuesAsNullWithOneNotice) {
+    CsvFixture f;
+    writeCsv(f.file("in.CSV"),
+             {"1,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",100,100,\"\",\"\",,,,,,,,,,",
+              "2,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",100,100,\"\",\"\",,,,,,,,,,,",  // one value too many
+              "3,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",12x,100,\"\",\"\",,,,,,,,,,",
+              "4,1,\"someday\",\"5020\",\"1110\",\"\",\"\",100,100,\"\",\"\",A,,,,,,,,,"});
+    CsvImport result = ImportJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::AddOverwrite);
+    EXPECT_EQ(result.outcome.message, QStringLiteral(" 3 件の仕訳を読込見ました。"));
+    EXPECT_EQ(result.accepted, 3);
+    EXPECT_EQ(result.skipped, 1);
+    // Only the first of the three unconvertible values is told.
+    EXPECT_EQ(result.conversionNotice, QStringLiteral("ConversionError\n'12x' は金額ではありません（4 行目 Lkingaku）。\n"
+                                                      "処理は継続しますが、読込ファイルを確認してください。"));
+    Statement rows = f.unit.prepare(QStringLiteral(
+        "SELECT SNo, IFNULL(hizuke, '~'), IFNULL(Lkingaku, '~'), Rkingaku, IFNULL(LflgS, '~') FROM denpyou1 ORDER BY SNo"));
+    QStringList stored;
+    while (rows.step()) stored << QStringLiteral("%1 %2 %3 %4 %5").arg(rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4));
+    EXPECT_EQ(stored, (QStringList{"1 2025-04-01 100 100 ~", "3 2025-04-01 ~ 100 ~", "4 ~ 100 100 ~"}));
+}
+
+TEST(JournalCsvImport, TheMessageCountsEveryLineOfTheJournalAfterwards) {
+    CsvFixture f;
+    for (int i = 1; i <= 40; ++i)
+        f.store(i, 1, QStringLiteral("2025-04-01"), QStringLiteral("5020"), i, QStringLiteral("1110"), i);
+    QStringList lines;
+    for (int i = 41; i <= 50; ++i)
+        lines << QStringLiteral("%1,1,\"2025/05/01\",\"5020\",\"1110\",\"\",\"\",%1,%1,\"\",\"\",,,,,,,,,,").arg(i);
+    writeCsv(f.file("in.CSV"), lines);
+    CsvImport result = ImportJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::AddOverwrite);
+    EXPECT_EQ(result.stored, 10);
+    EXPECT_EQ(result.journalLines, 50);
+    EXPECT_EQ(result.outcome.message, QStringLiteral(" 50 件の仕訳を読込見ました。"));
+}
+
+TEST(JournalCsvImport, AFailedImportLeavesTheJournalExactlyAsItWasInEveryMode) {
+    for (CsvImportMode mode : {CsvImportMode::ReplaceAll, CsvImportMode::AddOverwrite, CsvImportMode::AddOnly}) {
+        SCOPED_TRACE(kCsvImportModeTexts[static_cast<int>(mode)]);
+        CsvFixture f;
+        storeThreeVouchers(f.unit);
+        const QStringList before = journalText(f.unit);
+        f.unit.exec(QStringLiteral("CREATE TRIGGER fail_import BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 8 "
+                                   "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+        writeCsv(f.file("in.CSV"), {"7,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",1,1,\"\",\"\",,,,,,,,,,",
+                                    "8,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",1,1,\"\",\"\",,,,,,,,,,"});
+        CsvImport result = ImportJournalCsv(f.unit, f.file("in.CSV"), mode);
+        EXPECT_EQ(result.outcome.kind, Outcome::Kind::Error);
+        EXPECT_EQ(result.outcome.message.section(QLatin1Char('\n'), 0, 1),
+                  QStringLiteral("ＣＳＶ入力ができませんでした。仕訳は元のままです。\n3 行目: injected failure"));
+        EXPECT_EQ(journalText(f.unit), before);
+    }
+
+    // A replacing file that holds a line twice cannot be stored either.
+    CsvFixture f;
+    storeThreeVouchers(f.unit);
+    const QStringList before = journalText(f.unit);
+    const QString line = QStringLiteral("7,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",1,1,\"\",\"\",,,,,,,,,,");
+    writeCsv(f.file("twice.CSV"), {line, line});
+    EXPECT_EQ(ImportJournalCsv(f.unit, f.file("twice.CSV"), CsvImportMode::ReplaceAll).outcome.kind, Outcome::Kind::Error);
+    EXPECT_EQ(journalText(f.unit), before);
+}
+
+TEST(JournalCsvImport, ReadsUtf8AndUtf16WithAMarkAndShiftJisWithout) {
+    const QString text = kHeader + QStringLiteral("\r\n1,1,\"2025/04/01\",\"6100\",\"1110\",\"\",\"\",3000,3000,"
+                                                  "\"水道代／６月分\",\"①\",,,,,,,,,,\r\n");
+    QStringEncoder littleEndian(QStringConverter::Utf16LE);
+    QStringEncoder bigEndian(QStringConverter::Utf16BE);
+    const std::pair<const char*, QByteArray> files[] = {
+        {"UTF-8", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {"UTF-16LE", QByteArray("\xFF\xFE") + QByteArray(littleEndian(text))},
+        {"UTF-16BE", QByteArray("\xFE\xFF") + QByteArray(bigEndian(text))},
+        {"Shift-JIS", cp932::encode(text)},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        CsvFixture f;
+        writeFile(f.file("in.CSV"), bytes);
+        CsvImport result = ImportJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::AddOnly);
+        EXPECT_EQ(result.accepted, 1);
+        EXPECT_EQ(journalText(f.unit),
+                  QStringList{"1|1|2025-04-01|6100|1110|||3000|3000|水道代／６月分|①||||||||||"});
+    }
+}
+
+} // namespace
+} // namespace mdr::test
