@@ -11,6 +11,9 @@
 
 namespace mdr::cli {
 
+// export, import, renumber, delete-range, reassign: JournalMaintenanceCommands.cpp; -1 for other verbs.
+int runJournalMaintenance(const QString& programDir, const QString& verb, const Args& args);
+
 namespace {
 
 constexpr char kNoAmount[] = "金額のある行がありません。";
@@ -189,6 +192,7 @@ int runJournal(const QString& programDir, QStringList words) {
     const Args args(words);
     if (verb == QLatin1String("list")) return journalList(programDir, args);
     if (verb == QLatin1String("check")) return journalCheck(programDir, args);
+    if (const int handled = runJournalMaintenance(programDir, verb, args); handled >= 0) return handled;
     throw UsageError("unknown journal command: " + verb.toStdString());
 }
 

@@ -1,0 +1,170 @@
+// journal export/import/renumber/delete-range/reassign and learned rebuild: the auxiliary
+// journal operations without the screen. The journal verbs are reached through the journal
+// group (JournalCommands.cpp); "learned" is a group of its own. What changes or replaces data
+// asks its question and stops unless --yes is given.
+
+#include "cli/Commands.h"
+
+#include "journal/JournalCsv.h"
+#include "journal/JournalMaintenance.h"
+#include "store/UnitRegistry.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace mdr::cli {
+
+namespace {
+
+constexpr char kNeedsYes[] = "実行するには --yes を付けてください。";
+constexpr char kOverwriteNeedsYes[] = "上書きするには --yes を付けてください。";
+// The auxiliary dialog's warning before a CSV import, asked as the question of the import modes
+// that change existing lines.
+constexpr char kImportWarning[] =
+    "ＣＳＶ入力はメインデータに変更を加えますので、必ずバックアップを取った後で、実行してください。";
+
+int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
+
+// A progress line on stderr, only when stderr is a terminal.
+JournalProgress progressLine() {
+    if (!isatty(fileno(stderr))) return {};
+    return [](qint64 done, qint64 total) {
+        std::fprintf(stderr, "\r%lld / %lld", static_cast<long long>(done), static_cast<long long>(total));
+        if (done >= total) std::fputc('\n', stderr);
+        std::fflush(stderr);
+    };
+}
+
+// Shows the outcome's message; the exit code by whether the action went through.
+int finish(const Outcome& outcome) {
+    if (!outcome.message.isEmpty()) message(outcome.message);
+    return outcome.ok() ? kDone : kRefused;
+}
+
+// The screen's question, answered only by --yes.
+bool confirmed(const Args& args, const char* question) {
+    if (args.flag(QStringLiteral("yes"))) return true;
+    message(QString::fromUtf8(question));
+    message(QString::fromUtf8(kNeedsYes));
+    return false;
+}
+
+std::unique_ptr<TDM> openUnit(const QString& programDir, int code) {
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+    return dm;
+}
+
+int journalExport(const QString& programDir, const Args& args) {
+    const int code = unitCode(args);
+    const QString file = QFileInfo(args.positional(1, "FILE")).absoluteFilePath();
+    Outcome refusal;
+    const std::optional<VoucherRange> range =
+        ParseVoucherRange(args.has(QStringLiteral("from")) ? args.option(QStringLiteral("from")) : QStringLiteral("0"),
+                          args.has(QStringLiteral("to")) ? args.option(QStringLiteral("to")) : QStringLiteral("9999"),
+                          &refusal);
+    if (!range) return finish(refusal);
+    if (const QString question = csvOverwriteQuestion(file); !question.isEmpty() && !args.flag(QStringLiteral("yes"))) {
+        message(question);
+        message(QString::fromUtf8(kOverwriteNeedsYes));
+        return kRefused;
+    }
+    auto dm = openUnit(programDir, code);
+    const CsvExport result = ExportJournalCsv(dm->ConnectMain, *range, file, progressLine());
+    if (result.outcome.ok()) printLine(QString::number(result.lines));
+    return finish(result.outcome);
+}
+
+int journalImport(const QString& programDir, const Args& args) {
+    const int code = unitCode(args);
+    const QString file = QFileInfo(args.positional(1, "FILE")).absoluteFilePath();
+    const QString modeName = args.has(QStringLiteral("mode")) ? args.option(QStringLiteral("mode")) : QStringLiteral("add-only");
+    CsvImportMode mode = CsvImportMode::AddOnly;
+    if (modeName == QLatin1String("add-overwrite")) mode = CsvImportMode::AddOverwrite;
+    else if (modeName == QLatin1String("replace")) mode = CsvImportMode::ReplaceAll;
+    else if (modeName != QLatin1String("add-only")) throw UsageError("--mode must be add-only, add-overwrite or replace");
+    if (mode != CsvImportMode::AddOnly && !confirmed(args, kImportWarning)) return kRefused;
+
+    auto dm = openUnit(programDir, code);
+    const CsvImport result = ImportJournalCsv(dm->ConnectMain, file, mode, progressLine());
+    if (!result.conversionNotice.isEmpty()) message(result.conversionNotice);
+    if (result.outcome.ok()) printLine(QString::number(result.stored));
+    return finish(result.outcome);
+}
+
+int journalRenumber(const QString& programDir, const Args& args) {
+    const int code = unitCode(args);
+    if (!confirmed(args, kRenumberQuestion)) return kRefused;
+    auto dm = openUnit(programDir, code);
+    return finish(RenumberByDate(dm->ConnectMain, dm->ConnectHM, progressLine()));
+}
+
+int journalDeleteRange(const QString& programDir, const Args& args) {
+    const int code = unitCode(args);
+    const QString from = args.positional(1, "FROM");
+    const QString to = args.positional(2, "TO");
+    if (!confirmed(args, kDeleteRangeQuestion)) return kRefused;
+    Outcome refusal;
+    const std::optional<VoucherRange> range = ParseVoucherRange(from, to, &refusal);
+    if (!range) return finish(refusal);
+    auto dm = openUnit(programDir, code);
+    const RangeDeletion result = DeleteVoucherRange(dm->ConnectMain, *range, progressLine());
+    if (result.outcome.ok()) printLine(QString::number(result.lines));
+    return finish(result.outcome);
+}
+
+int journalReassign(const QString& programDir, const Args& args) {
+    const int code = unitCode(args);
+    const QString oldCode = args.positional(1, "OLD");
+    const QString newCode = args.positional(2, "NEW");
+    if (!confirmed(args, kReassignQuestion)) return kRefused;
+    auto dm = openUnit(programDir, code);
+    const Reassignment result = ReassignAccountCode(dm->ConnectMain, oldCode, newCode, progressLine());
+    if (result.outcome.ok()) printRow({QString::number(result.debitLines), QString::number(result.creditLines)});
+    return finish(result.outcome);
+}
+
+int runLearned(const QString& programDir, QStringList words) {
+    const QString verb = takeVerb(words, "learned");
+    const Args args(words);
+    if (verb != QLatin1String("rebuild")) throw UsageError("unknown learned command: " + verb.toStdString());
+    const int code = unitCode(args);
+    if (!confirmed(args, kRebuildLearnedQuestion)) return kRefused;
+    auto dm = openUnit(programDir, code);
+    return finish(RebuildLearnedLists(dm->ConnectMain, progressLine()));
+}
+
+// The usage of the journal verbs made here is listed with the learned group.
+const CommandGroup learnedGroup{
+    "learned",
+    "  journal export CODE FILE [--from N] [--to N] [--yes]\n"
+    "                                       write the vouchers numbered N to N (0 to 9999) as the journal\n"
+    "                                       CSV (UTF-8 with mark, CR LF); --yes writes over an existing\n"
+    "                                       file; prints the number of lines written\n"
+    "  journal import CODE FILE [--mode add-only|add-overwrite|replace] [--yes]\n"
+    "                                       read a journal CSV: add new lines only (the default), also\n"
+    "                                       overwrite lines of the same number and line, or replace the\n"
+    "                                       whole journal; the last two need --yes; prints the lines stored\n"
+    "  journal renumber CODE --yes          number the vouchers 1, 2, 3 ... in date order\n"
+    "  journal delete-range CODE FROM TO --yes\n"
+    "                                       delete the vouchers numbered FROM to TO; prints the lines deleted\n"
+    "  journal reassign CODE OLD NEW --yes  move every use of account OLD to NEW, clearing the sub-account\n"
+    "                                       of that side; prints the debit and credit lines changed\n"
+    "  learned rebuild CODE --yes           rebuild the learned accounts and descriptions from the journal\n",
+    runLearned};
+
+} // namespace
+
+// The journal verbs of this file; -1 when `verb` is none of them.
+int runJournalMaintenance(const QString& programDir, const QString& verb, const Args& args) {
+    if (verb == QLatin1String("export")) return journalExport(programDir, args);
+    if (verb == QLatin1String("import")) return journalImport(programDir, args);
+    if (verb == QLatin1String("renumber")) return journalRenumber(programDir, args);
+    if (verb == QLatin1String("delete-range")) return journalDeleteRange(programDir, args);
+    if (verb == QLatin1String("reassign")) return journalReassign(programDir, args);
+    return -1;
+}
+
+} // namespace mdr::cli
