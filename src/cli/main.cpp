@@ -2,7 +2,7 @@
 
 #include "cli/Commands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 
 #include <cstdio>
@@ -17,7 +17,17 @@ void printUsage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The printed reports measure their text with the fonts: a GUI application, off screen
+    // when there is no display.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's start-up of the platform may warn about a headless machine (no XDG_RUNTIME_DIR);
+    // stderr carries the system's messages only.
+    const QtMessageHandler defaultHandler =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QGuiApplication app(argc, argv);
+    qInstallMessageHandler(defaultHandler);
     using namespace mdr::cli;
     QStringList words = app.arguments().mid(1);
     QString programDir = QDir::currentPath();

@@ -1,0 +1,107 @@
+// mdrE5cli print: the printed reports written as PDF files, with the choices of their print
+// dialogs. The choices not given are those the dialog would open with (the preferences row
+// and the unit's period); like the dialog's "実　　行", a print stores what it used.
+
+#include "cli/Commands.h"
+
+#include "engine/Period.h"
+#include "print/Render.h"
+#include "print/reports/AccountListReport.h"
+#include "print/reports/JournalBookReport.h"
+#include "print/reports/SubAccountListReport.h"
+#include "print/reports/VoucherSheetReport.h"
+#include "store/UnitRegistry.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace mdr::cli {
+
+namespace {
+
+using print::PrintResult;
+
+// A date typed as YYYY-MM-DD or YYYY/MM/DD; a date the dialog's spin fields cannot hold is
+// the dialog's refusal (an invalid QDate), not a usage error.
+QDate typedDate(const Args& args, const char* option, QDate fallback) {
+    const QString name = QString::fromLatin1(option);
+    if (!args.has(name)) return fallback;
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})$"));
+    const QRegularExpressionMatch match = pattern.match(args.option(name));
+    if (!match.hasMatch()) throw UsageError(std::string("--") + option + " must be a date YYYY-MM-DD");
+    return periodDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+int choiceOption(const Args& args, const char* option, int count, int fallback) {
+    const QString name = QString::fromLatin1(option);
+    if (!args.has(name)) return fallback;
+    return parseInt(args.option(name), 0, count - 1, (std::string("--") + option).c_str());
+}
+
+int finish(const PrintResult& result, const QString& pdf) {
+    if (result.outcome.kind != Outcome::Kind::Done) {
+        message(result.outcome.message);
+        return kRefused;
+    }
+    const Outcome written = print::writePdf(pdf, result.doc);
+    if (!written.ok()) {
+        message(written.message);
+        return kRefused;
+    }
+    printLine(QString::number(result.doc.pageCount()));
+    return kDone;
+}
+
+int runPrint(const QString& programDir, QStringList words) {
+    const QString report = takeVerb(words, "print");
+    Args args(words);
+    const int code = parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE");
+    if (!args.has(QStringLiteral("pdf"))) throw UsageError("missing --pdf FILE");
+    const QString pdf = QFileInfo(args.option(QStringLiteral("pdf"))).absoluteFilePath();
+    const bool vouchers = report == QLatin1String("vouchers");
+    const bool journalBook = report == QLatin1String("journal-book");
+    if (!vouchers && !journalBook && report != QLatin1String("accounts") && report != QLatin1String("subaccounts"))
+        throw UsageError("unknown report: " + report.toStdString());
+
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+    if (report == QLatin1String("accounts")) return finish(print::runAccountListPrint(dm->ConnectMain), pdf);
+    if (report == QLatin1String("subaccounts")) return finish(print::runSubAccountListPrint(dm->ConnectMain), pdf);
+
+    const AggregationPeriod stored = openAggregationPeriod(dm->ConnectMain, dm->state, QDate::currentDate());
+    const QDate from = typedDate(args, "from", stored.from);
+    const QDate to = typedDate(args, "to", stored.to);
+    JournalPrintChoices choices = readJournalPrintChoices(dm->ConnectHM);
+    if (journalBook) {
+        const int pageBreak = choiceOption(args, "page-break", 2, choices.pageBreak);
+        return finish(print::runJournalBookPrint(dm->ConnectHM, dm->ConnectMain, dm->state, from, to, pageBreak), pdf);
+    }
+    choices.form = choiceOption(args, "form", kVoucherFormCount, choices.form);
+    choices.order = choiceOption(args, "order", 2, choices.order);
+    choices.receipt = choiceOption(args, "receipt", 2, choices.receipt);
+    choices.kinds = choiceOption(args, "kinds", 2, choices.kinds);
+    if (args.has(QStringLiteral("from-number"))) choices.fromNumber = args.option(QStringLiteral("from-number"));
+    if (args.has(QStringLiteral("to-number"))) choices.toNumber = args.option(QStringLiteral("to-number"));
+    return finish(print::runVoucherPrint(dm->ConnectHM, dm->ConnectMain, dm->state, {choices, from, to}), pdf);
+}
+
+const CommandGroup printGroup{
+    "print",
+    "  print accounts CODE --pdf FILE      勘定科目一覧表 as a PDF file; prints the number of pages\n"
+    "  print subaccounts CODE --pdf FILE   補助科目一覧表\n"
+    "  print vouchers CODE --pdf FILE [--form 0-4] [--order 0|1] [--from DATE --to DATE]\n"
+    "                 [--from-number N] [--to-number N] [--receipt 0|1] [--kinds 0|1]\n"
+    "                                       仕訳伝票: form 0 １伝票/ページ 7行, 1 ２伝票/ページ 7行,\n"
+    "                                       2 １伝票/ページ 20行, 3 A5, 4 B5; order 0 日付順 (the period),\n"
+    "                                       1 伝票番号順 (the number range; a bound that is no number\n"
+    "                                       counts as 0); receipt 0 あり, 1 なし (20行 form); kinds\n"
+    "                                       (入出金振替別表示) 0 なし, 1 あり\n"
+    "  print journal-book CODE --pdf FILE [--from DATE --to DATE] [--page-break 0|1]\n"
+    "                                       仕訳日記帳: page break 0 日次改ページ, 1 連続印刷\n"
+    "                                       Choices not given are the stored ones; the period and the\n"
+    "                                       choices used are stored as the print dialogs store them.\n",
+    runPrint};
+
+} // namespace
+
+} // namespace mdr::cli
