@@ -107,7 +107,7 @@ RawStatement prepareRaw(const Database& unit, const char* sql) {
 
 VoucherPosting::VoucherPosting(const std::vector<ChartRow>& chart, PostingRules rules)
     : codeTotals(kSlots), rules_(std::move(rules)), accounts_(chart.size()),
-      fourDigitRow_(kSlots, -1) {
+      fourDigitRow_(kSlots, -1), chartRows_(chart.size()) {
     for (int i = 0; i < static_cast<int>(chart.size()); ++i) {
         const ChartRow& row = chart[i];
         accounts_[i].slot = row.slot;
@@ -134,19 +134,18 @@ void VoucherPosting::addSubAccount(qint64 rowId, const QString& kamokuCode, cons
     subAccounts.push_back(std::move(row));
 }
 
-DescriptionTotals& DescriptionTable::operator[](std::uint64_t key) {
+std::int32_t DescriptionTable::indexOf(std::uint64_t key) {
     const size_t mask = buckets_.size() - 1;
     for (size_t bucket = bucketOf(key);; bucket = (bucket + 1) & mask) {
         const std::int32_t index = buckets_[bucket];
         if (index < 0) {
-            buckets_[bucket] = static_cast<std::int32_t>(entries_.size());
+            const auto added = static_cast<std::int32_t>(entries_.size());
+            buckets_[bucket] = added;
             entries_.emplace_back(key, DescriptionTotals{});
-            if (entries_.size() * 2 > buckets_.size()) {
-                rehash(buckets_.size() * 2);
-            }
-            return entries_.back().second;
+            if (entries_.size() * 2 > buckets_.size()) rehash(buckets_.size() * 2);
+            return added;
         }
-        if (entries_[index].first == key) return entries_[index].second;
+        if (entries_[index].first == key) return index;
     }
 }
 
@@ -162,12 +161,40 @@ void DescriptionTable::rehash(size_t buckets) {
 }
 
 std::uint32_t VoucherPosting::descriptionIndex(std::string_view key) {
-    auto found = keyIndex_.find(key);
-    if (found != keyIndex_.end()) return found->second;
+    const size_t hash = std::hash<std::string_view>{}(key);
+    size_t mask = keyBuckets_.size() - 1;
+    size_t bucket = hash & mask;
+    for (;; bucket = (bucket + 1) & mask) {
+        const auto& [bucketHash, slot] = keyBuckets_[bucket];
+        if (slot == 0) break;
+        if (bucketHash == hash && descriptionKeys[slot - 1] == key) return slot - 1;
+    }
     const auto index = static_cast<std::uint32_t>(descriptionKeys.size());
     descriptionKeys.emplace_back(key);
-    keyIndex_.emplace(descriptionKeys.back(), index);
+    keyBuckets_[bucket] = {hash, index + 1};
+    if (descriptionKeys.size() * 2 > keyBuckets_.size()) {
+        std::vector<std::pair<size_t, std::uint32_t>> old(keyBuckets_.size() * 2);
+        old.swap(keyBuckets_);
+        mask = keyBuckets_.size() - 1;
+        for (const auto& entry : old) {
+            if (entry.second == 0) continue;
+            size_t b = entry.first & mask;
+            while (keyBuckets_[b].second != 0) b = (b + 1) & mask;
+            keyBuckets_[b] = entry;
+        }
+    }
     return index;
+}
+
+DescriptionTotals& VoucherPosting::descriptionTotals(int row, std::uint32_t key) {
+    const std::uint64_t tableKey = static_cast<std::uint64_t>(row) << 32 | key;
+    if (key >= kDenseKeys) return descriptions[tableKey];
+    if (key >= keyRows_.size()) keyRows_.resize(key + 1);
+    std::vector<std::int32_t>& rows = keyRows_[key];
+    if (rows.empty()) rows.assign(chartRows_, -1);
+    std::int32_t& index = rows[row];
+    if (index < 0) index = descriptions.indexOf(tableKey);
+    return descriptions.at(index);
 }
 
 int VoucherPosting::rowOfCode(const char* text, int bytes) const {
@@ -222,7 +249,7 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
         const int creditRow = rowOfCode(rcode.data(), static_cast<int>(rcode.size()));
         if (debitRow < 0 && creditRow < 0) continue;
 
-        const std::uint64_t key = descriptionIndex(descriptionKeyUtf8(readText(column(cTekiyou))));
+        const std::uint32_t key = descriptionIndex(descriptionKeyUtf8(readText(column(cTekiyou))));
 
         for (int side = 0; side < 2; ++side) {
             const bool creditEntry = side == 1;
@@ -234,7 +261,7 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
             const bool sameSide = creditEntry == account.creditSide;
 
             // Description summary, gross amounts.
-            DescriptionTotals& summary = descriptions[static_cast<std::uint64_t>(row) << 32 | key];
+            DescriptionTotals& summary = descriptionTotals(row, key);
             ++summary.count;
             if (before)
                 summary.kin0 += sameSide ? amount : -amount;

@@ -70,7 +70,10 @@ class DescriptionTable {
 public:
     using Entry = std::pair<std::uint64_t, DescriptionTotals>;
 
-    DescriptionTotals& operator[](std::uint64_t key);
+    DescriptionTotals& operator[](std::uint64_t key) { return entries_[indexOf(key)].second; }
+    // The entry of `key`, added when new; entries never move in the order.
+    std::int32_t indexOf(std::uint64_t key);
+    DescriptionTotals& at(std::int32_t index) { return entries_[index].second; }
     // In the order of first use.
     const std::vector<Entry>& entries() const { return entries_; }
 
@@ -114,12 +117,19 @@ private:
 
     int rowOfCode(const char* text, int bytes) const;
     std::uint32_t descriptionIndex(std::string_view key);
+    DescriptionTotals& descriptionTotals(int row, std::uint32_t key);
 
     PostingRules rules_;
     std::vector<Account> accounts_;
     std::vector<int> fourDigitRow_;   // "1000".."9999" written exactly so → chart row
     std::unordered_map<std::string, int, TransparentHash, std::equal_to<>> otherCodes_;
-    std::unordered_map<std::string, std::uint32_t, TransparentHash, std::equal_to<>> keyIndex_;
+    // Open-addressed index of descriptionKeys: (hash, index + 1), 0 marking a free bucket.
+    std::vector<std::pair<size_t, std::uint32_t>> keyBuckets_ = std::vector<std::pair<size_t, std::uint32_t>>(256);
+    // For the first kDenseKeys description keys: chart row → index in `descriptions` (-1: none
+    // yet), so that the common case needs no hashing. Later keys go through the table alone.
+    static constexpr std::uint32_t kDenseKeys = 4096;
+    std::vector<std::vector<std::int32_t>> keyRows_;
+    size_t chartRows_ = 0;
 };
 
 } // namespace mdr::engine
