@@ -2,6 +2,7 @@
 
 #include "store/ProgramSettings.h"
 #include "store/TDM.h"
+#include "ui/accounts/AccountListPrint.h"
 #include "ui/accounts/RowLeaveGuard.h"
 #include "ui/accounts/THojokamoku.h"
 #include "ui/widgets/DataGrid.h"
@@ -28,7 +29,6 @@ namespace {
 
 const char kCaption[] = "勘定科目の設定";
 const char kDeleteQuestion[] = "レコードを削除しますか?";
-const char kNotYet[] = "この画面は準備中です。";
 const char kOpenTitle[] = "ＣＳＶファイルを開く";
 const char kOpenFilter[] = "CSVファイル (*.csv *.CSV);;すべてのファイル (*)";
 
@@ -164,12 +164,13 @@ Tkamoku::Tkamoku(TDM& dm, const ProgramSettings& settings, QWidget* parent)
     top->addWidget(navigator);
     top->addSpacing(12);
     top->addWidget(addButton(this, "Button10", QStringLiteral("補助科目の設定"), [this] { Button10Click(); }));
-    top->addWidget(addButton(this, "Button1", QStringLiteral("科目印刷"), [] {}));
-    top->addWidget(addButton(this, "Button2", QStringLiteral("補助科目印刷"), [] {}));
-    for (const char* name : {"Button1", "Button2"}) {
-        buttons_.at(QString::fromLatin1(name))->setEnabled(false);
-        buttons_.at(QString::fromLatin1(name))->setToolTip(QString::fromUtf8(kNotYet));
-    }
+    // The prints read the table: a row still being edited is written first.
+    top->addWidget(addButton(this, "Button1", QStringLiteral("科目印刷"), [this] {
+        if (postRow()) previewAccountList(dm_, this);
+    }));
+    top->addWidget(addButton(this, "Button2", QStringLiteral("補助科目印刷"), [this] {
+        if (postRow()) previewSubAccountList(dm_, this);
+    }));
     top->addWidget(addButton(this, "Button4", QStringLiteral("エクセル出力"), [this] { Button4Click(); }));
     top->addWidget(addButton(this, "Button3", QStringLiteral("ＣＳＶ出力"), [this] { Button3Click(); }));
     top->addWidget(addButton(this, "Button5", QStringLiteral("ＣＳＶ入力"), [this] { Button5Click(); }));

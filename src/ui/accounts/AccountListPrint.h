@@ -1,0 +1,16 @@
+#pragma once
+// The account editor's two prints: "科目印刷" (勘定科目一覧表) and "補助科目印刷" (補助科目一覧表),
+// shown in the print preview through Modal::run.
+
+class QWidget;
+
+namespace mdr {
+class TDM;
+}
+
+namespace mdr::ui {
+
+void previewAccountList(TDM& dm, QWidget* parent);
+void previewSubAccountList(TDM& dm, QWidget* parent);
+
+} // namespace mdr::ui
