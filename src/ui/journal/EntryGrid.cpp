@@ -317,6 +317,8 @@ void EntryGrid::setVisibleLines(int lines) {
 
 void EntryGrid::load() {
     loading_ = true;
+    if (cursorLine_ >= 0) lines_[cursorLine_].fields[cursorField_]->setPalette(QPalette());
+    cursorLine_ = -1;  // the lines are shown anew: nothing is left
     std::vector<EntryRow> rows = ReadEntryRows(dm_.ConnectHM);
     SpecialNotationStore notations(dm_.ConnectMain);
     for (int i = 0; i < kLines; ++i) {
@@ -357,7 +359,7 @@ void EntryGrid::showAmount(int index, Field field) {
     Line& line = lines_[index];
     const std::optional<Money>& amount = field == LAmount ? line.row.LKingaku : line.row.RKingaku;
     QLineEdit* edit = line.fields[field];
-    edit->setText(edit->hasFocus() ? plainAmount(amount) : shownAmount(amount));
+    edit->setText(cursorLine_ == index && cursorField_ == field ? plainAmount(amount) : shownAmount(amount));
 }
 
 void EntryGrid::show(int index) {
@@ -417,12 +419,39 @@ void EntryGrid::setCurrent(int index) {
 
 void EntryGrid::focusField(int index, Field field) {
     if (index < 0 || index >= kLines) return;
-    setCurrent(index);
     scroll_->ensureWidgetVisible(lines_[index].frame, 0, 0);
-    QLineEdit* edit = lines_[index].fields[field];
+    moveCursor(index, field);
+    if (cursorLine_ < 0) return;
+    // The widget focus follows; after a picker it arrives once the window is active again.
+    QLineEdit* edit = lines_[cursorLine_].fields[cursorField_];
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }
+
+void EntryGrid::moveCursor(int index, Field field) {
+    if (cursorLine_ == index && cursorField_ == field) return;
+    leaveField(index);
+    cursorLine_ = index;
+    cursorField_ = field;
+    QLineEdit* edit = lines_[index].fields[field];
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, kFocusColour);
+    edit->setPalette(palette);
+    setCurrent(index);
+    entered(index, field);
+}
+
+void EntryGrid::leaveField(int nextLine) {
+    if (cursorLine_ < 0) return;
+    const int index = cursorLine_;
+    const Field field = cursorField_;
+    cursorLine_ = -1;
+    lines_[index].fields[field]->setPalette(QPalette());
+    left(index, field);
+    if (nextLine != index) post(index);
+}
+
+void EntryGrid::leaveCurrentField() { leaveField(-1); }
 
 void EntryGrid::moveToLine(int index, Field field) {
     if (index < 0 || index >= kLines) return;  // the grid stays on its first or last line
@@ -465,31 +494,25 @@ bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
 
-    QLineEdit* edit = lines_[index].fields[field];
     if (type == QEvent::KeyPress) return keyPressed(index, field, static_cast<QKeyEvent*>(event));
 
+    // The cursor is kept here rather than read from the widget focus, which a picker's window
+    // takes away and gives back later. A click or Tab into a field moves the cursor there;
+    // leaving the grid for another control leaves the field.
     auto* focus = static_cast<QFocusEvent*>(event);
+    if (windowFocusChange(focus) || loading_) return false;
     if (type == QEvent::FocusIn) {
-        QPalette palette = edit->palette();
-        palette.setColor(QPalette::Base, kFocusColour);
-        edit->setPalette(palette);
-        if (!windowFocusChange(focus) && !loading_) entered(index, field);
+        moveCursor(index, field);
         return false;
     }
-    // FocusOut
-    if (windowFocusChange(focus)) return false;  // a picker or a message box over the screen
-    edit->setPalette(QPalette());
-    if (!loading_) {
-        left(index, field);
-        int nextLine = -1;
-        Field nextField = LCode;
-        if (!locate(QApplication::focusWidget(), nextLine, nextField) || nextLine != index) post(index);
-    }
+    int nextLine = -1;
+    Field nextField = LCode;
+    if (cursorLine_ == index && cursorField_ == field && !locate(QApplication::focusWidget(), nextLine, nextField))
+        leaveField(-1);
     return false;
 }
 
 void EntryGrid::entered(int index, Field field) {
-    setCurrent(index);
     Line& line = lines_[index];
     QLineEdit* edit = line.fields[field];
     switch (field) {
@@ -744,7 +767,7 @@ void EntryGrid::takeAccount(int index, bool debit, const QString& typedCode, boo
     line.displays[debit ? LSubName : RSubName]->setText(debit ? row.LHkamoku : row.RHkamoku);
     if (!confirmed) return;
     if (!account) {
-        line.fields[codeField]->setFocus(Qt::OtherFocusReason);  // the cursor stays
+        focusField(index, codeField);  // the cursor stays
         return;
     }
     if (account->FlgD == 1)

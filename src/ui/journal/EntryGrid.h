@@ -54,7 +54,11 @@ public:
     void postCurrentLine();
     // The line the cursor is on, 0-based.
     int currentLine() const { return current_; }
+    // Puts the cursor into a field: the field left runs what leaving it does (learning,
+    // writing its line when the line changes), the field entered what entering it does.
     void focusField(int line, Field field);
+    // The cursor leaves the grid for another control of the screen.
+    void leaveCurrentField();
     // Shows the totals VoucherEntry last summed.
     void showTotals();
 
@@ -105,6 +109,8 @@ private:
     void revert(int line);
     void setCurrent(int line);
     void moveToLine(int line, Field field);
+    void moveCursor(int line, Field field);
+    void leaveField(int nextLine);
 
     bool keyPressed(int line, Field field, QKeyEvent* key);
     bool arrowKey(int line, Field field, QKeyEvent* key);
@@ -136,6 +142,8 @@ private:
     QLabel* creditTotal_ = nullptr;
     std::array<QLabel*, 2> notationHeadings_{};
     int current_ = 0;
+    int cursorLine_ = -1;  // the field the cursor is in; -1 outside the grid
+    Field cursorField_ = LCode;
     bool notationShown_ = true;
     bool loading_ = false;
 

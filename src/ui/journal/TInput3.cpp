@@ -662,6 +662,7 @@ void TInput3::showVoucher(bool focusDayField) {
 }
 
 void TInput3::focusDay() {
+    grid_->leaveCurrentField();
     dayEdit_->setFocus(Qt::OtherFocusReason);
     dayEdit_->selectAll();
 }
@@ -786,6 +787,7 @@ void TInput3::headerButtonsForPage(int page) {
 
 void TInput3::pageChanged(int page) {
     if (currentPage_ == kEntryPage && page != kEntryPage) {
+        grid_->leaveCurrentField();
         grid_->postCurrentLine();
         takeDateFields();
         entryPageMode_ = entry_.NewEntryMode;

@@ -138,6 +138,26 @@ TEST_F(EntryScreenTest, CodesConfirmedByEnter) {
     });
 }
 
+// A picker takes the window focus; the screen gets it back only after the cursor has moved on.
+// Leaving the code field must still learn the account and the field lose its colour.
+TEST_F(EntryScreenTest, FieldsAreLeftWhileAPickerHasTheWindow) {
+    run([&](TInput3& screen) {
+        on[QStringLiteral("kamoku_SEL")] = [&](QDialog& dialog) { QApplication::setActiveWindow(&dialog); };
+        screen.grid()->focusField(0, F::LCode);
+        keys("502>");
+        EXPECT_NE(QApplication::activeWindow(), &screen);
+        LearnedLists lists(dm.ConnectMain, 4);
+        ASSERT_EQ(lists.debitAccounts().size(), 1);
+        EXPECT_EQ(lists.debitAccounts()[0].code, QStringLiteral("5020"));
+        EXPECT_NE(screen.grid()->field(0, F::LCode)->palette().color(QPalette::Base), EntryGrid::focusColour());
+        EXPECT_EQ(screen.grid()->field(0, F::LAmount)->palette().color(QPalette::Base), EntryGrid::focusColour());
+        QApplication::setActiveWindow(&screen);
+        EXPECT_EQ(where(screen), QStringLiteral("LKingaku@1"));
+        keys("700>");
+        EXPECT_EQ(text(screen, 1, F::LCategory), QStringLiteral("3"));
+    });
+}
+
 TEST_F(EntryScreenTest, EmptyCodesOpenTheLearnedLists) {
     LearnedLists lists(dm.ConnectMain, 4);
     lists.recordDebitAccount(QStringLiteral("6100"));

@@ -320,7 +320,7 @@ TEST_F(EntryScreenPagesTest, CheckPage) {
         EXPECT_TRUE(Dialogs::shownTexts().isEmpty());
         auto* findings = screen.control<QTableView>("DBGrid3");
         EXPECT_EQ(column(findings, 7), (QStringList{"不正な科目コード", "補助科目がない"}));
-        EXPECT_EQ(column(findings, 3)[0], QStringLiteral("9998(??)"));
+        EXPECT_EQ(column(findings, 3)[0], QStringLiteral("9998(?" "?)"));
         screen.control<QToolButton>("nbFirst")->click();
         EXPECT_EQ(screen.entry().SelectedSNo, QStringLiteral("2"));
     });
