@@ -171,22 +171,33 @@ bool resetPeak() {
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
+void measureMemory(const char* what, int lines) {
+    Journal& j = journal(lines);
+    malloc_trim(0);  // memory freed by earlier runs goes back, so it is not reused unseen
+    const long before = statusKilobytes("VmRSS:");
+    const bool reset = resetPeak();
+    const sqlite3_int64 sqliteBefore = sqlite3_memory_used();
+    sqlite3_memory_highwater(1);
+    const auto started = Clock::now();
+    runCalcA(j);
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    const long peak = statusKilobytes("VmHWM:");
+    const sqlite3_int64 sqlitePeak = sqlite3_memory_highwater(0);
+    std::printf("  %8d lines%s: resident set +%.2f MiB%s (peak %.1f MiB in all), SQLite allocations +%.2f MiB, "
+                "%.0f ms\n",
+                lines, what, (peak - before) / 1024.0, reset ? "" : " (high-water mark not reset)", peak / 1024.0,
+                static_cast<double>(sqlitePeak - sqliteBefore) / (1024.0 * 1024.0), seconds * 1000);
+}
+
 void reportMemory() {
     std::printf("\nPeak memory a CalcA run adds\n");
-    for (int lines : kSizes) {
-        Journal& j = journal(lines);
-        malloc_trim(0);  // memory freed by earlier runs goes back, so it is not reused unseen
-        const long before = statusKilobytes("VmRSS:");
-        const bool reset = resetPeak();
-        sqlite3_int64 sqliteBefore = sqlite3_memory_used();
-        sqlite3_memory_highwater(1);
-        runCalcA(j);
-        const long peak = statusKilobytes("VmHWM:");
-        const sqlite3_int64 sqlitePeak = sqlite3_memory_highwater(0);
-        std::printf("  %8d lines: resident set +%.2f MiB%s, SQLite allocations +%.2f MiB\n", lines,
-                    (peak - before) / 1024.0, reset ? "" : " (high-water mark not reset)",
-                    static_cast<double>(sqlitePeak - sqliteBefore) / (1024.0 * 1024.0));
-    }
+    for (int lines : kSizes) measureMemory("", lines);
+    // The worst case for the description summary: no two lines alike before the "／".
+    Journal& largest = journal(kSizes[2]);
+    largest.unit.exec("PRAGMA synchronous = OFF");
+    largest.unit.exec("UPDATE denpyou1 SET tekiyou1 = '請求No.' || rowid");
+    largest.unit.exec("PRAGMA synchronous = FULL");
+    measureMemory(", every description different", kSizes[2]);
 }
 
 } // namespace

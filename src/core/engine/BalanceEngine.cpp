@@ -209,30 +209,6 @@ void writeSubAccounts(const Database& unit, const std::vector<ChartRow>& chart, 
     }
 }
 
-void writeDescriptions(const Database& unit, const std::vector<ChartRow>& chart, const VoucherPosting& posting) {
-    Statement insert = unit.prepare(QStringLiteral(
-        "INSERT INTO WTBL7 (code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt) "
-        "VALUES (:code, :side, :key, :k0, :kl, :kr, :k1, :k2, :n)"));
-    for (const auto& [rowAndKey, totals] : posting.descriptions.entries()) {
-        const ChartRow& row = chart[rowAndKey >> 32];
-        const std::string& key = posting.descriptionKeys[rowAndKey & 0xFFFFFFFFu];
-        const int side = row.FlgC == kNullFlag ? 0 : row.FlgC;
-        Money kin1;
-        if (side == 0) kin1 = totals.kin0 + totals.kinL - totals.kinR;
-        if (side == 1) kin1 = totals.kin0 + totals.kinR - totals.kinL;
-        insert.bind(":code", row.code)
-            .bind(":side", side)
-            .bind(":key", QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())))
-            .bind(":k0", totals.kin0.toVariant())
-            .bind(":kl", totals.kinL.toVariant())
-            .bind(":kr", totals.kinR.toVariant())
-            .bind(":k1", kin1.toVariant())
-            .bind(":k2", (kin1 - totals.kin0).toVariant())
-            .bind(":n", totals.count);
-        insert.run();
-    }
-}
-
 } // namespace
 
 void CalcA(const Database& unit, const AppState& state, QDate Kdate, QDate Sdate, QDate Edate,
@@ -273,7 +249,7 @@ void CalcA(const Database& unit, const AppState& state, QDate Kdate, QDate Sdate
 
     writeChart(unit, chart);
     writeSubAccounts(unit, chart, posting);
-    writeDescriptions(unit, chart, posting);
+    posting.flushDescriptions(unit);
     CalcC(unit);
     transaction.commit();
 }

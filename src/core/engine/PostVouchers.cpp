@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -114,6 +115,8 @@ VoucherPosting::VoucherPosting(const std::vector<ChartRow>& chart, PostingRules 
         accounts_[i].creditSide = row.FlgC == 1;
         // One accumulator per code: a later row of the same integer code sets it again.
         codeTotals[row.slot].before = row.value(kBefore);
+        codes_.push_back(row.code);
+        sides_.push_back(row.FlgC == kNullFlag ? 0 : row.FlgC);
         const QByteArray code = row.code.toUtf8();
         if (code.size() == 4 && QByteArray::number(row.slot) == code)
             fourDigitRow_[row.slot] = i;
@@ -149,6 +152,12 @@ std::int32_t DescriptionTable::indexOf(std::uint64_t key) {
     }
 }
 
+void DescriptionTable::clear() {
+    entries_.clear();
+    buckets_.assign(1024, -1);
+    shift_ = 64 - 10;
+}
+
 void DescriptionTable::rehash(size_t buckets) {
     buckets_.assign(buckets, -1);
     shift_ = 64 - std::countr_zero(buckets);
@@ -167,12 +176,12 @@ std::uint32_t VoucherPosting::descriptionIndex(std::string_view key) {
     for (;; bucket = (bucket + 1) & mask) {
         const auto& [bucketHash, slot] = keyBuckets_[bucket];
         if (slot == 0) break;
-        if (bucketHash == hash && descriptionKeys[slot - 1] == key) return slot - 1;
+        if (bucketHash == hash && descriptionKeys_[slot - 1] == key) return slot - 1;
     }
-    const auto index = static_cast<std::uint32_t>(descriptionKeys.size());
-    descriptionKeys.emplace_back(key);
+    const auto index = static_cast<std::uint32_t>(descriptionKeys_.size());
+    descriptionKeys_.emplace_back(key);
     keyBuckets_[bucket] = {hash, index + 1};
-    if (descriptionKeys.size() * 2 > keyBuckets_.size()) {
+    if (descriptionKeys_.size() * 2 > keyBuckets_.size()) {
         std::vector<std::pair<size_t, std::uint32_t>> old(keyBuckets_.size() * 2);
         old.swap(keyBuckets_);
         mask = keyBuckets_.size() - 1;
@@ -188,13 +197,13 @@ std::uint32_t VoucherPosting::descriptionIndex(std::string_view key) {
 
 DescriptionTotals& VoucherPosting::descriptionTotals(int row, std::uint32_t key) {
     const std::uint64_t tableKey = static_cast<std::uint64_t>(row) << 32 | key;
-    if (key >= kDenseKeys) return descriptions[tableKey];
+    if (key >= kDenseKeys) return descriptions_[tableKey];
     if (key >= keyRows_.size()) keyRows_.resize(key + 1);
     std::vector<std::int32_t>& rows = keyRows_[key];
     if (rows.empty()) rows.assign(chartRows_, -1);
     std::int32_t& index = rows[row];
-    if (index < 0) index = descriptions.indexOf(tableKey);
-    return descriptions.at(index);
+    if (index < 0) index = descriptions_.indexOf(tableKey);
+    return descriptions_.at(index);
 }
 
 int VoucherPosting::rowOfCode(const char* text, int bytes) const {
@@ -311,9 +320,60 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
                 }
             }
         }
+        if (descriptions_.size() >= kDescriptionEntryLimit) flushDescriptions(unit);
     }
     if (rc != SQLITE_DONE) throw DbError(unit.path(), QString::fromUtf8(kJournalQuery), unit.lastErrorMessage());
     if (progress) progress(done, std::max(total, done));
+}
+
+void VoucherPosting::flushDescriptions(const Database& unit) {
+    Statement find = unit.prepare(QStringLiteral(
+        "SELECT rowid, kin0, kinL, kinR, Cnt FROM WTBL7 WHERE code = :code AND FlgC = :side AND tekiyoumei = :key"));
+    Statement insert = unit.prepare(QStringLiteral(
+        "INSERT INTO WTBL7 (code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt) "
+        "VALUES (:code, :side, :key, :k0, :kl, :kr, :k1, :k2, :n)"));
+    Statement update = unit.prepare(QStringLiteral(
+        "UPDATE WTBL7 SET kin0 = :k0, kinL = :kl, kinR = :kr, kin1 = :k1, kin2 = :k2, Cnt = :n WHERE rowid = :id"));
+    for (const auto& [rowAndKey, gathered] : descriptions_.entries()) {
+        const auto row = static_cast<size_t>(rowAndKey >> 32);
+        const std::string& keyText = descriptionKeys_[rowAndKey & 0xFFFFFFFFu];
+        const QString key = QString::fromUtf8(keyText.data(), static_cast<qsizetype>(keyText.size()));
+        const int side = sides_[row];
+        DescriptionTotals totals = gathered;
+        qint64 rowId = -1;
+        if (flushed_) {  // amounts are added in exact money, not in SQL
+            find.bind(":code", codes_[row]).bind(":side", side).bind(":key", key);
+            if (find.step()) {
+                rowId = find.int64(0);
+                totals.kin0 += Money::fromVariant(find.value(1)).value_or(Money());
+                totals.kinL += Money::fromVariant(find.value(2)).value_or(Money());
+                totals.kinR += Money::fromVariant(find.value(3)).value_or(Money());
+                totals.count += find.int64(4);
+            }
+            find.reset();
+        }
+        // kin1: the balance at the period end on the account's side; kin2: its change.
+        Money kin1;
+        if (side == 0) kin1 = totals.kin0 + totals.kinL - totals.kinR;
+        if (side == 1) kin1 = totals.kin0 + totals.kinR - totals.kinL;
+        Statement& write = rowId >= 0 ? update : insert;
+        if (rowId >= 0)
+            write.bind(":id", rowId);
+        else
+            write.bind(":code", codes_[row]).bind(":side", side).bind(":key", key);
+        write.bind(":k0", totals.kin0.toVariant())
+            .bind(":kl", totals.kinL.toVariant())
+            .bind(":kr", totals.kinR.toVariant())
+            .bind(":k1", kin1.toVariant())
+            .bind(":k2", (kin1 - totals.kin0).toVariant())
+            .bind(":n", totals.count);
+        write.run();
+    }
+    flushed_ = true;
+    descriptions_.clear();
+    descriptionKeys_.clear();
+    std::fill(keyBuckets_.begin(), keyBuckets_.end(), std::pair<size_t, std::uint32_t>{});
+    keyRows_.clear();
 }
 
 } // namespace mdr::engine

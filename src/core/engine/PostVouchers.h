@@ -74,6 +74,8 @@ public:
     // The entry of `key`, added when new; entries never move in the order.
     std::int32_t indexOf(std::uint64_t key);
     DescriptionTotals& at(std::int32_t index) { return entries_[index].second; }
+    size_t size() const { return entries_.size(); }
+    void clear();
     // In the order of first use.
     const std::vector<Entry>& entries() const { return entries_; }
 
@@ -101,13 +103,17 @@ public:
     // Reads every denpyou1 line once. Throws DbError when the read fails.
     void run(const Database& unit, const CalcProgress& progress);
 
+    // Writes the description totals gathered so far into WTBL7 (which must exist), adding
+    // them to rows an earlier flush wrote, and starts afresh. The pass flushes by itself
+    // whenever kDescriptionEntryLimit rows are held, so memory stays bounded however many
+    // different descriptions the journal has; the caller flushes once more at the end.
+    void flushDescriptions(const Database& unit);
+    static constexpr size_t kDescriptionEntryLimit = 16384;
+
     std::vector<SlotTotals> codeTotals;      // indexed by the account code as an integer
     SlotTotals inputTax;                // tax for the FlgE = 40 account (仮払消費税)
     SlotTotals outputTax;               // tax for the FlgE = 41 account (仮受消費税)
     std::vector<SubAccountTotals> subAccounts;
-    std::vector<std::string> descriptionKeys;  // UTF-8 description keys by their index
-    DescriptionTable descriptions;
-
 private:
     struct Account {
         int slot = 0;
@@ -121,11 +127,16 @@ private:
 
     PostingRules rules_;
     std::vector<Account> accounts_;
+    std::vector<QString> codes_;  // WTBL7.code and WTBL7.FlgC of each chart row
+    std::vector<int> sides_;
+    std::vector<std::string> descriptionKeys_;  // UTF-8 description keys by their index
+    DescriptionTable descriptions_;
+    bool flushed_ = false;
     std::vector<int> fourDigitRow_;   // "1000".."9999" written exactly so → chart row
     std::unordered_map<std::string, int, TransparentHash, std::equal_to<>> otherCodes_;
-    // Open-addressed index of descriptionKeys: (hash, index + 1), 0 marking a free bucket.
+    // Open-addressed index of descriptionKeys_: (hash, index + 1), 0 marking a free bucket.
     std::vector<std::pair<size_t, std::uint32_t>> keyBuckets_ = std::vector<std::pair<size_t, std::uint32_t>>(256);
-    // For the first kDenseKeys description keys: chart row → index in `descriptions` (-1: none
+    // For the first kDenseKeys description keys: chart row → index in descriptions_ (-1: none
     // yet), so that the common case needs no hashing. Later keys go through the table alone.
     static constexpr std::uint32_t kDenseKeys = 4096;
     std::vector<std::vector<std::int32_t>> keyRows_;

@@ -6,6 +6,7 @@
 // figures() reads "前残高 借方 貸方 残高 残高合計 差異".
 
 #include "engine/DescriptionKey.h"
+#include "engine/PostVouchers.h"
 #include "core/engine/EngineFixture.h"
 
 using namespace mdr;
@@ -228,6 +229,31 @@ TEST_F(BalanceEngine, DescriptionSummaryKeepsGrossAmountsPerAccountAndKey) {
                                   "1110 0 相手なし 0 0 0 0 0 1",
                                   "4010 1 売上 950 100 2200 3050 2100 4",
                                   "6100 0 その他 0 300 0 300 300 1"}));
+}
+
+TEST_F(BalanceEngine, ManyDifferentDescriptionsAreSummedInPartsWithTheSameResult) {
+    // Enough different keys that the pass writes its totals out before the end; 家賃 is in
+    // both parts and must come out as one row.
+    const int different = static_cast<int>(engine::VoucherPosting::kDescriptionEntryLimit / 2) + 10;
+    Transaction transaction(unit);
+    post("2025-03-01", "6100", "1110", 7, {.tekiyou1 = "家賃／3月"});
+    for (int i = 0; i < different; ++i)
+        post("2025-04-10", "6100", "1110", 1, {.tekiyou1 = QStringLiteral("請求No.%1").arg(i)});
+    post("2025-05-01", "6100", "1110", 5, {.tekiyou1 = "家賃／5月"});
+    transaction.commit();
+    calc(kApril, kJuneEnd);
+
+    EXPECT_EQ(unit.scalar("SELECT count(*) FROM WTBL7").toInt(), 2 * different + 2);
+    EXPECT_EQ(unit.scalar("SELECT sum(Cnt) FROM WTBL7").toInt(), 2 * different + 4);
+    Statement rent = unit.prepare("SELECT code, kin0, kinL, kinR, kin1, kin2, Cnt FROM WTBL7 WHERE tekiyoumei = '家賃' "
+                                  "ORDER BY code");
+    QStringList rows;
+    while (rent.step()) {
+        QStringList fields;
+        for (int i = 0; i < 7; ++i) fields << rent.text(i);
+        rows << fields.join(' ');
+    }
+    EXPECT_EQ(rows, QStringList({"1110 -7 0 5 -12 -5 2", "6100 7 5 0 12 5 2"}));
 }
 
 TEST_F(BalanceEngine, RatioAndDifferenceAgainstTheComparisonFigure) {
