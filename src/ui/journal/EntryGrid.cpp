@@ -447,6 +447,7 @@ void EntryGrid::leaveField(int nextLine) {
     const Field field = cursorField_;
     cursorLine_ = -1;
     lines_[index].fields[field]->setPalette(QPalette());
+    lines_[index].fields[field]->deselect();
     left(index, field);
     if (nextLine != index) post(index);
 }
@@ -694,6 +695,12 @@ bool EntryGrid::arrowKey(int index, Field field, QKeyEvent* key) {
 
 // --- what Enter does -----------------------------------------------------------------------
 
+void EntryGrid::runPicker(QDialog& picker) {
+    Modal::run(picker);
+    // The screen asks for the window focus back at once rather than waiting for the desktop.
+    window()->activateWindow();
+}
+
 Tkamoku_SEL& EntryGrid::accountPicker() {
     if (!accountPicker_) accountPicker_ = new Tkamoku_SEL(dm_, window());
     return *accountPicker_;
@@ -707,7 +714,7 @@ void EntryGrid::confirmAccount(int index, bool debit) {
         code = typed;
     } else if (!typed.isEmpty()) {
         accountPicker().positionAt(typed);
-        Modal::run(accountPicker());
+        runPicker(accountPicker());
         code = accountPicker().code();
     } else {
         LearnedLists lists(dm_.ConnectMain, codeLength);
@@ -716,18 +723,18 @@ void EntryGrid::confirmAccount(int index, bool debit) {
                 debitPicker_ = new TWKTBL0(dm_, window());
                 debitPicker_->setAccountPicker(&accountPicker());
             }
-            Modal::run(*debitPicker_);
+            runPicker(*debitPicker_);
             code = dm_.state.PickedDebitCode;
         } else if (!debit && lists.hasCreditAccounts(dm_.state.PickedDebitCode)) {
             if (!creditPicker_) {
                 creditPicker_ = new TWKTBL1(dm_, window());
                 creditPicker_->setAccountPicker(&accountPicker());
             }
-            Modal::run(*creditPicker_);
+            runPicker(*creditPicker_);
             code = dm_.state.PickedCreditCode;
         } else {
             accountPicker().positionAt(QString());
-            Modal::run(accountPicker());
+            runPicker(accountPicker());
             code = accountPicker().code();
         }
     }
@@ -792,7 +799,7 @@ void EntryGrid::confirmSubAccount(int index, bool debit) {
     if (subCode.size() < kSubCodeLength) {
         if (!subPicker_) subPicker_ = new Thojo_SEL(dm_, window());
         subPicker_->restrictTo(accountCode);
-        Modal::run(*subPicker_);
+        runPicker(*subPicker_);
         subCode = subPicker_->subCode();
     }
     const QString name = RemoveSpaces(LookupSubAccountName(dm_.ConnectMain, accountCode, subCode).value_or(QString()));
@@ -842,7 +849,7 @@ void EntryGrid::confirmDescription1(int index) {
         dm_.state.PickedDebitCode = line.row.Lcode;
         dm_.state.PickedCreditCode = line.row.Rcode;
         if (!descriptionPicker_) descriptionPicker_ = new Ttekiyou(dm_, window());
-        Modal::run(*descriptionPicker_);
+        runPicker(*descriptionPicker_);
         edit->setText(dm_.state.PickedTekiyou);
         if (cp932::byteLength(edit->text()) > kDescriptionBytes)
             edit->setText(TruncateAnsiMB(edit->text(), kDescriptionBytes));
@@ -884,7 +891,7 @@ void EntryGrid::deleteLine() {
 void EntryGrid::specialNotation(int index) {
     post(index);
     Tsyohizeiset dialog(dm_, window());
-    Modal::run(dialog);
+    runPicker(dialog);
     Line& line = lines_[index];
     line.row.flgX = dialog.gFlgX;
     post(index);

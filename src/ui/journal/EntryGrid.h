@@ -14,6 +14,7 @@
 
 #include <array>
 
+class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -130,6 +131,7 @@ private:
     void refreshLabelsAndTotals(int line);
 
     Tkamoku_SEL& accountPicker();
+    void runPicker(QDialog& picker);
 
     TDM& dm_;
     VoucherEntry& entry_;

@@ -968,6 +968,7 @@ void TInput3::searchCodeEnter(QLineEdit* code, QLabel* name, QWidget* next) {
         if (!accountPicker_) accountPicker_ = new Tkamoku_SEL(dm_, this);
         accountPicker_->positionAt(typed);
         Modal::run(*accountPicker_);
+        activateWindow();
         code->setText(accountPicker_->code());
         name->setText(RemoveSpaces(accountPicker_->name()));
         code->setFocus(Qt::OtherFocusReason);
