@@ -249,7 +249,7 @@ void CalcA(const Database& unit, const AppState& state, QDate Kdate, QDate Sdate
 
     writeChart(unit, chart);
     writeSubAccounts(unit, chart, posting);
-    posting.flushDescriptions(unit);
+    posting.writeDescriptions(unit);
     CalcC(unit);
     transaction.commit();
 }

@@ -320,60 +320,100 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
                 }
             }
         }
-        if (descriptions_.size() >= kDescriptionEntryLimit) flushDescriptions(unit);
+        if (descriptions_.size() >= kDescriptionEntryLimit) spillDescriptions(unit);
     }
     if (rc != SQLITE_DONE) throw DbError(unit.path(), QString::fromUtf8(kJournalQuery), unit.lastErrorMessage());
     if (progress) progress(done, std::max(total, done));
 }
 
-void VoucherPosting::flushDescriptions(const Database& unit) {
-    Statement find = unit.prepare(QStringLiteral(
-        "SELECT rowid, kin0, kinL, kinR, Cnt FROM WTBL7 WHERE code = :code AND FlgC = :side AND tekiyoumei = :key"));
+namespace {
+
+constexpr char kPartTable[] = "temp.mdr_wtbl7_part";
+constexpr char kRowTable[] = "temp.mdr_wtbl7_rows";
+
+// A sum in units of 1/10000 yen as a MONEY value: INTEGER yen when whole, REAL otherwise.
+QString moneyOfUnits(const QString& units) {
+    return QStringLiteral("(CASE WHEN (%1) % 10000 = 0 THEN (%1) / 10000 ELSE (%1) / 10000.0 END)").arg(units);
+}
+
+} // namespace
+
+void VoucherPosting::clearDescriptions() {
+    descriptions_.clear();
+    descriptionKeys_.clear();
+    std::fill(keyBuckets_.begin(), keyBuckets_.end(), std::pair<size_t, std::uint32_t>{});
+    keyRows_.clear();
+}
+
+void VoucherPosting::spillDescriptions(const Database& unit) {
+    if (!spilled_) {
+        unit.execScript(QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (row INTEGER, key TEXT, kin0 INTEGER, "
+                                       "kinL INTEGER, kinR INTEGER, Cnt INTEGER);")
+                            .arg(QLatin1String(kPartTable)));
+        spilled_ = true;
+    }
+    // Many rows at a time: bound through the C API, the key as the UTF-8 it already is.
+    const QByteArray sql = QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?)").arg(QLatin1String(kPartTable)).toUtf8();
+    RawStatement insert = prepareRaw(unit, sql.constData());
+    sqlite3_stmt* stmt = insert.get();
+    for (const auto& [rowAndKey, totals] : descriptions_.entries()) {
+        const std::string& key = descriptionKeys_[rowAndKey & 0xFFFFFFFFu];
+        sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(rowAndKey >> 32));
+        sqlite3_bind_text(stmt, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 3, totals.kin0.units());
+        sqlite3_bind_int64(stmt, 4, totals.kinL.units());
+        sqlite3_bind_int64(stmt, 5, totals.kinR.units());
+        sqlite3_bind_int64(stmt, 6, totals.count);
+        if (sqlite3_step(stmt) != SQLITE_DONE) throw DbError(unit.path(), QString::fromUtf8(sql), unit.lastErrorMessage());
+        sqlite3_reset(stmt);
+    }
+    clearDescriptions();
+}
+
+void VoucherPosting::writeDescriptions(const Database& unit) {
+    if (spilled_) {
+        spillDescriptions(unit);
+        unit.execScript(QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (row INTEGER PRIMARY KEY, code TEXT, "
+                                       "side INTEGER);")
+                            .arg(QLatin1String(kRowTable)));
+        Statement row = unit.prepare(QStringLiteral("INSERT INTO %1 VALUES (:row, :code, :side)").arg(QLatin1String(kRowTable)));
+        for (size_t i = 0; i < codes_.size(); ++i)
+            row.bind(":row", static_cast<qint64>(i)).bind(":code", codes_[i]).bind(":side", sides_[i]).run();
+        // kin1: the balance at the period end on the account's side; kin2: its change.
+        const QString kin1 = QStringLiteral("CASE r.side WHEN 0 THEN k0 + kl - kr WHEN 1 THEN k0 + kr - kl ELSE 0 END");
+        unit.exec(QStringLiteral("INSERT INTO WTBL7 (code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt) "
+                                 "SELECT r.code, r.side, p.key, %3, %4, %5, %6, %7, p.n "
+                                 "FROM (SELECT row, key, sum(kin0) AS k0, sum(kinL) AS kl, sum(kinR) AS kr, "
+                                 "sum(Cnt) AS n FROM %1 GROUP BY row, key) AS p JOIN %2 AS r ON r.row = p.row")
+                      .arg(QLatin1String(kPartTable), QLatin1String(kRowTable), moneyOfUnits(QStringLiteral("k0")),
+                           moneyOfUnits(QStringLiteral("kl")), moneyOfUnits(QStringLiteral("kr")), moneyOfUnits(kin1),
+                           moneyOfUnits(QStringLiteral("%1 - k0").arg(kin1))));
+        unit.execScript(QStringLiteral("DROP TABLE %1; DROP TABLE %2;").arg(QLatin1String(kPartTable), QLatin1String(kRowTable)));
+        return;
+    }
+
     Statement insert = unit.prepare(QStringLiteral(
         "INSERT INTO WTBL7 (code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt) "
         "VALUES (:code, :side, :key, :k0, :kl, :kr, :k1, :k2, :n)"));
-    Statement update = unit.prepare(QStringLiteral(
-        "UPDATE WTBL7 SET kin0 = :k0, kinL = :kl, kinR = :kr, kin1 = :k1, kin2 = :k2, Cnt = :n WHERE rowid = :id"));
-    for (const auto& [rowAndKey, gathered] : descriptions_.entries()) {
+    for (const auto& [rowAndKey, totals] : descriptions_.entries()) {
         const auto row = static_cast<size_t>(rowAndKey >> 32);
-        const std::string& keyText = descriptionKeys_[rowAndKey & 0xFFFFFFFFu];
-        const QString key = QString::fromUtf8(keyText.data(), static_cast<qsizetype>(keyText.size()));
+        const std::string& key = descriptionKeys_[rowAndKey & 0xFFFFFFFFu];
         const int side = sides_[row];
-        DescriptionTotals totals = gathered;
-        qint64 rowId = -1;
-        if (flushed_) {  // amounts are added in exact money, not in SQL
-            find.bind(":code", codes_[row]).bind(":side", side).bind(":key", key);
-            if (find.step()) {
-                rowId = find.int64(0);
-                totals.kin0 += Money::fromVariant(find.value(1)).value_or(Money());
-                totals.kinL += Money::fromVariant(find.value(2)).value_or(Money());
-                totals.kinR += Money::fromVariant(find.value(3)).value_or(Money());
-                totals.count += find.int64(4);
-            }
-            find.reset();
-        }
-        // kin1: the balance at the period end on the account's side; kin2: its change.
         Money kin1;
         if (side == 0) kin1 = totals.kin0 + totals.kinL - totals.kinR;
         if (side == 1) kin1 = totals.kin0 + totals.kinR - totals.kinL;
-        Statement& write = rowId >= 0 ? update : insert;
-        if (rowId >= 0)
-            write.bind(":id", rowId);
-        else
-            write.bind(":code", codes_[row]).bind(":side", side).bind(":key", key);
-        write.bind(":k0", totals.kin0.toVariant())
+        insert.bind(":code", codes_[row])
+            .bind(":side", side)
+            .bind(":key", QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())))
+            .bind(":k0", totals.kin0.toVariant())
             .bind(":kl", totals.kinL.toVariant())
             .bind(":kr", totals.kinR.toVariant())
             .bind(":k1", kin1.toVariant())
             .bind(":k2", (kin1 - totals.kin0).toVariant())
             .bind(":n", totals.count);
-        write.run();
+        insert.run();
     }
-    flushed_ = true;
-    descriptions_.clear();
-    descriptionKeys_.clear();
-    std::fill(keyBuckets_.begin(), keyBuckets_.end(), std::pair<size_t, std::uint32_t>{});
-    keyRows_.clear();
+    clearDescriptions();
 }
 
 } // namespace mdr::engine

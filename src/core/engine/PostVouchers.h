@@ -103,11 +103,11 @@ public:
     // Reads every denpyou1 line once. Throws DbError when the read fails.
     void run(const Database& unit, const CalcProgress& progress);
 
-    // Writes the description totals gathered so far into WTBL7 (which must exist), adding
-    // them to rows an earlier flush wrote, and starts afresh. The pass flushes by itself
-    // whenever kDescriptionEntryLimit rows are held, so memory stays bounded however many
-    // different descriptions the journal has; the caller flushes once more at the end.
-    void flushDescriptions(const Database& unit);
+    // Writes the description summary into WTBL7 (which must exist and be empty). While the
+    // pass holds more than kDescriptionEntryLimit rows of it, it moves them to a temporary
+    // table, so memory stays bounded however many different descriptions the journal has;
+    // those parts are then summed here, in whole units of 1/10000 yen.
+    void writeDescriptions(const Database& unit);
     static constexpr size_t kDescriptionEntryLimit = 16384;
 
     std::vector<SlotTotals> codeTotals;      // indexed by the account code as an integer
@@ -131,7 +131,9 @@ private:
     std::vector<int> sides_;
     std::vector<std::string> descriptionKeys_;  // UTF-8 description keys by their index
     DescriptionTable descriptions_;
-    bool flushed_ = false;
+    void spillDescriptions(const Database& unit);
+    void clearDescriptions();
+    bool spilled_ = false;
     std::vector<int> fourDigitRow_;   // "1000".."9999" written exactly so → chart row
     std::unordered_map<std::string, int, TransparentHash, std::equal_to<>> otherCodes_;
     // Open-addressed index of descriptionKeys_: (hash, index + 1), 0 marking a free bucket.

@@ -236,7 +236,7 @@ TEST_F(BalanceEngine, ManyDifferentDescriptionsAreSummedInPartsWithTheSameResult
     // both parts and must come out as one row.
     const int different = static_cast<int>(engine::VoucherPosting::kDescriptionEntryLimit / 2) + 10;
     Transaction transaction(unit);
-    post("2025-03-01", "6100", "1110", 7, {.tekiyou1 = "家賃／3月"});
+    post("2025-03-01", "6100", 7.5, "1110", 7.5, {.tekiyou1 = "家賃／3月"});  // sums stay exact
     for (int i = 0; i < different; ++i)
         post("2025-04-10", "6100", "1110", 1, {.tekiyou1 = QStringLiteral("請求No.%1").arg(i)});
     post("2025-05-01", "6100", "1110", 5, {.tekiyou1 = "家賃／5月"});
@@ -253,7 +253,7 @@ TEST_F(BalanceEngine, ManyDifferentDescriptionsAreSummedInPartsWithTheSameResult
         for (int i = 0; i < 7; ++i) fields << rent.text(i);
         rows << fields.join(' ');
     }
-    EXPECT_EQ(rows, QStringList({"1110 -7 0 5 -12 -5 2", "6100 7 5 0 12 5 2"}));
+    EXPECT_EQ(rows, QStringList({"1110 -7.5 0 5 -12.5 -5 2", "6100 7.5 5 0 12.5 5 2"}));
 }
 
 TEST_F(BalanceEngine, RatioAndDifferenceAgainstTheComparisonFigure) {
