@@ -65,7 +65,7 @@ constexpr int kAmountDigits = 13;
 // its companion in the second.
 enum Column { kNumberCol, kCodeCol, kSubCol, kAmountCol, kCategoryCol, kRCodeCol, kRSubCol, kRAmountCol,
               kRCategoryCol, kDescriptionCol, kNotationCol, kColumnCount };
-constexpr int kColumnWidths[kColumnCount] = {26, 118, 92, 100, 62, 118, 92, 100, 62, 214, 112};
+constexpr int kColumnWidths[kColumnCount] = {26, 108, 88, 100, 80, 108, 88, 100, 80, 206, 112};
 constexpr int kRowHeight = 20;
 constexpr int kFirstRowY = 1;
 constexpr int kSecondRowY = 22;
@@ -384,6 +384,7 @@ void EntryGrid::show(int index) {
     const int notation = row.flgX.value_or(0);
     line.displays[NotationName]->setText(notation == 0 ? QString() : SpecialNotationStore(dm_.ConnectMain).name(notation));
     for (QLineEdit* edit : line.fields) edit->setCursorPosition(0);
+    for (QLineEdit* edit : line.displays) edit->setCursorPosition(0);
 }
 
 void EntryGrid::post(int index) {
@@ -812,12 +813,17 @@ void EntryGrid::confirmSubAccount(int index, bool debit) {
 
 void EntryGrid::refreshLabelsAndTotals(int index) {
     Line& line = lines_[index];
+    // The line and its labels in one write of the scratch table.
+    Transaction transaction(dm_.ConnectHM);
     post(index);
     const auto [debitLabel, creditLabel] = entry_.DataGet2(line.row.Sub_No);
+    transaction.commit();
     line.row.LkubunS = line.stored.LkubunS = debitLabel;
     line.row.RkubunS = line.stored.RkubunS = creditLabel;
     line.displays[LLabel]->setText(debitLabel);
     line.displays[RLabel]->setText(creditLabel);
+    line.displays[LLabel]->setCursorPosition(0);
+    line.displays[RLabel]->setCursorPosition(0);
     entry_.RefreshTotals();
     showTotals();
 }

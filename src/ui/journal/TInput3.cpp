@@ -12,6 +12,9 @@
 #include "ui/accounts/Tkamoku_SEL.h"
 #include "ui/journal/EntryGrid.h"
 #include "ui/journal/JournalTableModels.h"
+#include "ui/journal/TInput3PForm.h"
+#include "ui/journal/TShiwakeMem3.h"
+#include "ui/journal/Tinput3PForm2.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/GridExport.h"
 #include "ui/widgets/Modal.h"
@@ -21,6 +24,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -229,9 +233,9 @@ QWidget* TInput3::buildHeader() {
     templateButton_ = makeButton(header, "BtnTemplate", kTemplateRead, kTemplateReadHint);
     connect(templateButton_, &QPushButton::clicked, this, &TInput3::templateCommand);
     voucherPrintButton_ = makeButton(header, "BtnVoucherPrint", kVoucherPrint, kVoucherPrintHint);
-    voucherPrintButton_->setEnabled(false);  // the print dialogs are not built yet
+    connect(voucherPrintButton_, &QPushButton::clicked, this, [this] { printCommand(false); });
     journalPrintButton_ = makeButton(header, "BtnJournalPrint", kJournalPrint, kJournalPrintHint);
-    journalPrintButton_->setEnabled(false);
+    connect(journalPrintButton_, &QPushButton::clicked, this, [this] { printCommand(true); });
     for (QPushButton* button : {auxButton_, templateButton_, voucherPrintButton_, journalPrintButton_})
         row->addWidget(button);
 
@@ -773,7 +777,31 @@ void TInput3::deleteCommand() {
 }
 
 void TInput3::templateCommand() {
-    // The template dialog is not there yet: the button does nothing.
+    grid_->leaveCurrentField();
+    grid_->postCurrentLine();
+    TShiwakeMem3 dialog(dm_, entry_, this);
+    Modal::run(dialog);
+    if (dialog.templateChosen() == 1 && entry_.NewEntryMode == 1) {
+        // The template's lines, from the first line on.
+        entry_.RefillEntryTable();
+        grid_->load();
+        grid_->showTotals();
+    }
+    focusDay();
+}
+
+void TInput3::printCommand(bool journalBook) {
+    grid_->leaveCurrentField();
+    grid_->postCurrentLine();
+    if (journalBook) {
+        Tinput3PForm2 dialog(dm_, this);
+        Modal::run(dialog);
+    } else {
+        TInput3PForm dialog(dm_, this);
+        Modal::run(dialog);
+    }
+    QDir::setCurrent(dm_.state.ProgramDir);
+    focusDay();
 }
 
 // --- pages ---------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 // The entry screen's header and pages: modes, writing with its refusals, moving through the
 // vouchers, copy, delete, and the list, search and check pages with the voucher they select.
 
+#include "journal/MemorizedVouchers.h"
 #include "ui/journal/EntryScreenFixture.h"
+#include "ui/journal/TShiwakeMem3.h"
 #include "ui/widgets/GridExport.h"
 
 #include <QCheckBox>
@@ -68,8 +70,7 @@ TEST_F(EntryScreenPagesTest, OpensANewVoucherWithTheHelpOfTheTaxMode) {
             for (const char* hidden : {"BtnNewEntry", "BtnCopy", "BtnDelete", "BtnRevert"})
                 EXPECT_FALSE(screen.control<QPushButton>(hidden)->isVisibleTo(&screen)) << hidden;
             EXPECT_EQ(screen.control<QPushButton>("BtnTemplate")->text(), QStringLiteral("雛型読出"));
-            for (const char* disabled : {"BtnAux", "BtnVoucherPrint", "BtnJournalPrint"})
-                EXPECT_FALSE(screen.control<QPushButton>(disabled)->isEnabled()) << disabled;
+            EXPECT_FALSE(screen.control<QPushButton>("BtnAux")->isEnabled());
             EXPECT_EQ(screen.control<QGroupBox>("TaxHelp")->isVisibleTo(&screen), *c.heading != 0);
             if (*c.heading) {
                 EXPECT_TRUE(screen.control<QLabel>("TaxHelpText")->text().startsWith(QString::fromUtf8(c.heading)));
@@ -191,6 +192,27 @@ TEST_F(EntryScreenPagesTest, CorrectCopyAndDelete) {
         },
         0, QStringLiteral("1"));
     EXPECT_EQ(journal(), (QStringList{"2 2025-03-01 5020 200 1110 200", "3 2025-02-01 5020 150 1110 150"}));
+}
+
+TEST_F(EntryScreenPagesTest, TemplateStoredFromACorrectionIsReadIntoANewVoucher) {
+    store(1, "2025-02-01", "5020", 100, "1110", "家賃");
+    MemorizedTemplate rent{1, QStringLiteral("家賃"), 0};
+    ASSERT_TRUE(MemorizedVouchers(dm.ConnectMain).add(rent).ok());
+    run(
+        [&](TInput3& screen) {
+            on[QStringLiteral("ShiwakeMem3")] = [](QDialog& dialog) { static_cast<ui::TShiwakeMem3&>(dialog).Button1Click(); };
+            screen.control<QPushButton>("BtnTemplate")->click();
+            pressKey(focus(), Qt::Key_F5);
+            EXPECT_TRUE(text(screen, 1, F::LCode).isEmpty());
+            on[QStringLiteral("ShiwakeMem3")] = [](QDialog& dialog) { static_cast<ui::TShiwakeMem3&>(dialog).Button2Click(); };
+            screen.control<QPushButton>("BtnTemplate")->click();
+            EXPECT_EQ(text(screen, 1, F::LCode), QStringLiteral("5020"));
+            EXPECT_EQ(text(screen, 1, F::Desc1), QStringLiteral("家賃"));
+            EXPECT_EQ(screen.grid()->debitTotal()->text(), QStringLiteral("100"));
+            EXPECT_EQ(number(screen), QStringLiteral("2"));
+            EXPECT_EQ(where(screen), QStringLiteral("EditDay"));
+        },
+        0, QStringLiteral("1"));
 }
 
 TEST_F(EntryScreenPagesTest, DeletingTheOnlyVoucherLeavesANewOne) {
