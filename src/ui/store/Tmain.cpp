@@ -10,7 +10,9 @@
 #include "ui/accounts/Tkamoku.h"
 #include "ui/accounts/TkamokuMaster.h"
 #include "ui/accounts/TkamokuTBL.h"
+#include "ui/engine/Tkikan1B.h"
 #include "ui/journal/TInput3.h"
+#include "ui/reports/Tshisanhyou1.h"
 #include "ui/store/TBumonM.h"
 #include "ui/store/TPW.h"
 #include "ui/store/TSetUphoujinmei.h"
@@ -226,7 +228,13 @@ QWidget* Tmain::buildMainPage() {
         runScreen(entry);
     });
     addButton(page, "Button15", "総勘定元帳", false, [this] { guard(); });
-    addButton(page, "Button4", "試  算  表", false, [this] { guard(); });
+    addButton(page, "Button4", "試  算  表", true, [this] {
+        if (!guard()) return;
+        Tkikan1B period(dm_, /*showAdjustmentChoice=*/true, this);
+        if (Modal::run(period) != QDialog::Accepted) return;
+        Tshisanhyou1 trialBalance(dm_, this);
+        runScreen(trialBalance);
+    });
     addButton(page, "Button1", "月別集計", false, [this] { guard(); });
     addButton(page, "Button9", "決  算  書", false, [this] { guard(); });
     addButton(page, "BitBtn2", "消費税計算資料", false, [this] { guard(); });
