@@ -17,6 +17,9 @@
 
 namespace mdr::cli {
 
+// The prints of the trial balance and its summaries (ReportCommands.cpp); -1 for another report.
+int runBookPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
+
 namespace {
 
 using print::PrintResult;
@@ -58,6 +61,7 @@ int runPrint(const QString& programDir, QStringList words) {
     const int code = parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE");
     if (!args.has(QStringLiteral("pdf"))) throw UsageError("missing --pdf FILE");
     const QString pdf = QFileInfo(args.option(QStringLiteral("pdf"))).absoluteFilePath();
+    if (const int printed = runBookPrint(programDir, report, args, pdf); printed >= 0) return printed;
     const bool vouchers = report == QLatin1String("vouchers");
     const bool journalBook = report == QLatin1String("journal-book");
     if (!vouchers && !journalBook && report != QLatin1String("accounts") && report != QLatin1String("subaccounts"))

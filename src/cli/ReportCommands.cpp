@@ -1,0 +1,188 @@
+// mdrE5cli trial-balance and summary: the grids of the trial balance and of its two summaries
+// as the screens show them, tab-separated (the captions, the rows, the footer), from the
+// balances the last computation left (mdrE5cli calc). Their prints are reports of the print
+// group: runBookPrint below.
+
+#include "cli/Commands.h"
+
+#include "common/TextRoutines.h"
+#include "print/Render.h"
+#include "print/reports/SummaryReports.h"
+#include "print/reports/TrialBalanceReport.h"
+#include "reports/Summaries.h"
+#include "reports/TrialBalance.h"
+#include "store/UnitRegistry.h"
+
+namespace mdr::cli {
+
+int runBookPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
+
+namespace {
+
+const char kNoSuchAccount[] = "勘定科目コード %1 はありません。";
+const char kNoSubAccounts[] = "勘定科目コード %1 には補助科目がありません。";
+const char kNotPostingAccount[] = "勘定科目コード %1 は仕訳に使う科目ではありません。";
+const char kDebitTotal[] = "借方合計";
+const char kCreditTotal[] = "貸方合計";
+
+TrialBalanceTab statementOption(const Args& args) {
+    if (!args.has(QStringLiteral("statement"))) throw UsageError("missing --statement bs|pl|mc");
+    const QString statement = args.option(QStringLiteral("statement"));
+    if (statement == QLatin1String("bs")) return TrialBalanceTab::BalanceSheet;
+    if (statement == QLatin1String("pl")) return TrialBalanceTab::IncomeStatement;
+    if (statement == QLatin1String("mc")) return TrialBalanceTab::ManufacturingCost;
+    throw UsageError("--statement must be bs, pl or mc");
+}
+
+// "--zero show|hide": the "0円印刷" choice of the trial balance, "残高合計0円" of the description
+// summary; show when not given.
+bool hideZero(const Args& args) {
+    if (!args.has(QStringLiteral("zero"))) return false;
+    const QString zero = args.option(QStringLiteral("zero"));
+    if (zero == QLatin1String("show")) return false;
+    if (zero == QLatin1String("hide")) return true;
+    throw UsageError("--zero must be show or hide");
+}
+
+int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
+
+// The account of a summary: one that the screen would open its summary for.
+std::optional<TrialBalanceRow> summaryAccount(const Database& unit, const QString& code, bool subAccounts) {
+    const std::optional<TrialBalanceRow> account = trialBalanceAccount(unit, code);
+    if (!account) {
+        message(QString::fromUtf8(kNoSuchAccount).arg(code));
+        return std::nullopt;
+    }
+    if (subAccounts && !account->hasSubAccounts()) {
+        message(QString::fromUtf8(kNoSubAccounts).arg(code));
+        return std::nullopt;
+    }
+    if (!subAccounts && !account->isPostingAccount()) {
+        message(QString::fromUtf8(kNotPostingAccount).arg(code));
+        return std::nullopt;
+    }
+    return account;
+}
+
+int runTrialBalance(const QString& programDir, QStringList words) {
+    Args args(words);
+    const int code = unitCode(args);
+    const TrialBalanceTab tab = statementOption(args);
+    const ZeroRows zero = hideZero(args) ? ZeroRows::Hide : ZeroRows::Show;
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+
+    QStringList captions;
+    for (const TrialBalanceColumn& column : trialBalanceColumns(tab)) captions << column.caption;
+    printRow(captions);
+    for (const TrialBalanceRow& row : trialBalanceRows(dm->ConnectMain, tab, zero)) printRow(trialBalanceTexts(row, tab));
+    const TrialBalanceTotals totals = trialBalanceTotals(dm->ConnectMain, tab);
+    printRow({QString::fromUtf8(kDebitTotal), footerAmount(totals.debit), QString::fromUtf8(kCreditTotal),
+              footerAmount(totals.credit)});
+    return kDone;
+}
+
+int runSummary(const QString& programDir, QStringList words) {
+    const QString verb = takeVerb(words, "summary");
+    const bool subAccounts = verb == QLatin1String("subaccounts");
+    if (!subAccounts && verb != QLatin1String("descriptions"))
+        throw UsageError("unknown summary: " + verb.toStdString());
+    Args args(words);
+    const int code = unitCode(args);
+    const QString account = args.positional(1, "ACCOUNT");
+    const bool hide = hideZero(args);
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+    if (!summaryAccount(dm->ConnectMain, account, subAccounts)) return kRefused;
+
+    if (subAccounts) {
+        const std::vector<SubAccountSummaryRow> rows = subAccountSummaryRows(dm->ConnectMain, account);
+        printRow(subAccountSummaryCaptions());
+        for (const SubAccountSummaryRow& row : rows) printRow(subAccountSummaryTexts(row));
+        printRow(subAccountSummaryFooter(rows));
+        return kDone;
+    }
+    const std::vector<DescriptionSummaryRow> rows = descriptionSummaryRows(dm->ConnectMain, account, hide);
+    printRow(descriptionSummaryCaptions());
+    for (const DescriptionSummaryRow& row : rows) printRow(descriptionSummaryTexts(row));
+    printRow(descriptionSummaryFooter(rows));
+    return kDone;
+}
+
+int finishPrint(const print::PrintResult& result, const QString& pdf) {
+    if (result.outcome.kind != Outcome::Kind::Done) {
+        message(result.outcome.message);
+        return kRefused;
+    }
+    const Outcome written = print::writePdf(pdf, result.doc);
+    if (!written.ok()) {
+        message(written.message);
+        return kRefused;
+    }
+    printLine(QString::number(result.doc.pageCount()));
+    return kDone;
+}
+
+const CommandGroup trialBalanceGroup{
+    "trial-balance",
+    "  trial-balance CODE --statement bs|pl|mc [--zero show|hide]\n"
+    "                                       試算表 as the screen shows a tab (bs 貸借対照表, pl 損益計算書,\n"
+    "                                       mc 製造原価計算; zero 0円印刷 show する, hide しない): captions,\n"
+    "                                       rows, then 借方合計 and 貸方合計, from the last calc\n"
+    "  print trial-balance-a|trial-balance-b CODE --statement bs|pl|mc [--zero show|hide] --pdf FILE\n"
+    "                                       印刷Ａ (one line per account), 印刷Ｂ (with sub-accounts)\n",
+    runTrialBalance};
+
+const CommandGroup summaryGroup{
+    "summary",
+    "  summary subaccounts CODE ACCOUNT   補助科目集計 of an account with sub-accounts\n"
+    "  summary descriptions CODE ACCOUNT [--zero show|hide]\n"
+    "                                       摘要名による集計 of a posting account (zero: 残高合計0円\n"
+    "                                       show 表示する, hide 表示しない); both from the last calc\n"
+    "  print subaccount-summary CODE ACCOUNT --pdf FILE\n"
+    "  print description-summary CODE ACCOUNT [--zero show|hide] --pdf FILE\n"
+    "  print description-details CODE ACCOUNT --description TEXT --pdf FILE\n"
+    "                                       仕訳明細印刷 of one description of the summary\n",
+    runSummary};
+
+} // namespace
+
+// The prints of the trial balance and the summaries for mdrE5cli print; -1 when `report` is
+// none of them.
+int runBookPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf) {
+    const bool printA = report == QLatin1String("trial-balance-a");
+    const bool printB = report == QLatin1String("trial-balance-b");
+    const bool subAccounts = report == QLatin1String("subaccount-summary");
+    const bool descriptions = report == QLatin1String("description-summary");
+    const bool details = report == QLatin1String("description-details");
+    if (!printA && !printB && !subAccounts && !descriptions && !details) return -1;
+
+    const int code = unitCode(args);
+    if (printA || printB) {
+        const TrialBalanceTab tab = statementOption(args);
+        const ZeroRows zero = hideZero(args) ? ZeroRows::Hide : ZeroRows::Show;
+        auto dm = openProgram(programDir);
+        selectUnitByCode(*dm, code);
+        return finishPrint(printA ? print::runTrialBalancePrintA(dm->ConnectMain, dm->state, tab, zero)
+                                  : print::runTrialBalancePrintB(dm->ConnectMain, dm->state, tab, zero),
+                           pdf);
+    }
+    const QString account = args.positional(1, "ACCOUNT");
+    const bool hide = hideZero(args);
+    if (details && !args.has(QStringLiteral("description"))) throw UsageError("missing --description TEXT");
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+    const std::optional<TrialBalanceRow> row = summaryAccount(dm->ConnectMain, account, subAccounts);
+    if (!row) return kRefused;
+    if (subAccounts)
+        return finishPrint(print::runSubAccountSummaryPrint(dm->ConnectMain, dm->state, account, row->name), pdf);
+    if (descriptions)
+        return finishPrint(
+            print::runDescriptionSummaryPrint(dm->ConnectMain, dm->state, account, RemoveSpaces(row->name), hide), pdf);
+    buildDescriptionDetails(dm->ConnectHM, dm->ConnectMain, account);
+    return finishPrint(print::runDescriptionDetailPrint(dm->ConnectHM, dm->ConnectMain, dm->state,
+                                                        args.option(QStringLiteral("description"))),
+                       pdf);
+}
+
+} // namespace mdr::cli
