@@ -1,0 +1,82 @@
+// The main menu's "仕訳入力": guarded while no unit is selected, then the entry screen opens
+// for a new voucher.
+
+#include "store/ProgramSettings.h"
+#include "store/TDM.h"
+#include "store/UnitRegistry.h"
+#include "store/UnitSettings.h"
+#include "support/TempProgramDir.h"
+#include "ui/accounts/TkamokuMaster.h"
+#include "ui/journal/TInput3.h"
+#include "ui/store/TPW.h"
+#include "ui/store/Thead.h"
+#include "ui/store/Tmain.h"
+#include "ui/widgets/Dialogs.h"
+#include "ui/widgets/Modal.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace mdr::test {
+namespace {
+
+using namespace mdr::ui;
+
+TEST(MainMenuEntry, Button7OpensTheEntryScreenForANewVoucher) {
+    TempProgramDir dir;
+    TDM dm{dir.path()};
+    ProgramSettings settings{dir.path()};
+    {
+        Database master;
+        dir.openMaster(master);
+        registerCompanyName(master, QStringLiteral("ミドリ商店"), dm.state);
+        UnitRegistry(master).ensureRows();
+        UnitRegistry(master).save({0, QStringLiteral("令和7年度"), QStringLiteral("unit/")});
+    }
+    int entryScreens = 0;
+    Dialogs::startScript();
+    Modal::setRunner([&](QDialog& dialog) {
+        if (auto* prompt = qobject_cast<TPW*>(&dialog)) {
+            prompt->edit()->setText(QStringLiteral("8517"));
+            return int(QDialog::Accepted);
+        }
+        if (qobject_cast<Thead*>(&dialog)) return int(QDialog::Accepted);
+        if (auto* choice = qobject_cast<TkamokuMaster*>(&dialog)) {
+            choice->choose(0);
+            choice->BitBtn1Click();
+            return dialog.result();
+        }
+        if (auto* entry = qobject_cast<TInput3*>(&dialog)) {
+            ++entryScreens;
+            EXPECT_EQ(entry->entry().NewEntryMode, 1);
+            EXPECT_EQ(entry->control<QLineEdit>("EditSNo")->text(), QStringLiteral("1"));
+            EXPECT_EQ(entry->windowTitle(), QStringLiteral("令和7年度"));
+            return int(QDialog::Accepted);
+        }
+        ADD_FAILURE() << "unexpected screen " << dialog.objectName().toStdString();
+        return int(QDialog::Rejected);
+    });
+    {
+        Tmain window(dm, settings);
+        ASSERT_TRUE(window.FormShow());
+        window.FormActivate();
+        QPushButton* button = window.button(QStringLiteral("Button7"));
+        ASSERT_TRUE(button->isEnabled());
+        button->click();  // no unit yet: the guard
+        EXPECT_EQ(entryScreens, 0);
+        EXPECT_EQ(Dialogs::shownTexts().last(), Tmain::guardMessage());
+
+        window.RadioGroup1Click(0);
+        ASSERT_TRUE(dm.state.unitSelected());
+        dm.state.NewEntryMode = 0;  // left over from a correction opened elsewhere
+        button->click();
+        EXPECT_EQ(entryScreens, 1);
+    }
+    Modal::setRunner({});
+    Dialogs::stopScript();
+}
+
+} // namespace
+} // namespace mdr::test
