@@ -3,6 +3,7 @@
 #include "common/Cp932.h"
 #include "common/Money.h"
 #include "common/TextRoutines.h"
+#include "journal/BulkStatement.h"
 #include "journal/JournalColumns.h"
 #include "journal/VoucherCsv.h"
 
@@ -11,12 +12,16 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <memory>
+
 namespace mdr {
 
 namespace {
 
 constexpr qint64 kProgressStep = 4096;
 constexpr qsizetype kWriteChunk = 1 << 20;
+// Lines stored by one insert statement (40 x 21 values stay far below SQLite's parameter limit).
+constexpr int kLinesPerInsert = 40;
 
 void report(const JournalProgress& progress, qint64 done, qint64 total) {
     if (progress) progress(done, total);
@@ -24,14 +29,28 @@ void report(const JournalProgress& progress, qint64 done, qint64 total) {
 
 // A text value inside its quotes: a double quote doubled, a line break (which would end the
 // line) as a blank.
-void appendQuoted(QString& line, const QString& value) {
-    line += QLatin1Char('"');
-    for (QChar c : value) {
-        if (c == QLatin1Char('"')) line += QLatin1String("\"\"");
-        else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) line += QLatin1Char(' ');
+void appendQuoted(QByteArray& line, QByteArrayView value) {
+    line += '"';
+    for (char c : value) {
+        if (c == '"') line += "\"\"";
+        else if (c == '\r' || c == '\n') line += ' ';
         else line += c;
     }
-    line += QLatin1Char('"');
+    line += '"';
+}
+
+// The stored date ('YYYY-MM-DD', or an older form Statement::date reads) as the file holds it;
+// anything that is no date as it is.
+QByteArray csvDateBytes(QByteArrayView stored) {
+    if (stored.size() == 10 && stored[4] == '-' && stored[7] == '-') {
+        QByteArray date = stored.toByteArray();
+        date[4] = '/';
+        date[7] = '/';
+        return date;
+    }
+    const QString text = QString::fromUtf8(stored);
+    const QDate date = QDate::fromString(text.trimmed().left(10).replace(QLatin1Char('/'), QLatin1Char('-')), Qt::ISODate);
+    return date.isValid() ? journalCsvDate(date).toUtf8() : stored.toByteArray();
 }
 
 // Thrown by an insert, with the file's line number it came from.
@@ -40,58 +59,99 @@ struct LineFailure {
     DbError error;
 };
 
+// Whole numbers written plainly ("-300", "10000"): the common case, read without allocating.
+std::optional<qint64> plainInteger(QStringView text, int maxDigits) {
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text[0] == u'-';
+    if (negative || (!text.isEmpty() && text[0] == u'+')) ++i;
+    if (i == text.size() || text.size() - i > maxDigits) return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    return negative ? -value : value;
+}
+
+// "yyyy/MM/dd" as the export writes it, as 'yyyy-MM-dd'; empty for any other form.
+QString exportedDate(QStringView text) {
+    if (text.size() != 10 || text[4] != u'/' || text[7] != u'/') return {};
+    const auto year = plainInteger(text.first(4), 4), month = plainInteger(text.sliced(5, 2), 2),
+               day = plainInteger(text.sliced(8, 2), 2);
+    if (!year || !month || !day || !QDate::isValid(int(*year), int(*month), int(*day))) return {};
+    QString iso = text.toString();
+    iso[4] = u'-';
+    iso[7] = u'-';
+    return iso;
+}
+
+// Binds file values converted to their columns' types: empty gives NULL, and so does a value
+// that cannot be converted, the first of which is kept for the notice.
 class Converter {
 public:
     QString notice;  // the first conversion error, as the notice shows it
 
-    QVariant operator()(const QString& text, const JournalColumn& column, qint64 lineNumber) {
+    void bind(BulkStatement& insert, int index, const QString& text, const JournalColumn& column, qint64 lineNumber) {
         using Kind = JournalColumn::Kind;
         if (column.kind == Kind::Text) {
-            if (text.isEmpty()) return {};
-            return column.width > 0 ? TruncateMB(text, column.width) : text;
+            if (text.isEmpty()) insert.bindNull(index);
+            else if (column.width > 0 && text.size() > column.width) insert.bindText(index, TruncateMB(text, column.width));
+            else insert.bindText(index, text);
+            return;
         }
-        const QString value = text.trimmed();
-        if (value.isEmpty()) return {};
+        const QStringView value = QStringView(text).trimmed();
+        if (value.isEmpty()) {
+            insert.bindNull(index);
+            return;
+        }
         switch (column.kind) {
-        case Kind::Integer: {
-            bool ok = false;
-            const int number = value.toInt(&ok, 10);
-            if (ok) return number;
-            return fail(kCsvNotAnInteger, text, column, lineNumber);
-        }
+        case Kind::Integer:
+            if (const auto number = plainInteger(value, 9)) return insert.bindInt64(index, *number);
+            if (bool ok = false; (void)value.toInt(&ok, 10), ok) return insert.bindInt64(index, value.toInt(nullptr, 10));
+            return fail(insert, index, kCsvNotAnInteger, text, column, lineNumber);
         case Kind::Money:
-            if (std::optional<Money> amount = Money::parse(value)) return amount->toVariant();
-            return fail(kCsvNotAnAmount, text, column, lineNumber);
-        case Kind::Real: {
-            bool ok = false;
-            const double number = value.toDouble(&ok);
-            if (ok) return number;
-            return fail(kCsvNotANumber, text, column, lineNumber);
-        }
+            if (const auto yen = plainInteger(value, 15)) return insert.bindInt64(index, *yen);
+            if (const std::optional<Money> amount = Money::parse(value.toString())) {
+                if (amount->isWhole()) return insert.bindInt64(index, amount->units() / Money::kScale);
+                return insert.bindDouble(index, amount->toDouble());
+            }
+            return fail(insert, index, kCsvNotAnAmount, text, column, lineNumber);
+        case Kind::Real:
+            if (bool ok = false; (void)value.toDouble(&ok), ok) return insert.bindDouble(index, value.toDouble());
+            return fail(insert, index, kCsvNotANumber, text, column, lineNumber);
         case Kind::Date:
-            if (QDate date = parseJournalCsvDate(value); date.isValid()) return date;
-            return fail(kCsvNotADate, text, column, lineNumber);
+            if (const QString iso = exportedDate(value); !iso.isEmpty()) return insert.bindText(index, iso);
+            if (const QDate date = parseJournalCsvDate(value.toString()); date.isValid())
+                return insert.bindText(index, date.toString(Qt::ISODate));
+            return fail(insert, index, kCsvNotADate, text, column, lineNumber);
         case Kind::Text:
             break;
         }
-        return {};
     }
 
 private:
-    QVariant fail(const char* what, const QString& text, const JournalColumn& column, qint64 lineNumber) {
+    void fail(BulkStatement& insert, int index, const char* what, const QString& text, const JournalColumn& column,
+              qint64 lineNumber) {
+        insert.bindNull(index);
         if (notice.isEmpty())
             notice = QString::fromLatin1(kCsvConversionError) + QLatin1Char('\n') +
                      QString::fromUtf8(what).arg(text).arg(lineNumber).arg(column.name) + QLatin1Char('\n') +
                      QString::fromUtf8(kCsvConversionContinues);
-        return {};
     }
 };
 
-QString insertStatement(const std::vector<JournalColumn>& columns, qsizetype count, CsvImportMode mode) {
+// The insert of `rows` lines of `count` values each; the mode decides what a line whose
+// (SNo, Sub_No) is already there does. Several rows are taken in the order written, so a later
+// line of the same statement sees an earlier one as the database would one by one.
+QString insertStatement(const std::vector<JournalColumn>& columns, qsizetype count, CsvImportMode mode, int rows) {
     QStringList marks;
     for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
-    QString sql = QStringLiteral("INSERT INTO denpyou1 (%1) VALUES (%2)")
-                      .arg(quotedColumnList(columns, count), marks.join(QLatin1Char(',')));
+    const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList values;
+    for (int r = 0; r < rows; ++r) values << row;
+    QString sql = QStringLiteral("INSERT INTO denpyou1 (%1) VALUES %2")
+                      .arg(quotedColumnList(columns, count), values.join(QLatin1Char(',')));
     if (mode == CsvImportMode::AddOnly) return sql + QStringLiteral(" ON CONFLICT DO NOTHING");
     if (mode == CsvImportMode::AddOverwrite) {
         QStringList assignments;
@@ -157,53 +217,52 @@ CsvExport ExportJournalCsv(const Database& unit, VoucherRange range, const QStri
 
         QByteArray buffer("\xEF\xBB\xBF");
         buffer.reserve(kWriteChunk + 4096);
-        QString line;
         for (size_t c = 0; c < columns.size(); ++c) {
-            if (c > 0) line += QLatin1Char(',');
-            appendQuoted(line, columns[c].name);
+            if (c > 0) buffer += ',';
+            appendQuoted(buffer, columns[c].name.toUtf8());
         }
-        line += QLatin1String("\r\n");
-        buffer += line.toUtf8();
+        buffer += "\r\n";
 
-        Statement rows = unit.prepare(QStringLiteral("Select %1 From denpyou1 where SNo>=:PM1 and SNo<=:PM2 "
-                                                     "Order By SNo, Sub_No")
-                                          .arg(quotedColumnList(columns)));
-        rows.bind(":PM1", range.from).bind(":PM2", range.to);
+        // Values are taken as SQLite's UTF-8 text and written without going through QString.
+        BulkStatement rows(unit, QStringLiteral("Select %1 From denpyou1 where SNo>=:PM1 and SNo<=:PM2 "
+                                                "Order By SNo, Sub_No")
+                                     .arg(quotedColumnList(columns)));
+        rows.bindInt64(1, range.from);
+        rows.bindInt64(2, range.to);
         const int columnCount = static_cast<int>(columns.size());
         bool written = true;
         while (rows.step()) {
-            line.clear();
             for (int c = 0; c < columnCount; ++c) {
                 const JournalColumn& column = columns[static_cast<size_t>(c)];
-                if (c > 0) line += QLatin1Char(',');
+                if (c > 0) buffer += ',';
                 if (rows.isNull(c)) {
-                    if (!column.isNumeric()) line += QLatin1String("\"\"");
+                    if (!column.isNumeric()) buffer += "\"\"";
                     continue;
                 }
                 switch (column.kind) {
                 case JournalColumn::Kind::Integer:
                 case JournalColumn::Kind::Real:
-                    line += rows.text(c);
+                    buffer += rows.utf8(c);
                     break;
                 case JournalColumn::Kind::Money:
-                    if (std::optional<Money> amount = Money::fromVariant(rows.value(c)))
-                        line += amount->toPlainString();
-                    else
-                        line += rows.text(c);
+                    if (rows.isInteger(c)) {
+                        buffer += rows.utf8(c);
+                    } else if (std::optional<Money> amount =
+                                   Money::fromVariant(QString::fromUtf8(rows.utf8(c)))) {
+                        buffer += amount->toPlainString().toUtf8();
+                    } else {
+                        buffer += rows.utf8(c);
+                    }
                     break;
                 case JournalColumn::Kind::Date:
-                    if (const QDate date = rows.date(c); date.isValid())
-                        appendQuoted(line, journalCsvDate(date));
-                    else
-                        appendQuoted(line, rows.text(c));
+                    appendQuoted(buffer, csvDateBytes(rows.utf8(c)));
                     break;
                 case JournalColumn::Kind::Text:
-                    appendQuoted(line, rows.text(c));
+                    appendQuoted(buffer, rows.utf8(c));
                     break;
                 }
             }
-            line += QLatin1String("\r\n");
-            buffer += line.toUtf8();
+            buffer += "\r\n";
             if (buffer.size() >= kWriteChunk) {
                 written = written && file.write(buffer) == buffer.size();
                 buffer.clear();
@@ -245,13 +304,52 @@ CsvImport ImportJournalCsv(const Database& unit, const QString& path, CsvImportM
         if (columns.empty())
             throw DbError(unit.path(), QStringLiteral("denpyou1"), QStringLiteral("the journal table is missing"));
         Converter convert;
+        ScopedCacheSize cache(unit, QStringLiteral("main"));
         Transaction transaction(unit);
         if (mode == CsvImportMode::ReplaceAll) unit.exec(QStringLiteral("DELETE FROM denpyou1"));
         report(progress, 0, total);
 
         qsizetype expected = -1;  // values per line, from line 1
         qsizetype assigned = 0;   // values that have a column
-        Statement insert;
+        std::unique_ptr<BulkStatement> single, batch;
+        // Accepted lines wait here until a batch of kLinesPerInsert can go in one statement.
+        struct Pending {
+            qint64 lineNumber;
+            QStringList values;
+        };
+        std::vector<Pending> pending;
+        pending.reserve(kLinesPerInsert);
+        auto store = [&](BulkStatement& insert, const Pending& line, int row) {
+            for (qsizetype c = 0; c < assigned; ++c)
+                convert.bind(insert, static_cast<int>(row * assigned + c + 1), line.values[c],
+                             columns[static_cast<size_t>(c)], line.lineNumber);
+        };
+        auto storeOne = [&](const Pending& line) {
+            store(*single, line, 0);
+            try {
+                single->execute();
+            } catch (const DbError& error) {
+                throw LineFailure{line.lineNumber, error};
+            }
+            result.stored += unit.changes();
+        };
+        auto flush = [&] {
+            if (pending.size() == static_cast<size_t>(kLinesPerInsert)) {
+                for (int row = 0; row < kLinesPerInsert; ++row) store(*batch, pending[static_cast<size_t>(row)], row);
+                try {
+                    batch->execute();
+                    result.stored += unit.changes();
+                } catch (const DbError& error) {
+                    // The failed statement was undone as a whole; line by line finds the line to name.
+                    for (const Pending& line : pending) storeOne(line);
+                    throw LineFailure{pending.front().lineNumber, error};
+                }
+            } else {
+                for (const Pending& line : pending) storeOne(line);
+            }
+            pending.clear();
+        };
+
         qsizetype position = 0;
         while (position < text.size()) {
             qsizetype end = text.indexOf(QLatin1Char('\n'), position);
@@ -262,11 +360,12 @@ CsvImport ImportJournalCsv(const Database& unit, const QString& path, CsvImportM
             ++lineNumber;
             if (lineNumber % kProgressStep == 0) report(progress, lineNumber, total);
 
-            const QStringList values = splitJournalCsvLine(view.toString());
+            QStringList values = splitJournalCsvLine(view.toString());
             if (expected < 0) {
                 expected = values.size();
                 assigned = std::min<qsizetype>(expected, static_cast<qsizetype>(columns.size()));
-                insert = unit.prepare(insertStatement(columns, assigned, mode));
+                single = std::make_unique<BulkStatement>(unit, insertStatement(columns, assigned, mode, 1));
+                batch = std::make_unique<BulkStatement>(unit, insertStatement(columns, assigned, mode, kLinesPerInsert));
                 continue;
             }
             if (values.size() != expected) {
@@ -274,15 +373,10 @@ CsvImport ImportJournalCsv(const Database& unit, const QString& path, CsvImportM
                 continue;
             }
             ++result.accepted;
-            for (qsizetype c = 0; c < assigned; ++c)
-                insert.bind(static_cast<int>(c + 1), convert(values[c], columns[static_cast<size_t>(c)], lineNumber));
-            try {
-                insert.run();
-            } catch (const DbError& error) {
-                throw LineFailure{lineNumber, error};
-            }
-            result.stored += unit.changes();
+            pending.push_back({lineNumber, std::move(values)});
+            if (pending.size() == static_cast<size_t>(kLinesPerInsert)) flush();
         }
+        flush();
         transaction.commit();
         result.conversionNotice = convert.notice;
         result.journalLines = unit.scalar(QStringLiteral("SELECT Count(*) FROM denpyou1")).toLongLong();

@@ -1,6 +1,7 @@
 #include "journal/JournalMaintenance.h"
 
 #include "accounts/LearnedLists.h"
+#include "journal/BulkStatement.h"
 #include "journal/JournalColumns.h"
 
 #include <sqlite3.h>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr char kMasterSchema[] = "dbHM";
 constexpr qint64 kProgressStep = 4096;
+constexpr qint64 kCopySlice = 50000;
+constexpr char kNumbersTable[] = "mdr_renumbered";
 
 QString failure(const char* text, const DbError& error) {
     return QString::fromUtf8(text) + QLatin1Char('\n') + error.message();
@@ -55,12 +58,6 @@ private:
     const Database& unit_;
 };
 
-QString placeholders(qsizetype count) {
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
-}
-
 } // namespace
 
 std::optional<VoucherRange> ParseVoucherRange(const QString& from, const QString& to, Outcome* error) {
@@ -100,37 +97,71 @@ Outcome RenumberByDate(const Database& unit, const Database& master, const Journ
                           QStringLiteral("tmpDenpyo does not have the columns of denpyou1"));
 
         const QString list = quotedColumnList(columns);
+        ScopedCacheSize unitCache(unit, QStringLiteral("main"));
+        ScopedCacheSize masterCache(unit, QString::fromLatin1(kMasterSchema));
+        ScopedCacheSize temporaryCache(unit, QStringLiteral("temp"), 64 * 1024);
         Transaction transaction(unit);
         unit.exec(QStringLiteral("DELETE FROM %1").arg(scratch));
-        const qint64 total = unit.scalar(QStringLiteral("SELECT COUNT(*) FROM main.denpyou1")).toLongLong();
+        const qint64 lines = unit.scalar(QStringLiteral("SELECT COUNT(*) FROM main.denpyou1")).toLongLong();
+        const qint64 total = 2 * lines;  // numbering every line, then copying it
         report(progress, 0, total);
 
-        Statement read = unit.prepare(
-            QStringLiteral("SELECT %1 FROM main.denpyou1 ORDER BY hizuke, SNo, Sub_No").arg(list));
-        Statement append = unit.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                            .arg(scratch, list, placeholders(static_cast<qsizetype>(columns.size()))));
-        const int columnCount = static_cast<int>(columns.size());
-        qint64 done = 0;
-        int voucher = 0, line = 0;
-        QVariant previousSNo, previousDate;
-        while (read.step()) {
-            const QVariant thisSNo = read.value(sno);
-            const QVariant thisDate = read.value(date);
-            if (done == 0 || thisSNo != previousSNo || thisDate != previousDate) {
-                ++voucher;
-                line = 1;
-            } else {
-                ++line;
+        // 1. The new numbers, line by line in date order, into a temporary table: seq is the
+        //    line's place in that order, id its row in the journal. Only the "hizuke" index is
+        //    read (it holds hizuke, SNo, Sub_No and the row), as quote() texts so that two
+        //    values compare equal exactly when they are equal, NULL as NULL.
+        unit.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(QLatin1String(kNumbersTable)));
+        unit.exec(QStringLiteral("CREATE TEMP TABLE %1 (seq INTEGER PRIMARY KEY, id INTEGER, n INTEGER, m INTEGER)")
+                      .arg(QLatin1String(kNumbersTable)));
+        {
+            BulkStatement read(unit, QStringLiteral("SELECT rowid, quote(SNo), quote(hizuke) FROM main.denpyou1 "
+                                                    "ORDER BY hizuke, SNo, Sub_No"));
+            BulkStatement number(unit, QStringLiteral("INSERT INTO temp.%1 (seq, id, n, m) VALUES (?, ?, ?, ?)")
+                                           .arg(QLatin1String(kNumbersTable)));
+            qint64 done = 0, voucher = 0, line = 0;
+            QByteArray previousSNo, previousDate;
+            while (read.step()) {
+                // A new voucher where the number or the date changes.
+                const QByteArrayView thisSNo = read.utf8(1);
+                const QByteArrayView thisDate = read.utf8(2);
+                if (done == 0 || thisSNo != previousSNo || thisDate != previousDate) {
+                    ++voucher;
+                    line = 1;
+                    previousSNo = thisSNo.toByteArray();
+                    previousDate = thisDate.toByteArray();
+                } else {
+                    ++line;
+                }
+                number.bindInt64(1, ++done);
+                number.bindInt64(2, read.int64(0));
+                number.bindInt64(3, voucher);
+                number.bindInt64(4, line);
+                number.execute();
+                if (done % kProgressStep == 0) report(progress, done, total);
             }
-            previousSNo = thisSNo;
-            previousDate = thisDate;
-            for (int c = 0; c < columnCount; ++c)
-                append.bind(c + 1, c == sno ? QVariant(voucher) : c == subNo ? QVariant(line) : read.value(c));
-            append.run();
-            if (++done % kProgressStep == 0) report(progress, done, total);
         }
 
-        // The journal is replaced only now, inside the same transaction as the copy.
+        // 2. Every line with its new numbers, in the new order, into tmpDenpyo: every further
+        //    column copied by position.
+        QStringList copied;
+        for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+            copied << (c == sno ? QStringLiteral("r.n") : c == subNo ? QStringLiteral("r.m")
+                                                                       : QStringLiteral("d.") + quoteIdentifier(columns[c].name));
+        {
+            BulkStatement copy(unit, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM temp.%4 AS r "
+                                                    "JOIN main.denpyou1 AS d ON d.rowid = r.id "
+                                                    "WHERE r.seq BETWEEN ? AND ? ORDER BY r.seq")
+                                         .arg(scratch, list, copied.join(QLatin1Char(',')), QLatin1String(kNumbersTable)));
+            for (qint64 first = 1; first <= lines; first += kCopySlice) {
+                copy.bindInt64(1, first);
+                copy.bindInt64(2, first + kCopySlice - 1);
+                copy.execute();
+                report(progress, lines + std::min(lines, first + kCopySlice - 1), total);
+            }
+        }
+        unit.exec(QStringLiteral("DROP TABLE temp.%1").arg(QLatin1String(kNumbersTable)));
+
+        // 3. The journal is replaced only now, inside the same transaction as the copy.
         unit.exec(QStringLiteral("DELETE FROM main.denpyou1"));
         unit.exec(QStringLiteral("INSERT INTO main.denpyou1 (%1) SELECT %1 FROM %2").arg(list, scratch));
         unit.exec(QStringLiteral("DELETE FROM %1").arg(scratch));

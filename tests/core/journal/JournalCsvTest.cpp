@@ -178,19 +178,23 @@ TEST(JournalCsvImport, TheMessageCountsEveryLineOfTheJournalAfterwards) {
 }
 
 TEST(JournalCsvImport, AFailedImportLeavesTheJournalExactlyAsItWasInEveryMode) {
+    // Enough lines for several insert statements; the one that fails is named.
+    QStringList lines;
+    for (int i = 1; i <= 100; ++i)
+        lines << QStringLiteral("%1,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",1,1,\"\",\"\",,,,,,,,,,").arg(i + 10);
     for (CsvImportMode mode : {CsvImportMode::ReplaceAll, CsvImportMode::AddOverwrite, CsvImportMode::AddOnly}) {
         SCOPED_TRACE(kCsvImportModeTexts[static_cast<int>(mode)]);
         CsvFixture f;
         storeThreeVouchers(f.unit);
         const QStringList before = journalText(f.unit);
-        f.unit.exec(QStringLiteral("CREATE TRIGGER fail_import BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 8 "
+        f.unit.exec(QStringLiteral("CREATE TRIGGER fail_import BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 68 "
                                    "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
-        writeCsv(f.file("in.CSV"), {"7,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",1,1,\"\",\"\",,,,,,,,,,",
-                                    "8,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",1,1,\"\",\"\",,,,,,,,,,"});
+        writeCsv(f.file("in.CSV"), lines);
         CsvImport result = ImportJournalCsv(f.unit, f.file("in.CSV"), mode);
         EXPECT_EQ(result.outcome.kind, Outcome::Kind::Error);
         EXPECT_EQ(result.outcome.message.section(QLatin1Char('\n'), 0, 1),
-                  QStringLiteral("ＣＳＶ入力ができませんでした。仕訳は元のままです。\n3 行目: injected failure"));
+                  QStringLiteral("ＣＳＶ入力ができませんでした。仕訳は元のままです。\n59 行目: injected failure"));
+        EXPECT_EQ(result.stored, 0);
         EXPECT_EQ(journalText(f.unit), before);
     }
 
@@ -202,6 +206,25 @@ TEST(JournalCsvImport, AFailedImportLeavesTheJournalExactlyAsItWasInEveryMode) {
     writeCsv(f.file("twice.CSV"), {line, line});
     EXPECT_EQ(ImportJournalCsv(f.unit, f.file("twice.CSV"), CsvImportMode::ReplaceAll).outcome.kind, Outcome::Kind::Error);
     EXPECT_EQ(journalText(f.unit), before);
+}
+
+TEST(JournalCsvImport, LinesOfOneNumberLaterInTheFileOverwriteEarlierOnesOrAreLeftOut) {
+    // (1, 1) on file lines 3, 31 and 45: within one insert statement and across two.
+    QStringList lines;
+    for (int i = 1; i <= 50; ++i) {
+        const bool repeated = i == 2 || i == 30 || i == 44;
+        lines << QStringLiteral("%1,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",%2,%2,\"\",\"\",,,,,,,,,,")
+                     .arg(repeated ? 1 : 100 + i)
+                     .arg(i);
+    }
+    for (auto [mode, amount] : {std::pair{CsvImportMode::AddOverwrite, "44"}, std::pair{CsvImportMode::AddOnly, "2"}}) {
+        SCOPED_TRACE(kCsvImportModeTexts[static_cast<int>(mode)]);
+        CsvFixture f;
+        writeCsv(f.file("in.CSV"), lines);
+        CsvImport result = ImportJournalCsv(f.unit, f.file("in.CSV"), mode);
+        EXPECT_EQ(result.journalLines, 48);
+        EXPECT_EQ(amounts(f.unit).first(), QStringLiteral("1/1 %1").arg(QLatin1String(amount)));
+    }
 }
 
 TEST(JournalCsvImport, ReadsUtf8AndUtf16WithAMarkAndShiftJisWithout) {
