@@ -19,14 +19,15 @@
 
 namespace mdr {
 
-// "勘定科目コード「%1」は1000～9999の数字ではないため、集計できません。"
+// The message of a kamoku code that is no account code; %1 is the code (NULL for none).
 inline constexpr char kCalcBadAccountCode[] = "勘定科目コード「%1」は1000～9999の数字ではないため、集計できません。";
 
 // Computes everything for the period Sdate..Edate of the fiscal year that starts on Kdate:
 // lines dated before Kdate or after Edate count nowhere, lines before Sdate (and, with
 // AdjustmentMode 2, every ordinary line) count before the period. Reads AdjustmentMode,
 // TaxBasis and RoundingMode from `state`. An invalid Kdate sets no lower limit. The journal is
-// read once; `progress` gets (lines read, lines in all) now and then.
+// read once; `progress` gets (lines read, lines in all) now and then (asking for progress
+// costs one count of the journal first). A line whose date cannot be read counts nowhere.
 void CalcA(const Database& unit, const AppState& state, QDate Kdate, QDate Sdate, QDate Edate,
            const CalcProgress& progress = {});
 
