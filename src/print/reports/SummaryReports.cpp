@@ -89,7 +89,7 @@ ReportDefinition summaryList(const QString& title, const QString& leftText, cons
                            .bold()
                            .right()
                            .shrink();
-        summary << Cell::vline(x, 0, kCaptionHeight, 0.2);
+        if (c.caption) summary << Cell::vline(x, 0, kCaptionHeight, 0.2);
     }
     Cell rule = Cell::hline(rowHeight, 0, kWidth, 0.1);
     rule.lineColor = kRowRule;

@@ -18,7 +18,7 @@ ReportGrid::ReportGrid(QWidget* parent) : QTableWidget(parent) {
     setAlternatingRowColors(false);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setFixedWidth(14);
+    verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     setWordWrap(false);
@@ -72,9 +72,8 @@ GridFooter::GridFooter(ReportGrid* grid, QWidget* parent) : QTableWidget(1, grid
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
     horizontalHeader()->hide();
-    verticalHeader()->setFixedWidth(grid->verticalHeader()->width());
+    verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(kRowHeight);
-    setVerticalHeaderLabels({QString()});
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFixedHeight(kRowHeight + 2 * frameWidth());

@@ -47,9 +47,9 @@ const QColor kSubAccountText(Qt::red);
 
 int columnWidth(const TrialBalanceColumn& column) {
     if (column.field == QLatin1String("code")) return 52;
-    if (column.field == QLatin1String("科目名")) return 210;
-    if (column.field == QLatin1String("比")) return 80;
-    return 124;
+    if (column.field == QStringLiteral("科目名")) return 236;
+    if (column.field == QStringLiteral("比")) return 80;
+    return 132;
 }
 } // namespace
 
