@@ -2,7 +2,9 @@
 // 100,000 and 1,000,000 lines, in one run. The bare pass reads the same columns of every
 // denpyou1 line with the SQLite C API and adds the two amounts into an array by account code;
 // CalcA does the whole computation (tax-exclusive basis, so every taxed line is split) and
-// commits it. After the timings the program prints CalcA / bare pass per size and the memory
+// commits it. BM_Alternating runs the two in turn, timed one by one, which keeps the ratio
+// honest on a machine shared with other work. After the timings the program prints CalcA /
+// bare pass per size (from the separate runs and from the alternating ones) and the memory
 // a CalcA run adds at its peak (resident set high-water mark over the resident set before the
 // run, and SQLite's own allocation high-water mark).
 //
@@ -132,12 +134,40 @@ void BM_CalcAWithProgress(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
+// The two alternately, each timed on its own, so that both see the same load of a shared
+// machine; the counters give their mean times and the ratio.
+void BM_Alternating(benchmark::State& st) {
+    Journal& j = journal(static_cast<int>(st.range(0)));
+    double bareSeconds = 0, calcSeconds = 0;
+    for (auto _ : st) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(barePass(j.unit));
+        const auto middle = Clock::now();
+        runCalcA(j);
+        const auto end = Clock::now();
+        bareSeconds += std::chrono::duration<double>(middle - start).count();
+        calcSeconds += std::chrono::duration<double>(end - middle).count();
+        st.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    const double runs = static_cast<double>(st.iterations());
+    st.counters["bare_ms"] = bareSeconds * 1000 / runs;
+    st.counters["CalcA_ms"] = calcSeconds * 1000 / runs;
+    st.counters["ratio"] = calcSeconds / bareSeconds;
+}
+
 // Both for one size after the other, so each pair sees the same state of the machine.
 void registerBenchmarks() {
     for (int lines : kSizes) {
         benchmark::RegisterBenchmark("BM_BarePass", BM_BarePass)->Arg(lines)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_CalcA", BM_CalcA)->Arg(lines)->Unit(benchmark::kMillisecond);
     }
+    const int alternations[] = {200, 40, 10};
+    for (int i = 0; i < 3; ++i)
+        benchmark::RegisterBenchmark("BM_Alternating", BM_Alternating)
+            ->Arg(kSizes[i])
+            ->Iterations(alternations[i])
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_CalcAWithProgress", BM_CalcAWithProgress)
         ->Arg(kSizes[2])
         ->Unit(benchmark::kMillisecond);
@@ -147,11 +177,13 @@ void registerBenchmarks() {
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> milliseconds, cpuMilliseconds;
+    std::map<std::string, benchmark::UserCounters> counters;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") {
                 milliseconds[run.run_name.str()] = run.GetAdjustedRealTime();
                 cpuMilliseconds[run.run_name.str()] = run.GetAdjustedCPUTime();
+                counters[run.run_name.str()] = run.counters;
             }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -218,6 +250,15 @@ int main(int argc, char** argv) {
                     lines, reporter.milliseconds[bare], reporter.milliseconds[calc],
                     reporter.milliseconds[calc] / reporter.milliseconds[bare], reporter.cpuMilliseconds[bare],
                     reporter.cpuMilliseconds[calc], reporter.cpuMilliseconds[calc] / reporter.cpuMilliseconds[bare]);
+    }
+    std::printf("\nCalcA / bare pass, run alternately\n");
+    for (int lines : kSizes) {
+        for (const auto& [name, values] : reporter.counters) {
+            if (name.rfind("BM_Alternating/" + std::to_string(lines) + "/", 0) != 0) continue;
+            std::printf("  %8d lines: bare %9.2f ms, CalcA %9.2f ms, ratio %.2f\n", lines,
+                        static_cast<double>(values.at("bare_ms")), static_cast<double>(values.at("CalcA_ms")),
+                        static_cast<double>(values.at("ratio")));
+        }
     }
     reportMemory();
     benchmark::Shutdown();
