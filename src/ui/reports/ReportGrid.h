@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTableWidget>
 
+#include <functional>
+
 namespace mdr::ui {
 
 // A read-only grid with whole-row selection; columns given by caption, width in pixels and
@@ -43,6 +45,10 @@ private:
     void follow();
     ReportGrid* grid_;
 };
+
+// Runs the reading or printing of a book; a database error (a damaged or locked file) is shown
+// in an error box instead of ending the program. False after an error.
+bool showingErrors(QWidget* parent, const std::function<void()>& work);
 
 // A colour given as a Windows colour value 0x00BBGGRR.
 QColor windowsColor(unsigned value);

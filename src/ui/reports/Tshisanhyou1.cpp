@@ -96,7 +96,7 @@ Tshisanhyou1::Tshisanhyou1(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) 
         zeroLayout->addWidget(item);
     }
     zeroChoice_->button(0)->setChecked(true);
-    connect(zeroChoice_, &QButtonGroup::idClicked, this, [this] { reload(); });
+    connect(zeroChoice_, &QButtonGroup::idClicked, this, [this] { showingErrors(this, [this] { reload(); }); });
     top->addWidget(zeroBox);
     top->addStretch();
     QPushButton* close = addButton("closeButton", kClose, nullptr);
@@ -165,8 +165,10 @@ void Tshisanhyou1::showEvent(QShowEvent* event) {
 }
 
 void Tshisanhyou1::FormActivate() {
-    computeTotals();
-    reload();
+    showingErrors(this, [this] {
+        computeTotals();
+        reload();
+    });
     tabs_->setCurrentIndex(0);
     showTotals();
     grids_[0]->setFocus();
@@ -217,13 +219,17 @@ const TrialBalanceRow* Tshisanhyou1::currentRow() const {
 void Tshisanhyou1::periodClick() {
     Tkikan1B period(dm_, /*showAdjustmentChoice=*/true, this);
     Modal::run(period);
-    computeTotals();
-    reload();
+    showingErrors(this, [this] {
+        computeTotals();
+        reload();
+    });
     showTotals();
 }
 
 namespace {
-void preview(QWidget* parent, const print::PrintResult& result) {
+void preview(QWidget* parent, const std::function<print::PrintResult()>& run) {
+    print::PrintResult result;
+    if (!showingErrors(parent, [&] { result = run(); })) return;
     if (result.outcome.kind != Outcome::Kind::Done) {
         Dialogs::show(parent, result.outcome);
         return;
@@ -233,11 +239,11 @@ void preview(QWidget* parent, const print::PrintResult& result) {
 } // namespace
 
 void Tshisanhyou1::printAClick() {
-    preview(this, print::runTrialBalancePrintA(dm_.ConnectMain, dm_.state, currentTab(), zeroRows()));
+    preview(this, [this] { return print::runTrialBalancePrintA(dm_.ConnectMain, dm_.state, currentTab(), zeroRows()); });
 }
 
 void Tshisanhyou1::printBClick() {
-    preview(this, print::runTrialBalancePrintB(dm_.ConnectMain, dm_.state, currentTab(), zeroRows()));
+    preview(this, [this] { return print::runTrialBalancePrintB(dm_.ConnectMain, dm_.state, currentTab(), zeroRows()); });
 }
 
 void Tshisanhyou1::exportClick() { ExportGridToExcel(this, currentGrid(), QString::fromUtf8(kCaption)); }

@@ -64,16 +64,21 @@ Tshisanhyou2::Tshisanhyou2(TDM& dm, const QString& accountCode, const QString& a
     footer_ = new GridFooter(grid_, this);
     layout->addWidget(footer_);
 
-    const std::vector<SubAccountSummaryRow> rows = subAccountSummaryRows(dm_.ConnectMain, accountCode_);
-    QVector<QStringList> texts;
-    for (const SubAccountSummaryRow& row : rows) texts.push_back(subAccountSummaryTexts(row));
-    grid_->setRows(texts);
-    footer_->setTexts(subAccountSummaryFooter(rows));
+    showingErrors(this, [this] {
+        const std::vector<SubAccountSummaryRow> rows = subAccountSummaryRows(dm_.ConnectMain, accountCode_);
+        QVector<QStringList> texts;
+        for (const SubAccountSummaryRow& row : rows) texts.push_back(subAccountSummaryTexts(row));
+        grid_->setRows(texts);
+        footer_->setTexts(subAccountSummaryFooter(rows));
+    });
 }
 
 void Tshisanhyou2::printClick() {
-    const print::PrintResult result =
-        print::runSubAccountSummaryPrint(dm_.ConnectMain, dm_.state, accountCode_, heading_->text());
+    print::PrintResult result;
+    if (!showingErrors(this, [&] {
+            result = print::runSubAccountSummaryPrint(dm_.ConnectMain, dm_.state, accountCode_, heading_->text());
+        }))
+        return;
     if (result.outcome.kind != Outcome::Kind::Done) {
         Dialogs::show(this, result.outcome);
         return;

@@ -31,7 +31,9 @@ const char kExport[] = "エクセル出力";
 const char kClose[] = "閉じる";
 const int kWidths[] = {260, 56, 116, 116, 116, 116};
 
-void preview(QWidget* parent, const print::PrintResult& result) {
+void preview(QWidget* parent, const std::function<print::PrintResult()>& run) {
+    print::PrintResult result;
+    if (!showingErrors(parent, [&] { result = run(); })) return;
     if (result.outcome.kind != Outcome::Kind::Done) {
         Dialogs::show(parent, result.outcome);
         return;
@@ -69,7 +71,7 @@ Tshisanhyou3::Tshisanhyou3(TDM& dm, const QString& accountCode, const QString& a
         zeroLayout->addWidget(item);
     }
     zeroChoice_->button(0)->setChecked(true);
-    connect(zeroChoice_, &QButtonGroup::idClicked, this, [this] { reload(); });
+    connect(zeroChoice_, &QButtonGroup::idClicked, this, [this] { showingErrors(this, [this] { reload(); }); });
     top->addWidget(zeroBox);
 
     print_ = new QPushButton(QString::fromUtf8(kPrint), this);
@@ -110,8 +112,10 @@ void Tshisanhyou3::showEvent(QShowEvent* event) {
 }
 
 void Tshisanhyou3::FormShow() {
-    buildDescriptionDetails(dm_.ConnectHM, dm_.ConnectMain, key_);
-    reload();
+    showingErrors(this, [this] {
+        buildDescriptionDetails(dm_.ConnectHM, dm_.ConnectMain, key_);
+        reload();
+    });
 }
 
 void Tshisanhyou3::reload() {
@@ -123,14 +127,17 @@ void Tshisanhyou3::reload() {
 }
 
 void Tshisanhyou3::printClick() {
-    preview(this, print::runDescriptionSummaryPrint(dm_.ConnectMain, dm_.state, key_, heading_->text(),
-                                                    zeroChoice_->checkedId() == 1));
+    preview(this, [this] {
+        return print::runDescriptionSummaryPrint(dm_.ConnectMain, dm_.state, key_, heading_->text(),
+                                                 zeroChoice_->checkedId() == 1);
+    });
 }
 
 void Tshisanhyou3::detailClick() {
     const int row = grid_->currentRow();
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
-    preview(this, print::runDescriptionDetailPrint(dm_.ConnectHM, dm_.ConnectMain, dm_.state, rows_[row].description));
+    const QString description = rows_[row].description;
+    preview(this, [&] { return print::runDescriptionDetailPrint(dm_.ConnectHM, dm_.ConnectMain, dm_.state, description); });
 }
 
 void Tshisanhyou3::exportClick() { ExportGridToExcel(this, grid_, QString::fromUtf8(kCaption)); }

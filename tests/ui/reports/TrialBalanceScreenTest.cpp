@@ -253,4 +253,19 @@ TEST_F(TrialBalanceScreenTest, AnotherPeriodPrintsAndExport) {
     QFile::remove(files.first());
 }
 
+TEST_F(TrialBalanceScreenTest, AFileWithoutItsChartShowsTheErrorInsteadOfEnding) {
+    screen.reset();
+    dm.ConnectMain.exec("ALTER TABLE kamoku RENAME TO kamoku_old");
+    Dialogs::clearShown();
+    screen = std::make_unique<Tshisanhyou1>(dm);
+    screen->show();
+    QApplication::processEvents();
+    ASSERT_EQ(Dialogs::shownTexts().size(), 1);
+    EXPECT_TRUE(Dialogs::shownTexts().first().contains("kamoku"));
+    EXPECT_EQ(screen->grid(0)->rowCount(), 0);
+    screen->printAClick();
+    EXPECT_EQ(Dialogs::shownTexts().size(), 2);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
 } // namespace
