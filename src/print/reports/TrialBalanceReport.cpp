@@ -87,8 +87,7 @@ ReportDefinition columnsReport(const QString& title, const BookHeading& heading,
     rule.lineColor = firstOfAccount ? Qt::black : kRowRule;
     row << rule.named(QStringLiteral("rule"));
     row.style = [firstOfAccount](const RowContext& context, BandStyle& style) {
-        if (context.value(QStringLiteral("FlgA")).toInt() == 3 && !context.value(QStringLiteral("FlgA")).isNull())
-            style.background = kHeadingRow;
+        if (context.value(QStringLiteral("FlgA")).toInt() == 3) style.background = kHeadingRow;
         if (firstOfAccount && context.previous(QStringLiteral("code")) == context.value(QStringLiteral("code"))) {
             style.cell(QStringLiteral("account")).visible = false;
             style.cell(QStringLiteral("rule")).visible = false;
