@@ -16,6 +16,9 @@ struct FormatCase {
     const char* expected;
 };
 
+// Test listings name the case instead of dumping its bytes.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class FormatTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatTest, PrintsTheValue) {
