@@ -1,8 +1,9 @@
 // The auxiliary journal operations on a journal of 1,000,000 lines (MDR_BENCH_LINES changes the
 // size): the CSV export of the whole journal, the import of that file in the replacing and the
-// overwriting mode, and renumbering by date, once on the journal as generated (numbers already
-// in date order) and once after the vouchers' dates were scrambled, so that the date order
-// differs from the stored order. Each run is timed alone; its preparation is not.
+// overwriting mode (every line then differs from the journal's), and renumbering by date, once
+// on the journal as generated (numbers already in date order) and once after the vouchers'
+// dates were scrambled, so that the date order differs from the stored order. Each run is timed
+// alone; its preparation is not (Google Benchmark's CPU column does include it).
 
 #include "LargeJournal.h"
 
@@ -80,22 +81,27 @@ void BM_ExportJournalCsv(benchmark::State& state) {
     state.counters["file_MB"] = static_cast<double>(QFileInfo(j.csv).size()) / (1 << 20);
 }
 
-void importCase(benchmark::State& state, CsvImportMode mode) {
+template <typename Prepare>
+void importCase(benchmark::State& state, CsvImportMode mode, Prepare prepare) {
     Journal& j = journal();
     if (!QFileInfo::exists(j.csv)) ExportJournalCsv(j.unit, {0, std::numeric_limits<int>::max()}, j.csv);
     CsvImport last;
-    timeEach(
-        state, [] {},
-        [&] {
-            last = ImportJournalCsv(j.unit, j.csv, mode);
-            requireOk(state, last.outcome);
-        });
+    timeEach(state, prepare, [&] {
+        last = ImportJournalCsv(j.unit, j.csv, mode);
+        requireOk(state, last.outcome);
+    });
     state.counters["stored"] = static_cast<double>(last.stored);
     state.counters["journal"] = static_cast<double>(last.journalLines);
 }
 
-void BM_ImportJournalCsvReplaceAll(benchmark::State& state) { importCase(state, CsvImportMode::ReplaceAll); }
-void BM_ImportJournalCsvAddOverwrite(benchmark::State& state) { importCase(state, CsvImportMode::AddOverwrite); }
+void BM_ImportJournalCsvReplaceAll(benchmark::State& state) { importCase(state, CsvImportMode::ReplaceAll, [] {}); }
+
+// Every line of the file is in the journal with another amount, so every line is overwritten.
+void BM_ImportJournalCsvAddOverwrite(benchmark::State& state) {
+    Journal& j = journal();
+    importCase(state, CsvImportMode::AddOverwrite,
+               [&] { j.unit.exec(QStringLiteral("UPDATE denpyou1 SET Lkingaku = Lkingaku + 1")); });
+}
 
 void BM_RenumberInDateOrder(benchmark::State& state) {
     Journal& j = journal();

@@ -154,16 +154,21 @@ QString insertStatement(const std::vector<JournalColumn>& columns, qsizetype cou
                       .arg(quotedColumnList(columns, count), values.join(QLatin1Char(',')));
     if (mode == CsvImportMode::AddOnly) return sql + QStringLiteral(" ON CONFLICT DO NOTHING");
     if (mode == CsvImportMode::AddOverwrite) {
-        QStringList assignments;
+        QStringList assignments, differences;
         for (qsizetype i = 0; i < count; ++i) {
             const QString& name = columns[static_cast<size_t>(i)].name;
             if (name.compare(QLatin1String("SNo"), Qt::CaseInsensitive) == 0 ||
                 name.compare(QLatin1String("Sub_No"), Qt::CaseInsensitive) == 0)
                 continue;
-            assignments << QStringLiteral("%1=excluded.%1").arg(quoteIdentifier(name));
+            const QString column = quoteIdentifier(name);
+            assignments << QStringLiteral("%1=excluded.%1").arg(column);
+            differences << QStringLiteral("denpyou1.%1 IS NOT excluded.%1").arg(column);
         }
         if (assignments.isEmpty()) return sql + QStringLiteral(" ON CONFLICT DO NOTHING");
-        return sql + QStringLiteral(" ON CONFLICT (SNo, Sub_No) DO UPDATE SET ") + assignments.join(QLatin1Char(','));
+        // A line that is already there as it is in the file is left alone (the same result,
+        // without rewriting the row and its index entries).
+        return sql + QStringLiteral(" ON CONFLICT (SNo, Sub_No) DO UPDATE SET ") + assignments.join(QLatin1Char(',')) +
+               QStringLiteral(" WHERE ") + differences.join(QStringLiteral(" OR "));
     }
     return sql;
 }

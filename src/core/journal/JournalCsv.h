@@ -86,7 +86,7 @@ struct CsvImport {
     QString conversionNotice;
     qint64 accepted = 0;     // data lines with the expected number of values
     qint64 skipped = 0;      // data lines with another number of values
-    qint64 stored = 0;       // lines added or overwritten
+    qint64 stored = 0;       // lines added, or overwritten with other values
     qint64 journalLines = 0; // lines in the journal afterwards
 };
 // Reads the file into the journal in the given mode. Progress counts the file's lines.

@@ -111,6 +111,9 @@ TEST(JournalCsvImport, AnExportReadBackChangesNothingButCommasAndRecreatesTheJou
     EXPECT_EQ(same.outcome.message, QStringLiteral(" 5 件の仕訳を読込見ました。"));
     EXPECT_TRUE(same.conversionNotice.isEmpty());
     EXPECT_EQ(journalText(f.unit), expected);
+    // Read once more, every line is there as the file has it and is left alone.
+    EXPECT_EQ(ImportJournalCsv(f.unit, f.file("Denpyo.CSV"), CsvImportMode::AddOverwrite).stored, 0);
+    EXPECT_EQ(journalText(f.unit), expected);
 
     Database other;
     f.dir.makeUnit(QStringLiteral("other"), other);
