@@ -31,6 +31,8 @@ const char kTo[] = "終点伝票番号";
 const char kExport[] = "CSV出力";
 const char kImport[] = "ＣＳＶ入力";
 const char kImportHint[] = "ＣＳＶファイルを読込みます。";
+// Replacing the whole journal is destructive: asked first, like every bulk deletion.
+const char kReplaceAllQuestion[] = "現在の仕訳をすべて削除して、読込データで置き換えます。よろしいですか？";
 const char kModeTitle[] = "選　　択";
 const char kSaveFilter[] = "ファイル (*.CSV *.csv)";
 const char kOpenFilter[] = "CSV (*.CSV *.csv)";
@@ -160,6 +162,9 @@ void TCSV_Out::Button2Click() {
     const auto mode = static_cast<CsvImportMode>(std::max(0, modes_->checkedId()));
     const QString file = chooseFile(false);
     if (file.isEmpty() || !QFileInfo::exists(file)) return;
+    if (mode == CsvImportMode::ReplaceAll &&
+        !Dialogs::ask(this, QString::fromUtf8(kReplaceAllQuestion), Icon::Warning))
+        return;
     CsvImport result;
     {
         JournalProgressDialog progress(this, QString::fromUtf8(kImport));

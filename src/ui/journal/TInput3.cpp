@@ -13,6 +13,7 @@
 #include "ui/journal/EntryGrid.h"
 #include "ui/journal/JournalTableModels.h"
 #include "ui/journal/TInput3PForm.h"
+#include "ui/journal/TInput_Work2.h"
 #include "ui/journal/TShiwakeMem3.h"
 #include "ui/journal/Tinput3PForm2.h"
 #include "ui/widgets/Dialogs.h"
@@ -229,7 +230,7 @@ QWidget* TInput3::buildHeader() {
     row->addWidget(modeLabel_);
 
     auxButton_ = makeButton(header, "BtnAux", kAux, kAuxHint);
-    auxButton_->setEnabled(false);  // the auxiliary operations are not built yet
+    connect(auxButton_, &QPushButton::clicked, this, &TInput3::auxCommand);
     templateButton_ = makeButton(header, "BtnTemplate", kTemplateRead, kTemplateReadHint);
     connect(templateButton_, &QPushButton::clicked, this, &TInput3::templateCommand);
     voucherPrintButton_ = makeButton(header, "BtnVoucherPrint", kVoucherPrint, kVoucherPrintHint);
@@ -788,6 +789,19 @@ void TInput3::templateCommand() {
         grid_->showTotals();
     }
     focusDay();
+}
+
+void TInput3::auxCommand() {
+    grid_->leaveCurrentField();
+    grid_->postCurrentLine();
+    TInput_Work2 dialog(dm_, this);
+    Modal::run(dialog);
+    QDir::setCurrent(dm_.state.ProgramDir);
+    // The journal may have been renumbered, cut or reassigned: count the vouchers again, go to
+    // the last one and load what the mode asks for.
+    entry_.list().refresh();
+    entry_.DataGet();
+    showVoucher();
 }
 
 void TInput3::printCommand(bool journalBook) {

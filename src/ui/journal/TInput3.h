@@ -59,7 +59,8 @@ public:
     void copyCommand();
     void revertCommand();
     void deleteCommand();
-    void templateCommand();         // "雛型登録" / "雛型読出"
+    void templateCommand();
+    void auxCommand();         // "雛型登録" / "雛型読出"
     void printCommand(bool journalBook);  // "仕訳伝票印刷" / "仕訳日記帳印刷"
     void periodListCommand();          // "期間集計"
     void allLinesCommand(int order);   // "すべての一覧表": 0 voucher number, 1 date

@@ -191,13 +191,24 @@ TEST_F(JournalMaintenanceDialogs, CsvExportAsksBeforeWritingOverAFileAndImportTe
         EXPECT_EQ(csv.modes()->checkedId(), 0);  // "新規追加のみ（上書きはされません）" by default
         csv.modes()->button(static_cast<int>(CsvImportMode::ReplaceAll))->click();
         click(dialog, "Button2");
-        EXPECT_FALSE(dialog.isVisible());
     };
+    // Replacing the journal is asked first; No keeps it as it is.
+    const int linesBefore = dm.ConnectMain.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toInt();
+    Dialogs::queueAnswer(false);
+    {
+        TCSV_Out refused(dm);
+        Modal::run(refused);
+    }
+    ASSERT_EQ(Dialogs::shownTexts().size(), 1);
+    EXPECT_EQ(dm.ConnectMain.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toInt(), linesBefore);
+    EXPECT_FALSE(dm.ConnectMain.scalar(QStringLiteral("SELECT Lkingaku FROM denpyou1 WHERE SNo = 3")).isNull());
+    Dialogs::clearShown();
     TCSV_Out csv(dm);
     EXPECT_EQ(Modal::run(csv), QDialog::Accepted);
-    ASSERT_EQ(Dialogs::shownTexts().size(), 2);
-    EXPECT_TRUE(Dialogs::shownTexts()[0].startsWith(QStringLiteral("ConversionError\n'3x0' は金額ではありません")));
-    EXPECT_EQ(Dialogs::shownTexts()[1], QStringLiteral(" 3 件の仕訳を読込見ました。"));
+    ASSERT_EQ(Dialogs::shownTexts().size(), 3);
+    EXPECT_TRUE(Dialogs::shownTexts()[0].endsWith(QStringLiteral("よろしいですか？")));
+    EXPECT_TRUE(Dialogs::shownTexts()[1].startsWith(QStringLiteral("ConversionError\n'3x0' は金額ではありません")));
+    EXPECT_EQ(Dialogs::shownTexts()[2], QStringLiteral(" 3 件の仕訳を読込見ました。"));
     EXPECT_TRUE(dm.ConnectMain.scalar(QStringLiteral("SELECT Lkingaku FROM denpyou1 WHERE SNo = 3")).isNull());
 }
 

@@ -2,6 +2,7 @@
 // vouchers, copy, delete, and the list, search and check pages with the voucher they select.
 
 #include "journal/MemorizedVouchers.h"
+#include "ui/journal/TInput_Work2.h"
 #include "ui/journal/EntryScreenFixture.h"
 #include "ui/journal/TShiwakeMem3.h"
 #include "ui/widgets/GridExport.h"
@@ -70,7 +71,6 @@ TEST_F(EntryScreenPagesTest, OpensANewVoucherWithTheHelpOfTheTaxMode) {
             for (const char* hidden : {"BtnNewEntry", "BtnCopy", "BtnDelete", "BtnRevert"})
                 EXPECT_FALSE(screen.control<QPushButton>(hidden)->isVisibleTo(&screen)) << hidden;
             EXPECT_EQ(screen.control<QPushButton>("BtnTemplate")->text(), QStringLiteral("雛型読出"));
-            EXPECT_FALSE(screen.control<QPushButton>("BtnAux")->isEnabled());
             EXPECT_EQ(screen.control<QGroupBox>("TaxHelp")->isVisibleTo(&screen), *c.heading != 0);
             if (*c.heading) {
                 EXPECT_TRUE(screen.control<QLabel>("TaxHelpText")->text().startsWith(QString::fromUtf8(c.heading)));
@@ -213,6 +213,23 @@ TEST_F(EntryScreenPagesTest, TemplateStoredFromACorrectionIsReadIntoANewVoucher)
             EXPECT_EQ(where(screen), QStringLiteral("EditDay"));
         },
         0, QStringLiteral("1"));
+}
+
+TEST_F(EntryScreenPagesTest, AuxiliaryOperationsReloadTheChangedJournal) {
+    store(1, "2025-02-01", "5020", 100, "1110");
+    store(2, "2025-03-01", "6100", 200, "1110");
+    run([&](TInput3& screen) {
+        EXPECT_EQ(number(screen), QStringLiteral("3"));
+        on[QStringLiteral("Input_Work2")] = [](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("2"));
+            dialog.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("2"));
+            static_cast<ui::TInput_Work2&>(dialog).Button3Click();
+        };
+        screen.control<QPushButton>("BtnAux")->click();
+        // Voucher 2 went: the count and the next number follow the journal.
+        EXPECT_EQ(screen.control<QLineEdit>("EditCount")->text(), QStringLiteral("1"));
+        EXPECT_EQ(number(screen), QStringLiteral("2"));
+    });
 }
 
 TEST_F(EntryScreenPagesTest, DeletingTheOnlyVoucherLeavesANewOne) {
