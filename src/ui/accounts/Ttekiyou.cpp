@@ -98,10 +98,10 @@ Ttekiyou::Ttekiyou(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     auto* navigatorLayout = new QHBoxLayout(navigator_);
     navigatorLayout->setContentsMargins(0, 0, 0, 0);
     navigatorLayout->setSpacing(0);
-    for (const NavigatorButton& spec : kNavigator) {
+    for (const NavigatorButton& navigatorButton : kNavigator) {
         auto* button = new QToolButton(navigator_);
-        button->setObjectName(QString::fromUtf8(spec.objectName));
-        button->setText(QString::fromUtf8(spec.glyph));
+        button->setObjectName(QString::fromUtf8(navigatorButton.objectName));
+        button->setText(QString::fromUtf8(navigatorButton.glyph));
         button->setMinimumWidth(34);
         button->setFocusPolicy(Qt::NoFocus);
         navigatorLayout->addWidget(button);

@@ -193,13 +193,13 @@ void EntryGrid::buildLine(int index, QWidget* parent) {
                   {RCode, "Rcode", kCreditCodeHint},    {RSub, "RHcode", nullptr},
                   {RAmount, "RKingaku", kCreditAmountHint}, {RCategory, "RflgS", nullptr},
                   {Desc1, "tekiyou1", kDescription1Hint}, {Desc2, "tekiyou2", kDescription2Hint}};
-    for (const auto& spec : fields) {
+    for (const auto& fieldLayout : fields) {
         auto* edit = new QLineEdit(line.frame);
-        edit->setObjectName(QString::fromLatin1(spec.name));
-        if (spec.hint) edit->setToolTip(QString::fromUtf8(spec.hint));
+        edit->setObjectName(QString::fromLatin1(fieldLayout.name));
+        if (fieldLayout.hint) edit->setToolTip(QString::fromUtf8(fieldLayout.hint));
         edit->installEventFilter(this);
         edit->setFrame(true);
-        switch (spec.field) {
+        switch (fieldLayout.field) {
         case LCode:
         case RCode:
             edit->setMaxLength(5);
@@ -232,12 +232,12 @@ void EntryGrid::buildLine(int index, QWidget* parent) {
         default:
             break;
         }
-        if (spec.field != Desc1 && spec.field != Desc2) {
+        if (fieldLayout.field != Desc1 && fieldLayout.field != Desc2) {
             // Codes and amounts are typed without the input method.
             edit->setAttribute(Qt::WA_InputMethodEnabled, false);
             edit->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
         }
-        line.fields[spec.field] = edit;
+        line.fields[fieldLayout.field] = edit;
     }
 
     const struct {
@@ -245,16 +245,16 @@ void EntryGrid::buildLine(int index, QWidget* parent) {
         const char* name;
     } displays[] = {{LName, "Lkamoku"}, {LSubName, "LHkamoku"}, {LLabel, "LkubunS"}, {RName, "Rkamoku"},
                     {RSubName, "RHkamoku"}, {RLabel, "RkubunS"}, {NotationName, "FlgXmei"}};
-    for (const auto& spec : displays) {
+    for (const auto& displayLayout : displays) {
         auto* edit = new QLineEdit(line.frame);
-        edit->setObjectName(QString::fromLatin1(spec.name));
+        edit->setObjectName(QString::fromLatin1(displayLayout.name));
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::ClickFocus);
         edit->installEventFilter(this);
         QPalette palette = edit->palette();
         palette.setColor(QPalette::Base, kDisplayColour);
         edit->setPalette(palette);
-        line.displays[spec.display] = edit;
+        line.displays[displayLayout.display] = edit;
     }
 
     line.notation = new QPushButton(QString::fromUtf8(kNotationButton), line.frame);
