@@ -44,17 +44,8 @@ LearnedAccountPicker::LearnedAccountPicker(TDM& dm, const char* objectName, cons
     hintMissing->setWordWrap(true);
     layout->addWidget(hintMissing);
 
-    grid_ = new DataGrid(0, 2, this);
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setHorizontalHeaderLabels({QString::fromUtf8(kCodeTitle), QString::fromUtf8(kNameTitle)});
-    grid_->verticalHeader()->setVisible(false);
+    grid_ = DataGrid::pickList(this, {QString::fromUtf8(kCodeTitle), QString::fromUtf8(kNameTitle)}, this);
     grid_->setColumnWidth(kCode, 70);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setTabKeyNavigation(false);
-    grid_->installEventFilter(this);
     layout->addWidget(grid_);
 
     auto* buttons = new QHBoxLayout;

@@ -23,17 +23,8 @@ Thojo_SEL::Thojo_SEL(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     setWindowTitle(QString::fromUtf8(kCaption));
     resize(360, 420);
     auto* layout = new QVBoxLayout(this);
-    grid_ = new DataGrid(0, 2, this);
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setHorizontalHeaderLabels({QString::fromUtf8(kCodeTitle), QString::fromUtf8(kNameTitle)});
-    grid_->verticalHeader()->setVisible(false);
+    grid_ = DataGrid::pickList(this, {QString::fromUtf8(kCodeTitle), QString::fromUtf8(kNameTitle)}, this);
     grid_->setColumnWidth(kCode, 60);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setTabKeyNavigation(false);
-    grid_->installEventFilter(this);
     layout->addWidget(grid_);
     auto* hint = new QLabel(QString::fromUtf8(kHint), this);
     hint->setObjectName(QStringLiteral("Label1"));

@@ -38,17 +38,8 @@ Tkamoku_SEL::Tkamoku_SEL(TDM& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     hintJump->setWordWrap(true);
     layout->addWidget(hintJump);
 
-    grid_ = new DataGrid(0, 2, this);
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setHorizontalHeaderLabels({QString::fromUtf8(kCodeTitle), QString::fromUtf8(kNameTitle)});
-    grid_->verticalHeader()->setVisible(false);
+    grid_ = DataGrid::pickList(this, {QString::fromUtf8(kCodeTitle), QString::fromUtf8(kNameTitle)}, this);
     grid_->setColumnWidth(kCode, 70);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setTabKeyNavigation(false);
-    grid_->installEventFilter(this);
     layout->addWidget(grid_);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { DBGrid1DblClick(row); });
 }

@@ -1,6 +1,7 @@
 #include "ui/widgets/DataGrid.h"
 
 #include <QApplication>
+#include <QHeaderView>
 
 namespace mdr::ui {
 
@@ -16,6 +17,20 @@ void DataGrid::commitEditing() {
     if (!editor) return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+DataGrid* DataGrid::pickList(QWidget* parent, const QStringList& titles, QObject* keys) {
+    auto* grid = new DataGrid(0, static_cast<int>(titles.size()), parent);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->setHorizontalHeaderLabels(titles);
+    grid->verticalHeader()->setVisible(false);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setTabKeyNavigation(false);
+    if (keys) grid->installEventFilter(keys);
+    return grid;
 }
 
 } // namespace mdr::ui
