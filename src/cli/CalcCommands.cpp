@@ -42,8 +42,7 @@ int runCalc(const QString& programDir, QStringList words) {
                                ? parseInt(args.option(QStringLiteral("adjustment")), 0, 2, "--adjustment")
                                : kAdjustmentInclude;
 
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
 
     CalcProgress progress;
     if (isatty(fileno(stderr))) {

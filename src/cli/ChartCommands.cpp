@@ -17,16 +17,14 @@ const char kNoFile[] = "ファイルがありません: ";
 
 QString flagText(const std::optional<int>& value) { return value ? QString::number(*value) : QString(); }
 
-std::unique_ptr<TDM> openUnit(const QString& programDir, const Args& args) {
-    int code = parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE");
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
-    return dm;
+// The unit named by the first argument.
+std::unique_ptr<TDM> openChartUnit(const QString& programDir, const Args& args) {
+    return openUnit(programDir, parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"));
 }
 
 int chartLoad(const QString& programDir, const Args& args) {
     int templateIndex = parseInt(args.positional(1, "TEMPLATE"), 0, kTemplateCount - 1, "TEMPLATE");
-    auto dm = openUnit(programDir, args);
+    auto dm = openChartUnit(programDir, args);
     Outcome outcome = loadTemplateIntoEmptyChart(dm->ConnectMain, dm->state.ProgramDir, templateIndex);
     if (!outcome.ok()) {
         message(outcome.message);
@@ -36,7 +34,7 @@ int chartLoad(const QString& programDir, const Args& args) {
 }
 
 int chartList(const QString& programDir, const Args& args) {
-    auto dm = openUnit(programDir, args);
+    auto dm = openChartUnit(programDir, args);
     for (const AccountRow& row : loadAccounts(dm->ConnectMain))
         printRow({row.code, row.name, flagText(row.flgA), flagText(row.flgB), flagText(row.flgC), flagText(row.flgD),
                   flagText(row.flgE), flagText(row.flgF)});
@@ -45,7 +43,7 @@ int chartList(const QString& programDir, const Args& args) {
 
 int chartExport(const QString& programDir, const Args& args) {
     const QString file = QFileInfo(args.positional(1, "FILE")).absoluteFilePath();
-    auto dm = openUnit(programDir, args);
+    auto dm = openChartUnit(programDir, args);
     if (QFileInfo::exists(file) && !args.flag(QStringLiteral("yes"))) {
         message(QString::fromUtf8(kOverwriteRefused));
         return kRefused;
@@ -60,7 +58,7 @@ int chartExport(const QString& programDir, const Args& args) {
 
 int chartImport(const QString& programDir, const Args& args) {
     const QString file = QFileInfo(args.positional(1, "FILE")).absoluteFilePath();
-    auto dm = openUnit(programDir, args);
+    auto dm = openChartUnit(programDir, args);
     if (!QFileInfo(file).isFile()) {
         message(QString::fromUtf8(kNoFile) + file);
         return kRefused;

@@ -88,4 +88,17 @@ void selectUnitByCode(TDM& dm, int code, const std::function<void()>& initialSet
     if (!outcome.ok() || !dm.state.unitSelected()) throw std::runtime_error(outcome.message.toStdString());
 }
 
+std::unique_ptr<TDM> openUnit(const QString& programDir, int code) {
+    auto dm = openProgram(programDir);
+    selectUnitByCode(*dm, code);
+    return dm;
+}
+
+bool confirmedByYes(const Args& args, const QString& question, const char* needsYes) {
+    if (args.flag(QStringLiteral("yes"))) return true;
+    message(question);
+    message(QString::fromUtf8(needsYes));
+    return false;
+}
+
 } // namespace mdr::cli

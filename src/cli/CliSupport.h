@@ -45,5 +45,11 @@ std::unique_ptr<TDM> openProgram(const QString& programDir);
 // Selects a registered unit by its code, running `initialSettings` when it has no fiscal
 // start. Throws std::runtime_error with the system's message when it cannot be selected.
 void selectUnitByCode(TDM& dm, int code, const std::function<void()>& initialSettings = {});
+// openProgram, then selectUnitByCode.
+std::unique_ptr<TDM> openUnit(const QString& programDir, int code);
+
+// A destructive step asks the screen's question; here only --yes answers it. Without it the
+// question and `needsYes` go to stderr and the answer is no.
+bool confirmedByYes(const Args& args, const QString& question, const char* needsYes);
 
 } // namespace mdr::cli

@@ -85,8 +85,7 @@ int voucherWrite(const QString& programDir, const Args& args) {
         return kRefused;
     }
 
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
     VoucherEntry entry(dm->state, dm->ConnectHM, dm->ConnectMain);
     entry.NewEntryMode = 1;
     entry.ShowScreen();
@@ -109,8 +108,7 @@ int voucherWrite(const QString& programDir, const Args& args) {
 int voucherShow(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     const int sno = voucherNumber(args);
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
     VoucherEntry entry(dm->state, dm->ConnectHM, dm->ConnectMain);
     if (!entry.list().contains(sno)) {
         message(QString::fromUtf8(kNoSuchVoucher).arg(sno));
@@ -133,13 +131,8 @@ int voucherShow(const QString& programDir, const Args& args) {
 int voucherDelete(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     const int sno = voucherNumber(args);
-    if (!args.flag(QStringLiteral("yes"))) {
-        message(QString::fromUtf8(kDeleteQuestion));
-        message(QString::fromUtf8(kDeleteNeedsYes));
-        return kRefused;
-    }
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    if (!confirmedByYes(args, QString::fromUtf8(kDeleteQuestion), kDeleteNeedsYes)) return kRefused;
+    auto dm = openUnit(programDir, code);
     if (DeleteVoucherLines(dm->ConnectMain, sno) == 0) {
         message(QString::fromUtf8(kNoSuchVoucher).arg(sno));
         return kRefused;
@@ -152,8 +145,7 @@ int journalList(const QString& programDir, const Args& args) {
     std::optional<std::pair<QDate, QDate>> period;
     if (args.has(QStringLiteral("from")) || args.has(QStringLiteral("to")))
         period = std::pair{dateOption(args, "from", QDate(1, 1, 1)), dateOption(args, "to", QDate(9999, 12, 31))};
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
     forEachJournalLine(dm->ConnectMain, period, [](const JournalLine& line) {
         printRow({QString::number(line.SNo), QString::number(line.Sub_No), line.hizuke.toString(Qt::ISODate),
                   line.Lcode, line.Lkamoku, amountText(line.Lkingaku), line.Rcode, line.Rkamoku,
@@ -166,8 +158,7 @@ int journalList(const QString& programDir, const Args& args) {
 
 int journalCheck(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
     RecreateEntryTables(dm->ConnectHM);
     JournalCheckResult result = CheckJournal(dm->ConnectMain, dm->ConnectHM);
     for (const CheckFinding& finding : result.findings)

@@ -43,20 +43,6 @@ int finish(const Outcome& outcome) {
     return outcome.ok() ? kDone : kRefused;
 }
 
-// The screen's question, answered only by --yes.
-bool confirmed(const Args& args, const char* question) {
-    if (args.flag(QStringLiteral("yes"))) return true;
-    message(QString::fromUtf8(question));
-    message(QString::fromUtf8(kNeedsYes));
-    return false;
-}
-
-std::unique_ptr<TDM> openUnit(const QString& programDir, int code) {
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
-    return dm;
-}
-
 int journalExport(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     const QString file = QFileInfo(args.positional(1, "FILE")).absoluteFilePath();
@@ -66,11 +52,9 @@ int journalExport(const QString& programDir, const Args& args) {
                           args.has(QStringLiteral("to")) ? args.option(QStringLiteral("to")) : QStringLiteral("9999"),
                           &refusal);
     if (!range) return finish(refusal);
-    if (const QString question = csvOverwriteQuestion(file); !question.isEmpty() && !args.flag(QStringLiteral("yes"))) {
-        message(question);
-        message(QString::fromUtf8(kOverwriteNeedsYes));
+    if (const QString question = csvOverwriteQuestion(file);
+        !question.isEmpty() && !confirmedByYes(args, question, kOverwriteNeedsYes))
         return kRefused;
-    }
     auto dm = openUnit(programDir, code);
     const CsvExport result = ExportJournalCsv(dm->ConnectMain, *range, file, progressLine());
     if (result.outcome.ok()) printLine(QString::number(result.lines));
@@ -85,7 +69,7 @@ int journalImport(const QString& programDir, const Args& args) {
     if (modeName == QLatin1String("add-overwrite")) mode = CsvImportMode::AddOverwrite;
     else if (modeName == QLatin1String("replace")) mode = CsvImportMode::ReplaceAll;
     else if (modeName != QLatin1String("add-only")) throw UsageError("--mode must be add-only, add-overwrite or replace");
-    if (mode != CsvImportMode::AddOnly && !confirmed(args, kImportWarning)) return kRefused;
+    if (mode != CsvImportMode::AddOnly && !confirmedByYes(args, QString::fromUtf8(kImportWarning), kNeedsYes)) return kRefused;
 
     auto dm = openUnit(programDir, code);
     const CsvImport result = ImportJournalCsv(dm->ConnectMain, file, mode, progressLine());
@@ -96,7 +80,7 @@ int journalImport(const QString& programDir, const Args& args) {
 
 int journalRenumber(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
-    if (!confirmed(args, kRenumberQuestion)) return kRefused;
+    if (!confirmedByYes(args, QString::fromUtf8(kRenumberQuestion), kNeedsYes)) return kRefused;
     auto dm = openUnit(programDir, code);
     return finish(RenumberByDate(dm->ConnectMain, dm->ConnectHM, progressLine()));
 }
@@ -105,7 +89,7 @@ int journalDeleteRange(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     const QString from = args.positional(1, "FROM");
     const QString to = args.positional(2, "TO");
-    if (!confirmed(args, kDeleteRangeQuestion)) return kRefused;
+    if (!confirmedByYes(args, QString::fromUtf8(kDeleteRangeQuestion), kNeedsYes)) return kRefused;
     Outcome refusal;
     const std::optional<VoucherRange> range = ParseVoucherRange(from, to, &refusal);
     if (!range) return finish(refusal);
@@ -119,7 +103,7 @@ int journalReassign(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     const QString oldCode = args.positional(1, "OLD");
     const QString newCode = args.positional(2, "NEW");
-    if (!confirmed(args, kReassignQuestion)) return kRefused;
+    if (!confirmedByYes(args, QString::fromUtf8(kReassignQuestion), kNeedsYes)) return kRefused;
     auto dm = openUnit(programDir, code);
     const Reassignment result = ReassignAccountCode(dm->ConnectMain, oldCode, newCode, progressLine());
     if (result.outcome.ok()) printRow({QString::number(result.debitLines), QString::number(result.creditLines)});
@@ -131,7 +115,7 @@ int runLearned(const QString& programDir, QStringList words) {
     const Args args(words);
     if (verb != QLatin1String("rebuild")) throw UsageError("unknown learned command: " + verb.toStdString());
     const int code = unitCode(args);
-    if (!confirmed(args, kRebuildLearnedQuestion)) return kRefused;
+    if (!confirmedByYes(args, QString::fromUtf8(kRebuildLearnedQuestion), kNeedsYes)) return kRefused;
     auto dm = openUnit(programDir, code);
     return finish(RebuildLearnedLists(dm->ConnectMain, progressLine()));
 }

@@ -67,8 +67,7 @@ int runPrint(const QString& programDir, QStringList words) {
     if (!vouchers && !journalBook && report != QLatin1String("accounts") && report != QLatin1String("subaccounts"))
         throw UsageError("unknown report: " + report.toStdString());
 
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
     if (report == QLatin1String("accounts")) return finish(print::runAccountListPrint(dm->ConnectMain), pdf);
     if (report == QLatin1String("subaccounts")) return finish(print::runSubAccountListPrint(dm->ConnectMain), pdf);
 

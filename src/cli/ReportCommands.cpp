@@ -69,8 +69,7 @@ int runTrialBalance(const QString& programDir, QStringList words) {
     const int code = unitCode(args);
     const TrialBalanceTab tab = statementOption(args);
     const ZeroRows zero = hideZero(args) ? ZeroRows::Hide : ZeroRows::Show;
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
 
     QStringList captions;
     for (const TrialBalanceColumn& column : trialBalanceColumns(tab)) captions << column.caption;
@@ -91,8 +90,7 @@ int runSummary(const QString& programDir, QStringList words) {
     const int code = unitCode(args);
     const QString account = args.positional(1, "ACCOUNT");
     const bool hide = hideZero(args);
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
     if (!summaryAccount(dm->ConnectMain, account, subAccounts)) return kRefused;
 
     if (subAccounts) {
@@ -161,8 +159,7 @@ int runBookPrint(const QString& programDir, const QString& report, const Args& a
     if (printA || printB) {
         const TrialBalanceTab tab = statementOption(args);
         const ZeroRows zero = hideZero(args) ? ZeroRows::Hide : ZeroRows::Show;
-        auto dm = openProgram(programDir);
-        selectUnitByCode(*dm, code);
+        auto dm = openUnit(programDir, code);
         return finishPrint(printA ? print::runTrialBalancePrintA(dm->ConnectMain, dm->state, tab, zero)
                                   : print::runTrialBalancePrintB(dm->ConnectMain, dm->state, tab, zero),
                            pdf);
@@ -170,8 +167,7 @@ int runBookPrint(const QString& programDir, const QString& report, const Args& a
     const QString account = args.positional(1, "ACCOUNT");
     const bool hide = hideZero(args);
     if (details && !args.has(QStringLiteral("description"))) throw UsageError("missing --description TEXT");
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
     const std::optional<TrialBalanceRow> row = summaryAccount(dm->ConnectMain, account, subAccounts);
     if (!row) return kRefused;
     if (subAccounts)

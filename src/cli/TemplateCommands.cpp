@@ -26,8 +26,7 @@ QString number(const std::optional<int>& value) { return QString::number(value.v
 
 int templateList(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
     for (const MemorizedTemplate& entry : MemorizedVouchers(dm->ConnectMain).list())
         printRow({QString::number(entry.ID), entry.Name, QString::number(entry.lineCount)});
     return kDone;
@@ -41,8 +40,7 @@ int templateStore(const QString& programDir, const Args& args) {
     const QString name = args.option(QStringLiteral("name"));
     if (name.size() > kTemplateNameLength) throw UsageError("NAME is limited to 20 characters");
 
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
     VoucherEntry entry(dm->state, dm->ConnectHM, dm->ConnectMain);
     if (!entry.list().contains(sno)) {
         message(QString::fromUtf8(kNoSuchVoucher).arg(sno));
@@ -67,8 +65,7 @@ int templateStore(const QString& programDir, const Args& args) {
 int templateRead(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     const int id = templateId(args);
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
     MemorizedVouchers templates(dm->ConnectMain);
     if (!templates.exists(id)) {
         message(QString::fromUtf8(kNoSuchTemplate).arg(id));
@@ -94,13 +91,8 @@ int templateRead(const QString& programDir, const Args& args) {
 int templateDelete(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     const int id = templateId(args);
-    if (!args.flag(QStringLiteral("yes"))) {
-        message(QString::fromUtf8(kDeleteQuestion));
-        message(QString::fromUtf8(kDeleteNeedsYes));
-        return kRefused;
-    }
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    if (!confirmedByYes(args, QString::fromUtf8(kDeleteQuestion), kDeleteNeedsYes)) return kRefused;
+    auto dm = openUnit(programDir, code);
     if (!MemorizedVouchers(dm->ConnectMain).remove(id)) {
         message(QString::fromUtf8(kNoSuchTemplate).arg(id));
         return kRefused;

@@ -55,8 +55,7 @@ int unitSetup(const QString& programDir, const Args& args) {
         fiscalStart = QDate::fromString(args.option(QStringLiteral("fiscal-start")), Qt::ISODate);
         if (!fiscalStart.isValid()) throw UsageError("--fiscal-start must be a date YYYY-MM-DD");
     }
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
     const Database& unit = dm->ConnectMain;
     HeadSettings head = beginInitialSettings(unit, QDate::currentDate());
     InitialSettingsChoice choice{head.calendarMode != 0 ? 1 : 0, head.taxMode, head.taxBasis, head.rounding};
@@ -76,8 +75,7 @@ int unitSetup(const QString& programDir, const Args& args) {
 
 int unitShow(const QString& programDir, const Args& args) {
     int code = parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE");
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
+    auto dm = openUnit(programDir, code);
     Statement row = dm->ConnectMain.prepare(QStringLiteral("SELECT * FROM Head LIMIT 1"));
     if (!row.step()) return kDone;
     for (int i = 0; i < row.columnCount(); ++i)
