@@ -43,8 +43,8 @@ struct Journal {
         master.open(QDir(dir.path()).filePath(QString::fromLatin1(kMasterDatabaseFile)));
         unit.open(bench::largeJournalUnitFolder(dir.path()) + QString::fromLatin1(kUnitDatabaseFile));
         fillTaxTables(state);
-        state.TaxMode = kTaxModeGeneral;
-        state.FiscalStart = QDate(2025, 1, 1);
+        state.taxMode = kTaxModeGeneral;
+        state.fiscalStart = QDate(2025, 1, 1);
         fillTaxLabels(state);
         printPlans();
         compareWithLiteralList();
@@ -106,7 +106,7 @@ void timeEach(benchmark::State& state, Prepare prepare, Run run) {
 // Two lines typed over a blank or loaded voucher (its lines emptied first), as the grid would
 // post them.
 void typeVoucher(const Database& master, qlonglong amount) {
-    std::vector<EntryRow> rows = ReadEntryRows(master);
+    std::vector<EntryRow> rows = readEntryRows(master);
     for (EntryRow& row : rows) {
         EntryRow blank;
         blank.SNo = row.SNo;
@@ -119,7 +119,7 @@ void typeVoucher(const Database& master, qlonglong amount) {
     rows[0].tekiyou1 = QStringLiteral("仕入／東京商事");
     rows[1].Rcode = QStringLiteral("1110");
     rows[1].RKingaku = Money::fromYen(amount);
-    FillEntryRows(master, rows);
+    fillEntryRows(master, rows);
 }
 
 void requireOk(benchmark::State& state, const PutOutcome& put) {
@@ -133,8 +133,8 @@ void BM_OpenEntryScreen(benchmark::State& state) {
         [&] {
             VoucherEntry entry(j.state, j.master, j.unit);
             entry.NewEntryMode = 1;
-            entry.ShowScreen();
-            entry.FirstActivation();
+            entry.prepareEntryTables();
+            entry.firstActivation();
             benchmark::DoNotOptimize(entry.list().count());
             benchmark::DoNotOptimize(entry.CurrentSNo);
         });
@@ -143,70 +143,72 @@ void BM_OpenEntryScreen(benchmark::State& state) {
 void BM_WriteNewVoucherAndReload(benchmark::State& state) {
     Journal& j = journal();
     VoucherEntry entry(j.state, j.master, j.unit);
-    entry.ShowScreen();
-    entry.FirstActivation();
+    entry.prepareEntryTables();
+    entry.firstActivation();
     qlonglong amount = 1000;
     timeEach(
         state, [&] { typeVoucher(j.master, ++amount); },
         [&] {
-            requireOk(state, entry.DataPut());
-            entry.DataGet();
+            requireOk(state, entry.writeVoucher());
+            entry.loadVoucher();
         });
 }
 
-// DataPut alone: it ends by reloading (a blank next voucher), as the screen's write command does.
+// writeVoucher alone: it ends by reloading (a blank next voucher), as the screen's write command does.
 void BM_WriteNewVoucher(benchmark::State& state) {
     Journal& j = journal();
     VoucherEntry entry(j.state, j.master, j.unit);
-    entry.ShowScreen();
-    entry.FirstActivation();
+    entry.prepareEntryTables();
+    entry.firstActivation();
     qlonglong amount = 5000;
     timeEach(
-        state, [&] { typeVoucher(j.master, ++amount); }, [&] { requireOk(state, entry.DataPut()); });
+        state, [&] { typeVoucher(j.master, ++amount); }, [&] { requireOk(state, entry.writeVoucher()); });
 }
 
 void BM_CorrectVoucherAndReload(benchmark::State& state) {
     Journal& j = journal();
     VoucherEntry entry(j.state, j.master, j.unit);
-    entry.ShowScreen();
-    entry.FirstActivation();
+    entry.prepareEntryTables();
+    entry.firstActivation();
     std::mt19937 random(7);
     timeEach(
         state,
         [&] {
-            entry.OpenForCorrection(1 + static_cast<int>(random() % static_cast<unsigned>(j.vouchers)));
+            entry.openForCorrection(1 + static_cast<int>(random() % static_cast<unsigned>(j.vouchers)));
             typeVoucher(j.master, 2000);
         },
         [&] {
-            requireOk(state, entry.DataPut());
-            entry.DataGet();
+            requireOk(state, entry.writeVoucher());
+            entry.loadVoucher();
         });
 }
 
 void BM_LoadVoucherForCorrection(benchmark::State& state) {
     Journal& j = journal();
     VoucherEntry entry(j.state, j.master, j.unit);
-    entry.ShowScreen();
-    entry.FirstActivation();
+    entry.prepareEntryTables();
+    entry.firstActivation();
     std::mt19937 random(11);
     timeEach(
         state, [] {},
-        [&] { entry.OpenForCorrection(1 + static_cast<int>(random() % static_cast<unsigned>(j.vouchers))); });
+        [&] { entry.openForCorrection(1 + static_cast<int>(random() % static_cast<unsigned>(j.vouchers))); });
 }
 
 void BM_PageToNextVoucher(benchmark::State& state) {
     Journal& j = journal();
     VoucherEntry entry(j.state, j.master, j.unit);
-    entry.ShowScreen();
-    entry.FirstActivation();
-    entry.OpenForCorrection(j.vouchers / 2);
-    timeEach(state, [] {}, [&] { entry.PageMove(true); });
+    entry.prepareEntryTables();
+    entry.firstActivation();
+    entry.openForCorrection(j.vouchers / 2);
+    timeEach(
+        state, [] {}, [&] { entry.moveByPage(true); });
 }
 
 void BM_CountVouchers(benchmark::State& state) {
     Journal& j = journal();
     VoucherList list(j.unit);
-    timeEach(state, [] {}, [&] { list.refresh(); });
+    timeEach(
+        state, [] {}, [&] { list.refresh(); });
 }
 
 // The screen's list query as written, read to its end: count and last number.
@@ -235,6 +237,6 @@ BENCHMARK(BM_PageToNextVoucher)->UseManualTime()->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_CountVouchers)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_LiteralVoucherListQuery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

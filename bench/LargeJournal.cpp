@@ -21,12 +21,12 @@ int createLargeJournal(const QString& folder, int lines, unsigned seed) {
     Database master;
     master.open(QDir(folder).filePath(QString::fromLatin1(kMasterDatabaseFile)));
     createHeadM(master);
-    HMTable(master);
+    createMasterTables(master);
 
     Database unit;
     unit.open(largeJournalUnitFolder(folder) + QString::fromLatin1(kUnitDatabaseFile));
-    MainTable(unit);
-    CreateDataTBL(unit, folder, 0);
+    createOrUpgradeUnitTables(unit);
+    loadChartTemplate(unit, folder, 0);
     ensureHeadRow(unit);
     const QDate start(2025, 1, 1);
     setFiscalStart(unit, start);
@@ -78,4 +78,4 @@ int createLargeJournal(const QString& folder, int lines, unsigned seed) {
     return vouchers;
 }
 
-} // namespace mdr::bench
+}  // namespace mdr::bench

@@ -15,4 +15,4 @@ int createLargeJournal(const QString& folder, int lines, unsigned seed = 1);
 // The unit folder createLargeJournal makes under `folder`, ending in "/".
 QString largeJournalUnitFolder(const QString& folder);
 
-} // namespace mdr::bench
+}  // namespace mdr::bench

@@ -19,8 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <limits>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -73,7 +73,7 @@ void BM_ExportJournalCsv(benchmark::State& state) {
     timeEach(
         state, [] {},
         [&] {
-            CsvExport result = ExportJournalCsv(j.unit, {0, std::numeric_limits<int>::max()}, j.csv);
+            CsvExport result = exportJournalCsv(j.unit, {0, std::numeric_limits<int>::max()}, j.csv);
             requireOk(state, result.outcome);
             written = result.lines;
         });
@@ -84,17 +84,19 @@ void BM_ExportJournalCsv(benchmark::State& state) {
 template <typename Prepare>
 void importCase(benchmark::State& state, CsvImportMode mode, Prepare prepare) {
     Journal& j = journal();
-    if (!QFileInfo::exists(j.csv)) ExportJournalCsv(j.unit, {0, std::numeric_limits<int>::max()}, j.csv);
+    if (!QFileInfo::exists(j.csv)) exportJournalCsv(j.unit, {0, std::numeric_limits<int>::max()}, j.csv);
     CsvImport last;
     timeEach(state, prepare, [&] {
-        last = ImportJournalCsv(j.unit, j.csv, mode);
+        last = importJournalCsv(j.unit, j.csv, mode);
         requireOk(state, last.outcome);
     });
     state.counters["stored"] = static_cast<double>(last.stored);
     state.counters["journal"] = static_cast<double>(last.journalLines);
 }
 
-void BM_ImportJournalCsvReplaceAll(benchmark::State& state) { importCase(state, CsvImportMode::ReplaceAll, [] {}); }
+void BM_ImportJournalCsvReplaceAll(benchmark::State& state) {
+    importCase(state, CsvImportMode::ReplaceAll, [] {});
+}
 
 // Every line of the file is in the journal with another amount, so every line is overwritten.
 void BM_ImportJournalCsvAddOverwrite(benchmark::State& state) {
@@ -105,7 +107,8 @@ void BM_ImportJournalCsvAddOverwrite(benchmark::State& state) {
 
 void BM_RenumberInDateOrder(benchmark::State& state) {
     Journal& j = journal();
-    timeEach(state, [] {}, [&] { requireOk(state, RenumberByDate(j.unit, j.master)); });
+    timeEach(
+        state, [] {}, [&] { requireOk(state, renumberByDate(j.unit, j.master)); });
     state.counters["lines"] = static_cast<double>(j.count());
 }
 
@@ -118,7 +121,7 @@ void BM_RenumberScrambledDates(benchmark::State& state) {
             j.unit.exec(QStringLiteral(
                 "UPDATE denpyou1 SET hizuke = date('2025-01-01', '+' || ((SNo * 7919) % 365) || ' days')"));
         },
-        [&] { requireOk(state, RenumberByDate(j.unit, j.master)); });
+        [&] { requireOk(state, renumberByDate(j.unit, j.master)); });
     state.counters["lines"] = static_cast<double>(j.count());
 }
 
@@ -128,6 +131,6 @@ BENCHMARK(BM_ImportJournalCsvAddOverwrite)->UseManualTime()->Unit(benchmark::kMi
 BENCHMARK(BM_RenumberInDateOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RenumberScrambledDates)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -1,11 +1,11 @@
-// The balance computation (CalcA) against a bare pass over the same journal lines, at 10,000,
+// The balance computation (computeBalances) against a bare pass over the same journal lines, at 10,000,
 // 100,000 and 1,000,000 lines, in one run. The bare pass reads the same columns of every
 // denpyou1 line with the SQLite C API and adds the two amounts into an array by account code;
-// CalcA does the whole computation (tax-exclusive basis, so every taxed line is split) and
+// computeBalances does the whole computation (tax-exclusive basis, so every taxed line is split) and
 // commits it. BM_Alternating runs the two in turn, timed one by one, which keeps the ratio
-// honest on a machine shared with other work. After the timings the program prints CalcA /
+// honest on a machine shared with other work. After the timings the program prints computeBalances /
 // bare pass per size (from the separate runs and from the alternating ones) and the memory
-// a CalcA run adds at its peak (resident set high-water mark over the resident set before the
+// a computeBalances run adds at its peak (resident set high-water mark over the resident set before the
 // run, and SQLite's own allocation high-water mark).
 //
 // The journals come from the shared large-journal generator (first built-in chart, tax
@@ -55,20 +55,21 @@ struct Journal {
         std::fprintf(stderr, "journal of %d lines in %d vouchers made in %.1f s\n", lines, vouchers,
                      std::chrono::duration<double>(Clock::now() - started).count());
         fillTaxTables(state);
-        state.TaxMode = kTaxModeGeneral;
-        state.TaxBasis = 1;
-        state.RoundingMode = 0;
-        state.AdjustmentMode = 0;
-        state.FiscalStart = QDate(2025, 1, 1);
+        state.taxMode = kTaxModeGeneral;
+        state.taxBasis = 1;
+        state.roundingMode = 0;
+        state.adjustmentMode = 0;
+        state.fiscalStart = QDate(2025, 1, 1);
     }
 
     void enrich() {
         unit.exec("PRAGMA synchronous = OFF");
         Transaction transaction(unit);
         unit.exec("UPDATE kamoku SET FlgD = 1 WHERE code = '1120'");
-        unit.exec("INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\", \"期首繰越\") VALUES "
-                  "('1120', '001', '東都銀行', 1000000), ('1120', '002', '城南信金', 500000), "
-                  "('1120', '003', 'ゆうちょ', NULL)");
+        unit.exec(
+            "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\", \"期首繰越\") VALUES "
+            "('1120', '001', '東都銀行', 1000000), ('1120', '002', '城南信金', 500000), "
+            "('1120', '003', 'ゆうちょ', NULL)");
         unit.exec("UPDATE denpyou1 SET LHcode = printf('%03d', 1 + SNo % 3) WHERE Lcode = '1120'");
         unit.exec("UPDATE denpyou1 SET RHcode = printf('%03d', 1 + (SNo + 1) % 3) WHERE Rcode = '1120'");
         unit.exec("UPDATE denpyou1 SET FlgU = CASE WHEN SNo % 100 = 0 THEN 1 ELSE 0 END");
@@ -110,7 +111,7 @@ std::int64_t barePass(const Database& unit) {
 }
 
 void runCalcA(Journal& j, const CalcProgress& progress = {}) {
-    CalcA(j.unit, j.state, QDate(2025, 1, 1), QDate(2025, 4, 1), QDate(2025, 12, 31), progress);
+    computeBalances(j.unit, j.state, QDate(2025, 1, 1), QDate(2025, 4, 1), QDate(2025, 12, 31), progress);
 }
 
 void BM_BarePass(benchmark::State& st) {
@@ -193,7 +194,8 @@ long statusKilobytes(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field)) return line.mid(static_cast<qsizetype>(qstrlen(field))).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(static_cast<qsizetype>(qstrlen(field))).trimmed().split(' ').value(0).toLong();
     return -1;
 }
 
@@ -215,14 +217,15 @@ void measureMemory(const char* what, int lines) {
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     const long peak = statusKilobytes("VmHWM:");
     const sqlite3_int64 sqlitePeak = sqlite3_memory_highwater(0);
-    std::printf("  %8d lines%s: resident set +%.2f MiB%s (peak %.1f MiB in all), SQLite allocations +%.2f MiB, "
-                "%.0f ms\n",
-                lines, what, (peak - before) / 1024.0, reset ? "" : " (high-water mark not reset)", peak / 1024.0,
-                static_cast<double>(sqlitePeak - sqliteBefore) / (1024.0 * 1024.0), seconds * 1000);
+    std::printf(
+        "  %8d lines%s: resident set +%.2f MiB%s (peak %.1f MiB in all), SQLite allocations +%.2f MiB, "
+        "%.0f ms\n",
+        lines, what, (peak - before) / 1024.0, reset ? "" : " (high-water mark not reset)", peak / 1024.0,
+        static_cast<double>(sqlitePeak - sqliteBefore) / (1024.0 * 1024.0), seconds * 1000);
 }
 
 void reportMemory() {
-    std::printf("\nPeak memory a CalcA run adds\n");
+    std::printf("\nPeak memory a computeBalances run adds\n");
     for (int lines : kSizes) measureMemory("", lines);
     // The worst case for the description summary: no two lines alike before the "／".
     Journal& largest = journal(kSizes[2]);
@@ -232,7 +235,7 @@ void reportMemory() {
     measureMemory(", every description different", kSizes[2]);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -246,16 +249,17 @@ int main(int argc, char** argv) {
         const std::string bare = "BM_BarePass/" + std::to_string(lines);
         const std::string calc = "BM_CalcA/" + std::to_string(lines);
         if (!reporter.milliseconds.count(bare) || !reporter.milliseconds.count(calc)) continue;
-        std::printf("  %8d lines: bare %9.2f ms, CalcA %9.2f ms, ratio %.2f (CPU time: %.2f / %.2f ms, %.2f)\n",
-                    lines, reporter.milliseconds[bare], reporter.milliseconds[calc],
-                    reporter.milliseconds[calc] / reporter.milliseconds[bare], reporter.cpuMilliseconds[bare],
-                    reporter.cpuMilliseconds[calc], reporter.cpuMilliseconds[calc] / reporter.cpuMilliseconds[bare]);
+        std::printf(
+            "  %8d lines: bare %9.2f ms, computeBalances %9.2f ms, ratio %.2f (CPU time: %.2f / %.2f ms, %.2f)\n",
+            lines, reporter.milliseconds[bare], reporter.milliseconds[calc],
+            reporter.milliseconds[calc] / reporter.milliseconds[bare], reporter.cpuMilliseconds[bare],
+            reporter.cpuMilliseconds[calc], reporter.cpuMilliseconds[calc] / reporter.cpuMilliseconds[bare]);
     }
     std::printf("\nCalcA / bare pass, run alternately\n");
     for (int lines : kSizes) {
         for (const auto& [name, values] : reporter.counters) {
             if (name.rfind("BM_Alternating/" + std::to_string(lines) + "/", 0) != 0) continue;
-            std::printf("  %8d lines: bare %9.2f ms, CalcA %9.2f ms, ratio %.2f\n", lines,
+            std::printf("  %8d lines: bare %9.2f ms, computeBalances %9.2f ms, ratio %.2f\n", lines,
                         static_cast<double>(values.at("bare_ms")), static_cast<double>(values.at("CalcA_ms")),
                         static_cast<double>(values.at("ratio")));
         }

@@ -1,8 +1,8 @@
 // mdrE5: the desktop program. The working folder at start is the program folder.
 
 #include "store/ProgramSettings.h"
-#include "store/TDM.h"
-#include "ui/store/Tmain.h"
+#include "store/Workspace.h"
+#include "ui/main/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
     font.setPointSize(10);
     app.setFont(font);
 
-    mdr::TDM dm(QDir::currentPath());
-    mdr::ProgramSettings settings(dm.state.ProgramDir);
-    mdr::ui::Tmain window(dm, settings);
+    mdr::Workspace workspace(QDir::currentPath());
+    mdr::ProgramSettings settings(workspace.state.programDir);
+    mdr::ui::MainWindow window(workspace, settings);
     window.show();
     return app.exec();
 }

@@ -9,8 +9,8 @@
 
 #include <QRegularExpression>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace mdr::cli {
 
@@ -42,7 +42,7 @@ int runCalc(const QString& programDir, QStringList words) {
                                ? parseInt(args.option(QStringLiteral("adjustment")), 0, 2, "--adjustment")
                                : kAdjustmentInclude;
 
-    auto dm = openUnit(programDir, code);
+    auto workspace = openUnit(programDir, code);
 
     CalcProgress progress;
     if (isatty(fileno(stderr))) {
@@ -52,13 +52,13 @@ int runCalc(const QString& programDir, QStringList words) {
         };
     }
     const Outcome outcome =
-        runAggregationPeriod(dm->ConnectMain, dm->state, periodDate(from.year, from.month, from.day),
+        runAggregationPeriod(workspace->unit, workspace->state, periodDate(from.year, from.month, from.day),
                              periodDate(to.year, to.month, to.day), adjustment, progress);
     if (!outcome.ok()) {
         message(outcome.message);
         return kRefused;
     }
-    for (const AccountBalance& row : readBalances(dm->ConnectMain)) {
+    for (const AccountBalance& row : readBalances(workspace->unit)) {
         QStringList fields{row.code, row.name};
         for (const auto& amount : row.amounts) fields << amountText(amount);
         printRow(fields);
@@ -75,6 +75,6 @@ const CommandGroup calcGroup{
     "                                       残高, 残高合計, 差異\n",
     runCalc};
 
-} // namespace
+}  // namespace
 
-} // namespace mdr::cli
+}  // namespace mdr::cli

@@ -18,14 +18,14 @@ const char kNoFile[] = "ファイルがありません: ";
 QString flagText(const std::optional<int>& value) { return value ? QString::number(*value) : QString(); }
 
 // The unit named by the first argument.
-std::unique_ptr<TDM> openChartUnit(const QString& programDir, const Args& args) {
+std::unique_ptr<Workspace> openChartUnit(const QString& programDir, const Args& args) {
     return openUnit(programDir, parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"));
 }
 
 int chartLoad(const QString& programDir, const Args& args) {
     int templateIndex = parseInt(args.positional(1, "TEMPLATE"), 0, kTemplateCount - 1, "TEMPLATE");
-    auto dm = openChartUnit(programDir, args);
-    Outcome outcome = loadTemplateIntoEmptyChart(dm->ConnectMain, dm->state.ProgramDir, templateIndex);
+    auto workspace = openChartUnit(programDir, args);
+    Outcome outcome = loadTemplateIntoEmptyChart(workspace->unit, workspace->state.programDir, templateIndex);
     if (!outcome.ok()) {
         message(outcome.message);
         return kRefused;
@@ -34,8 +34,8 @@ int chartLoad(const QString& programDir, const Args& args) {
 }
 
 int chartList(const QString& programDir, const Args& args) {
-    auto dm = openChartUnit(programDir, args);
-    for (const AccountRow& row : loadAccounts(dm->ConnectMain))
+    auto workspace = openChartUnit(programDir, args);
+    for (const AccountRow& row : loadAccounts(workspace->unit))
         printRow({row.code, row.name, flagText(row.flgA), flagText(row.flgB), flagText(row.flgC), flagText(row.flgD),
                   flagText(row.flgE), flagText(row.flgF)});
     return kDone;
@@ -43,12 +43,12 @@ int chartList(const QString& programDir, const Args& args) {
 
 int chartExport(const QString& programDir, const Args& args) {
     const QString file = QFileInfo(args.positional(1, "FILE")).absoluteFilePath();
-    auto dm = openChartUnit(programDir, args);
+    auto workspace = openChartUnit(programDir, args);
     if (QFileInfo::exists(file) && !args.flag(QStringLiteral("yes"))) {
         message(QString::fromUtf8(kOverwriteRefused));
         return kRefused;
     }
-    Outcome outcome = exportAccountsCsv(dm->ConnectMain, file);
+    Outcome outcome = exportAccountsCsv(workspace->unit, file);
     if (!outcome.ok()) {
         message(outcome.message);
         return kRefused;
@@ -58,16 +58,16 @@ int chartExport(const QString& programDir, const Args& args) {
 
 int chartImport(const QString& programDir, const Args& args) {
     const QString file = QFileInfo(args.positional(1, "FILE")).absoluteFilePath();
-    auto dm = openChartUnit(programDir, args);
+    auto workspace = openChartUnit(programDir, args);
     if (!QFileInfo(file).isFile()) {
         message(QString::fromUtf8(kNoFile) + file);
         return kRefused;
     }
-    Transaction transaction(dm->ConnectMain);
-    importAccountsCsv(dm->ConnectMain, file);
+    Transaction transaction(workspace->unit);
+    importAccountsCsv(workspace->unit, file);
     // The editor deletes the rows without a code when it closes; here the import is the
     // whole session.
-    deleteAccountsWithoutCode(dm->ConnectMain);
+    deleteAccountsWithoutCode(workspace->unit);
     transaction.commit();
     return kDone;
 }
@@ -93,6 +93,6 @@ const CommandGroup chartGroup{
     "  chart import CODE FILE               replace the chart by the lines of such a CSV file\n",
     runChart};
 
-} // namespace
+}  // namespace
 
-} // namespace mdr::cli
+}  // namespace mdr::cli

@@ -58,40 +58,40 @@ int parseInt(const QString& text, int low, int high, const char* what) {
     return value;
 }
 
-std::unique_ptr<TDM> openProgram(const QString& programDir) {
-    auto dm = std::make_unique<TDM>(programDir);
-    if (!QFileInfo::exists(dm->masterPath()))
+std::unique_ptr<Workspace> openProgram(const QString& programDir) {
+    auto workspace = std::make_unique<Workspace>(programDir);
+    if (!QFileInfo::exists(workspace->masterPath()))
         throw std::runtime_error("実行できる環境ではありませんので、終了します。");
     try {
-        dm->SetPathHM();
+        workspace->openMaster();
     } catch (const DbError&) {
         throw std::runtime_error("実行できる環境ではありませんので、終了します。");
     }
-    dm->state.CompanyName = companyNameOf(dm->ConnectHM);
-    return dm;
+    workspace->state.companyName = companyNameOf(workspace->master);
+    return workspace;
 }
 
-void selectUnitByCode(TDM& dm, int code, const std::function<void()>& initialSettings) {
-    UnitRegistry registry(dm.ConnectHM);
+void selectUnitByCode(Workspace& workspace, int code, const std::function<void()>& initialSettings) {
+    UnitRegistry registry(workspace.master);
     QVector<UnitRow> rows = registry.list();
     int index = -1;
     for (int i = 0; i < rows.size() && i < kUnitListSize; ++i) {
-        dm.state.UnitPathList[i] = rows[i].path;
+        workspace.state.unitPathList[i] = rows[i].path;
         if (rows[i].code == code) index = i;
     }
     if (index < 0) throw std::runtime_error(QStringLiteral("会計 %1 は登録されていません。").arg(code).toStdString());
     if (rows[index].path.isEmpty())
         throw std::runtime_error(QStringLiteral("会計 %1 にはデータパス名がありません。").arg(code).toStdString());
     QStringList notices;
-    Outcome outcome = selectUnit(dm, index, rows[index].name, initialSettings, &notices);
+    Outcome outcome = selectUnit(workspace, index, rows[index].name, initialSettings, &notices);
     for (const QString& notice : notices) message(notice);
-    if (!outcome.ok() || !dm.state.unitSelected()) throw std::runtime_error(outcome.message.toStdString());
+    if (!outcome.ok() || !workspace.state.unitSelected()) throw std::runtime_error(outcome.message.toStdString());
 }
 
-std::unique_ptr<TDM> openUnit(const QString& programDir, int code) {
-    auto dm = openProgram(programDir);
-    selectUnitByCode(*dm, code);
-    return dm;
+std::unique_ptr<Workspace> openUnit(const QString& programDir, int code) {
+    auto workspace = openProgram(programDir);
+    selectUnitByCode(*workspace, code);
+    return workspace;
 }
 
 bool confirmedByYes(const Args& args, const QString& question, const char* needsYes) {
@@ -101,4 +101,4 @@ bool confirmedByYes(const Args& args, const QString& question, const char* needs
     return false;
 }
 
-} // namespace mdr::cli
+}  // namespace mdr::cli

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the command-line tool: argument access, output, exit codes.
 
-#include "store/TDM.h"
+#include "store/Workspace.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,9 +18,9 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-void printRow(const QStringList& fields);   // tab-separated on stdout
-void printLine(const QString& line);        // stdout
-void message(const QString& text);          // the system's messages, on stderr
+void printRow(const QStringList& fields);  // tab-separated on stdout
+void printLine(const QString& line);       // stdout
+void message(const QString& text);         // the system's messages, on stderr
 
 // Positional arguments and --name value options after the command words.
 class Args {
@@ -41,15 +41,15 @@ private:
 int parseInt(const QString& text, int low, int high, const char* what);
 
 // Opens the program folder's HM.db (which must hold HeadM) into a data module.
-std::unique_ptr<TDM> openProgram(const QString& programDir);
+std::unique_ptr<Workspace> openProgram(const QString& programDir);
 // Selects a registered unit by its code, running `initialSettings` when it has no fiscal
 // start. Throws std::runtime_error with the system's message when it cannot be selected.
-void selectUnitByCode(TDM& dm, int code, const std::function<void()>& initialSettings = {});
+void selectUnitByCode(Workspace& workspace, int code, const std::function<void()>& initialSettings = {});
 // openProgram, then selectUnitByCode.
-std::unique_ptr<TDM> openUnit(const QString& programDir, int code);
+std::unique_ptr<Workspace> openUnit(const QString& programDir, int code);
 
 // A destructive step asks the screen's question; here only --yes answers it. Without it the
 // question and `needsYes` go to stderr and the answer is no.
 bool confirmedByYes(const Args& args, const QString& question, const char* needsYes);
 
-} // namespace mdr::cli
+}  // namespace mdr::cli

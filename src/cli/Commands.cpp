@@ -7,7 +7,7 @@ std::vector<const CommandGroup*>& registry() {
     static std::vector<const CommandGroup*> groups;
     return groups;
 }
-} // namespace
+}  // namespace
 
 CommandGroup::CommandGroup(const char* groupName, const char* groupUsage, GroupRunner runner)
     : name(groupName), usage(groupUsage), run(runner) {
@@ -21,4 +21,4 @@ QString takeVerb(QStringList& words, const char* group) {
     return words.takeFirst();
 }
 
-} // namespace mdr::cli
+}  // namespace mdr::cli

@@ -25,4 +25,4 @@ const std::vector<const CommandGroup*>& commandGroups();
 // Takes the verb after a group name; a usage error when there is none.
 QString takeVerb(QStringList& words, const char* group);
 
-} // namespace mdr::cli
+}  // namespace mdr::cli

@@ -41,7 +41,7 @@ QString amountText(const std::optional<Money>& amount) { return amount ? amount-
 
 // Puts the file's lines on the entry grid's rows, replacing whatever the rows held.
 void typeLines(const Database& master, const VoucherFile& voucher) {
-    std::vector<EntryRow> rows = ReadEntryRows(master);
+    std::vector<EntryRow> rows = readEntryRows(master);
     for (EntryRow& row : rows) {
         EntryRow blank;
         blank.SNo = row.SNo;
@@ -65,7 +65,7 @@ void typeLines(const Database& master, const VoucherFile& voucher) {
         row.cnect = line.cnect;
         row.flgX = line.FlgX;
     }
-    FillEntryRows(master, rows);
+    fillEntryRows(master, rows);
 }
 
 // A file whose SNo names a voucher of the journal corrects (replaces) that voucher; any other
@@ -85,17 +85,17 @@ int voucherWrite(const QString& programDir, const Args& args) {
         return kRefused;
     }
 
-    auto dm = openUnit(programDir, code);
-    VoucherEntry entry(dm->state, dm->ConnectHM, dm->ConnectMain);
+    auto workspace = openUnit(programDir, code);
+    VoucherEntry entry(workspace->state, workspace->master, workspace->unit);
     entry.NewEntryMode = 1;
-    entry.ShowScreen();
-    entry.FirstActivation();
-    if (voucher->SNo && entry.list().contains(*voucher->SNo)) entry.OpenForCorrection(*voucher->SNo);
+    entry.prepareEntryTables();
+    entry.firstActivation();
+    if (voucher->SNo && entry.list().contains(*voucher->SNo)) entry.openForCorrection(*voucher->SNo);
 
-    typeLines(dm->ConnectHM, *voucher);
+    typeLines(workspace->master, *voucher);
     entry.dateFields = EntryDateFields::of(voucher->date);
     entry.AdjustmentVoucher = voucher->adjustment;
-    PutOutcome put = entry.DataPut();
+    PutOutcome put = entry.writeVoucher();
     for (const QString& earlier : put.earlierErrors) message(earlier);
     if (!put.ok()) {
         message(put.message);
@@ -108,22 +108,39 @@ int voucherWrite(const QString& programDir, const Args& args) {
 int voucherShow(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     const int sno = voucherNumber(args);
-    auto dm = openUnit(programDir, code);
-    VoucherEntry entry(dm->state, dm->ConnectHM, dm->ConnectMain);
+    auto workspace = openUnit(programDir, code);
+    VoucherEntry entry(workspace->state, workspace->master, workspace->unit);
     if (!entry.list().contains(sno)) {
         message(QString::fromUtf8(kNoSuchVoucher).arg(sno));
         return kRefused;
     }
-    entry.ShowScreen();
-    entry.OpenForCorrection(sno);
+    entry.prepareEntryTables();
+    entry.openForCorrection(sno);
     const int shown = std::min(entry.storedLineCount, kVoucherLineCount);
     for (int i = 0; i < shown; ++i) {
         const TDenpyou3& line = entry.VoucherLines[i];
-        printRow({QString::number(line.SNo), QString::number(line.Sub_No), line.hizuke.toString(Qt::ISODate),
-                  line.Lcode, line.Lkamoku, line.LHcode, line.LHkamoku, line.Lkingaku, line.LflgS, line.Rcode,
-                  line.Rkamoku, line.RHcode, line.RHkamoku, line.Rkingaku, line.RflgS, line.tekiyou1, line.tekiyou2,
-                  QString::number(line.flgU), QString::number(line.flgV), QString::number(line.flgW),
-                  QString::number(line.Cnect), QString::number(line.flgX)});
+        printRow({QString::number(line.SNo),
+                  QString::number(line.Sub_No),
+                  line.hizuke.toString(Qt::ISODate),
+                  line.Lcode,
+                  line.Lkamoku,
+                  line.LHcode,
+                  line.LHkamoku,
+                  line.Lkingaku,
+                  line.LflgS,
+                  line.Rcode,
+                  line.Rkamoku,
+                  line.RHcode,
+                  line.RHkamoku,
+                  line.Rkingaku,
+                  line.RflgS,
+                  line.tekiyou1,
+                  line.tekiyou2,
+                  QString::number(line.flgU),
+                  QString::number(line.flgV),
+                  QString::number(line.flgW),
+                  QString::number(line.Cnect),
+                  QString::number(line.flgX)});
     }
     return kDone;
 }
@@ -132,8 +149,8 @@ int voucherDelete(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     const int sno = voucherNumber(args);
     if (!confirmedByYes(args, QString::fromUtf8(kDeleteQuestion), kDeleteNeedsYes)) return kRefused;
-    auto dm = openUnit(programDir, code);
-    if (DeleteVoucherLines(dm->ConnectMain, sno) == 0) {
+    auto workspace = openUnit(programDir, code);
+    if (deleteVoucherLines(workspace->unit, sno) == 0) {
         message(QString::fromUtf8(kNoSuchVoucher).arg(sno));
         return kRefused;
     }
@@ -145,8 +162,8 @@ int journalList(const QString& programDir, const Args& args) {
     std::optional<std::pair<QDate, QDate>> period;
     if (args.has(QStringLiteral("from")) || args.has(QStringLiteral("to")))
         period = std::pair{dateOption(args, "from", QDate(1, 1, 1)), dateOption(args, "to", QDate(9999, 12, 31))};
-    auto dm = openUnit(programDir, code);
-    forEachJournalLine(dm->ConnectMain, period, [](const JournalLine& line) {
+    auto workspace = openUnit(programDir, code);
+    forEachJournalLine(workspace->unit, period, [](const JournalLine& line) {
         printRow({QString::number(line.SNo), QString::number(line.Sub_No), line.hizuke.toString(Qt::ISODate),
                   line.Lcode, line.Lkamoku, amountText(line.Lkingaku), line.Rcode, line.Rkamoku,
                   amountText(line.Rkingaku), line.tekiyou1, line.tekiyou2,
@@ -158,9 +175,9 @@ int journalList(const QString& programDir, const Args& args) {
 
 int journalCheck(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
-    auto dm = openUnit(programDir, code);
-    RecreateEntryTables(dm->ConnectHM);
-    JournalCheckResult result = CheckJournal(dm->ConnectMain, dm->ConnectHM);
+    auto workspace = openUnit(programDir, code);
+    recreateEntryTables(workspace->master);
+    JournalCheckResult result = checkJournal(workspace->unit, workspace->master);
     for (const CheckFinding& finding : result.findings)
         printRow({QString::number(finding.denpyoNo), QString::number(finding.denpyoSub),
                   finding.hizuke.toString(Qt::ISODate), finding.LkamokuCD, finding.LHkamokuCD, finding.RkamokuCD,
@@ -212,6 +229,6 @@ const CommandGroup journalGroup{
     "                                       date, debit code, debit sub, credit code, credit sub, memo\n",
     runJournal};
 
-} // namespace
+}  // namespace
 
-} // namespace mdr::cli
+}  // namespace mdr::cli

@@ -11,8 +11,8 @@
 
 #include <QFileInfo>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace mdr::cli {
 
@@ -47,16 +47,15 @@ int journalExport(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     const QString file = QFileInfo(args.positional(1, "FILE")).absoluteFilePath();
     Outcome refusal;
-    const std::optional<VoucherRange> range =
-        ParseVoucherRange(args.has(QStringLiteral("from")) ? args.option(QStringLiteral("from")) : QStringLiteral("0"),
-                          args.has(QStringLiteral("to")) ? args.option(QStringLiteral("to")) : QStringLiteral("9999"),
-                          &refusal);
+    const std::optional<VoucherRange> range = parseVoucherRange(
+        args.has(QStringLiteral("from")) ? args.option(QStringLiteral("from")) : QStringLiteral("0"),
+        args.has(QStringLiteral("to")) ? args.option(QStringLiteral("to")) : QStringLiteral("9999"), &refusal);
     if (!range) return finish(refusal);
     if (const QString question = csvOverwriteQuestion(file);
         !question.isEmpty() && !confirmedByYes(args, question, kOverwriteNeedsYes))
         return kRefused;
-    auto dm = openUnit(programDir, code);
-    const CsvExport result = ExportJournalCsv(dm->ConnectMain, *range, file, progressLine());
+    auto workspace = openUnit(programDir, code);
+    const CsvExport result = exportJournalCsv(workspace->unit, *range, file, progressLine());
     if (result.outcome.ok()) printLine(QString::number(result.lines));
     return finish(result.outcome);
 }
@@ -64,15 +63,20 @@ int journalExport(const QString& programDir, const Args& args) {
 int journalImport(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     const QString file = QFileInfo(args.positional(1, "FILE")).absoluteFilePath();
-    const QString modeName = args.has(QStringLiteral("mode")) ? args.option(QStringLiteral("mode")) : QStringLiteral("add-only");
+    const QString modeName =
+        args.has(QStringLiteral("mode")) ? args.option(QStringLiteral("mode")) : QStringLiteral("add-only");
     CsvImportMode mode = CsvImportMode::AddOnly;
-    if (modeName == QLatin1String("add-overwrite")) mode = CsvImportMode::AddOverwrite;
-    else if (modeName == QLatin1String("replace")) mode = CsvImportMode::ReplaceAll;
-    else if (modeName != QLatin1String("add-only")) throw UsageError("--mode must be add-only, add-overwrite or replace");
-    if (mode != CsvImportMode::AddOnly && !confirmedByYes(args, QString::fromUtf8(kImportWarning), kNeedsYes)) return kRefused;
+    if (modeName == QLatin1String("add-overwrite"))
+        mode = CsvImportMode::AddOverwrite;
+    else if (modeName == QLatin1String("replace"))
+        mode = CsvImportMode::ReplaceAll;
+    else if (modeName != QLatin1String("add-only"))
+        throw UsageError("--mode must be add-only, add-overwrite or replace");
+    if (mode != CsvImportMode::AddOnly && !confirmedByYes(args, QString::fromUtf8(kImportWarning), kNeedsYes))
+        return kRefused;
 
-    auto dm = openUnit(programDir, code);
-    const CsvImport result = ImportJournalCsv(dm->ConnectMain, file, mode, progressLine());
+    auto workspace = openUnit(programDir, code);
+    const CsvImport result = importJournalCsv(workspace->unit, file, mode, progressLine());
     if (!result.conversionNotice.isEmpty()) message(result.conversionNotice);
     if (result.outcome.ok()) printLine(QString::number(result.stored));
     return finish(result.outcome);
@@ -81,8 +85,8 @@ int journalImport(const QString& programDir, const Args& args) {
 int journalRenumber(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     if (!confirmedByYes(args, QString::fromUtf8(kRenumberQuestion), kNeedsYes)) return kRefused;
-    auto dm = openUnit(programDir, code);
-    return finish(RenumberByDate(dm->ConnectMain, dm->ConnectHM, progressLine()));
+    auto workspace = openUnit(programDir, code);
+    return finish(renumberByDate(workspace->unit, workspace->master, progressLine()));
 }
 
 int journalDeleteRange(const QString& programDir, const Args& args) {
@@ -91,10 +95,10 @@ int journalDeleteRange(const QString& programDir, const Args& args) {
     const QString to = args.positional(2, "TO");
     if (!confirmedByYes(args, QString::fromUtf8(kDeleteRangeQuestion), kNeedsYes)) return kRefused;
     Outcome refusal;
-    const std::optional<VoucherRange> range = ParseVoucherRange(from, to, &refusal);
+    const std::optional<VoucherRange> range = parseVoucherRange(from, to, &refusal);
     if (!range) return finish(refusal);
-    auto dm = openUnit(programDir, code);
-    const RangeDeletion result = DeleteVoucherRange(dm->ConnectMain, *range, progressLine());
+    auto workspace = openUnit(programDir, code);
+    const RangeDeletion result = deleteVoucherRange(workspace->unit, *range, progressLine());
     if (result.outcome.ok()) printLine(QString::number(result.lines));
     return finish(result.outcome);
 }
@@ -104,8 +108,8 @@ int journalReassign(const QString& programDir, const Args& args) {
     const QString oldCode = args.positional(1, "OLD");
     const QString newCode = args.positional(2, "NEW");
     if (!confirmedByYes(args, QString::fromUtf8(kReassignQuestion), kNeedsYes)) return kRefused;
-    auto dm = openUnit(programDir, code);
-    const Reassignment result = ReassignAccountCode(dm->ConnectMain, oldCode, newCode, progressLine());
+    auto workspace = openUnit(programDir, code);
+    const Reassignment result = reassignAccountCode(workspace->unit, oldCode, newCode, progressLine());
     if (result.outcome.ok()) printRow({QString::number(result.debitLines), QString::number(result.creditLines)});
     return finish(result.outcome);
 }
@@ -116,8 +120,8 @@ int runLearned(const QString& programDir, QStringList words) {
     if (verb != QLatin1String("rebuild")) throw UsageError("unknown learned command: " + verb.toStdString());
     const int code = unitCode(args);
     if (!confirmedByYes(args, QString::fromUtf8(kRebuildLearnedQuestion), kNeedsYes)) return kRefused;
-    auto dm = openUnit(programDir, code);
-    return finish(RebuildLearnedLists(dm->ConnectMain, progressLine()));
+    auto workspace = openUnit(programDir, code);
+    return finish(rebuildLearnedLists(workspace->unit, progressLine()));
 }
 
 // The usage of the journal verbs made here is listed with the learned group.
@@ -139,7 +143,7 @@ const CommandGroup learnedGroup{
     "  learned rebuild CODE --yes           rebuild the learned accounts and descriptions from the journal\n",
     runLearned};
 
-} // namespace
+}  // namespace
 
 // The journal verbs of this file; -1 when `verb` is none of them.
 int runJournalMaintenance(const QString& programDir, const QString& verb, const Args& args) {
@@ -151,4 +155,4 @@ int runJournalMaintenance(const QString& programDir, const QString& verb, const 
     return -1;
 }
 
-} // namespace mdr::cli
+}  // namespace mdr::cli

@@ -67,17 +67,18 @@ int runPrint(const QString& programDir, QStringList words) {
     if (!vouchers && !journalBook && report != QLatin1String("accounts") && report != QLatin1String("subaccounts"))
         throw UsageError("unknown report: " + report.toStdString());
 
-    auto dm = openUnit(programDir, code);
-    if (report == QLatin1String("accounts")) return finish(print::runAccountListPrint(dm->ConnectMain), pdf);
-    if (report == QLatin1String("subaccounts")) return finish(print::runSubAccountListPrint(dm->ConnectMain), pdf);
+    auto workspace = openUnit(programDir, code);
+    if (report == QLatin1String("accounts")) return finish(print::runAccountListPrint(workspace->unit), pdf);
+    if (report == QLatin1String("subaccounts")) return finish(print::runSubAccountListPrint(workspace->unit), pdf);
 
-    const AggregationPeriod stored = openAggregationPeriod(dm->ConnectMain, dm->state, QDate::currentDate());
+    const AggregationPeriod stored = openAggregationPeriod(workspace->unit, workspace->state, QDate::currentDate());
     const QDate from = typedDate(args, "from", stored.from);
     const QDate to = typedDate(args, "to", stored.to);
-    JournalPrintChoices choices = readJournalPrintChoices(dm->ConnectHM);
+    JournalPrintChoices choices = readJournalPrintChoices(workspace->master);
     if (journalBook) {
         const int pageBreak = choiceOption(args, "page-break", 2, choices.pageBreak);
-        return finish(print::runJournalBookPrint(dm->ConnectHM, dm->ConnectMain, dm->state, from, to, pageBreak), pdf);
+        return finish(
+            print::runJournalBookPrint(workspace->master, workspace->unit, workspace->state, from, to, pageBreak), pdf);
     }
     choices.form = choiceOption(args, "form", kVoucherFormCount, choices.form);
     choices.order = choiceOption(args, "order", 2, choices.order);
@@ -85,7 +86,8 @@ int runPrint(const QString& programDir, QStringList words) {
     choices.kinds = choiceOption(args, "kinds", 2, choices.kinds);
     if (args.has(QStringLiteral("from-number"))) choices.fromNumber = args.option(QStringLiteral("from-number"));
     if (args.has(QStringLiteral("to-number"))) choices.toNumber = args.option(QStringLiteral("to-number"));
-    return finish(print::runVoucherPrint(dm->ConnectHM, dm->ConnectMain, dm->state, {choices, from, to}), pdf);
+    return finish(print::runVoucherPrint(workspace->master, workspace->unit, workspace->state, {choices, from, to}),
+                  pdf);
 }
 
 const CommandGroup printGroup{
@@ -105,6 +107,6 @@ const CommandGroup printGroup{
     "                                       choices used are stored as the print dialogs store them.\n",
     runPrint};
 
-} // namespace
+}  // namespace
 
-} // namespace mdr::cli
+}  // namespace mdr::cli

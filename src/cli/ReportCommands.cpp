@@ -69,13 +69,14 @@ int runTrialBalance(const QString& programDir, QStringList words) {
     const int code = unitCode(args);
     const TrialBalanceTab tab = statementOption(args);
     const ZeroRows zero = hideZero(args) ? ZeroRows::Hide : ZeroRows::Show;
-    auto dm = openUnit(programDir, code);
+    auto workspace = openUnit(programDir, code);
 
     QStringList captions;
     for (const TrialBalanceColumn& column : trialBalanceColumns(tab)) captions << column.caption;
     printRow(captions);
-    for (const TrialBalanceRow& row : trialBalanceRows(dm->ConnectMain, tab, zero)) printRow(trialBalanceTexts(row, tab));
-    const TrialBalanceTotals totals = trialBalanceTotals(dm->ConnectMain, tab);
+    for (const TrialBalanceRow& row : trialBalanceRows(workspace->unit, tab, zero))
+        printRow(trialBalanceTexts(row, tab));
+    const TrialBalanceTotals totals = trialBalanceTotals(workspace->unit, tab);
     printRow({QString::fromUtf8(kDebitTotal), footerAmount(totals.debit), QString::fromUtf8(kCreditTotal),
               footerAmount(totals.credit)});
     return kDone;
@@ -90,17 +91,17 @@ int runSummary(const QString& programDir, QStringList words) {
     const int code = unitCode(args);
     const QString account = args.positional(1, "ACCOUNT");
     const bool hide = hideZero(args);
-    auto dm = openUnit(programDir, code);
-    if (!summaryAccount(dm->ConnectMain, account, subAccounts)) return kRefused;
+    auto workspace = openUnit(programDir, code);
+    if (!summaryAccount(workspace->unit, account, subAccounts)) return kRefused;
 
     if (subAccounts) {
-        const std::vector<SubAccountSummaryRow> rows = subAccountSummaryRows(dm->ConnectMain, account);
+        const std::vector<SubAccountSummaryRow> rows = subAccountSummaryRows(workspace->unit, account);
         printRow(subAccountSummaryCaptions());
         for (const SubAccountSummaryRow& row : rows) printRow(subAccountSummaryTexts(row));
         printRow(subAccountSummaryFooter(rows));
         return kDone;
     }
-    const std::vector<DescriptionSummaryRow> rows = descriptionSummaryRows(dm->ConnectMain, account, hide);
+    const std::vector<DescriptionSummaryRow> rows = descriptionSummaryRows(workspace->unit, account, hide);
     printRow(descriptionSummaryCaptions());
     for (const DescriptionSummaryRow& row : rows) printRow(descriptionSummaryTexts(row));
     printRow(descriptionSummaryFooter(rows));
@@ -143,7 +144,7 @@ const CommandGroup summaryGroup{
     "                                       仕訳明細印刷 of one description of the summary\n",
     runSummary};
 
-} // namespace
+}  // namespace
 
 // The prints of the trial balance and the summaries for mdrE5cli print; -1 when `report` is
 // none of them.
@@ -159,26 +160,28 @@ int runBookPrint(const QString& programDir, const QString& report, const Args& a
     if (printA || printB) {
         const TrialBalanceTab tab = statementOption(args);
         const ZeroRows zero = hideZero(args) ? ZeroRows::Hide : ZeroRows::Show;
-        auto dm = openUnit(programDir, code);
-        return finishPrint(printA ? print::runTrialBalancePrintA(dm->ConnectMain, dm->state, tab, zero)
-                                  : print::runTrialBalancePrintB(dm->ConnectMain, dm->state, tab, zero),
+        auto workspace = openUnit(programDir, code);
+        return finishPrint(printA ? print::runTrialBalancePrintA(workspace->unit, workspace->state, tab, zero)
+                                  : print::runTrialBalancePrintB(workspace->unit, workspace->state, tab, zero),
                            pdf);
     }
     const QString account = args.positional(1, "ACCOUNT");
     const bool hide = hideZero(args);
     if (details && !args.has(QStringLiteral("description"))) throw UsageError("missing --description TEXT");
-    auto dm = openUnit(programDir, code);
-    const std::optional<TrialBalanceRow> row = summaryAccount(dm->ConnectMain, account, subAccounts);
+    auto workspace = openUnit(programDir, code);
+    const std::optional<TrialBalanceRow> row = summaryAccount(workspace->unit, account, subAccounts);
     if (!row) return kRefused;
     if (subAccounts)
-        return finishPrint(print::runSubAccountSummaryPrint(dm->ConnectMain, dm->state, account, row->name), pdf);
+        return finishPrint(print::runSubAccountSummaryPrint(workspace->unit, workspace->state, account, row->name),
+                           pdf);
     if (descriptions)
-        return finishPrint(
-            print::runDescriptionSummaryPrint(dm->ConnectMain, dm->state, account, RemoveSpaces(row->name), hide), pdf);
-    buildDescriptionDetails(dm->ConnectHM, dm->ConnectMain, account);
-    return finishPrint(print::runDescriptionDetailPrint(dm->ConnectHM, dm->ConnectMain, dm->state,
+        return finishPrint(print::runDescriptionSummaryPrint(workspace->unit, workspace->state, account,
+                                                             removeSpaces(row->name), hide),
+                           pdf);
+    buildDescriptionDetails(workspace->master, workspace->unit, account);
+    return finishPrint(print::runDescriptionDetailPrint(workspace->master, workspace->unit, workspace->state,
                                                         args.option(QStringLiteral("description"))),
                        pdf);
 }
 
-} // namespace mdr::cli
+}  // namespace mdr::cli

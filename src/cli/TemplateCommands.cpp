@@ -26,8 +26,8 @@ QString number(const std::optional<int>& value) { return QString::number(value.v
 
 int templateList(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
-    auto dm = openUnit(programDir, code);
-    for (const MemorizedTemplate& entry : MemorizedVouchers(dm->ConnectMain).list())
+    auto workspace = openUnit(programDir, code);
+    for (const MemorizedTemplate& entry : MemorizedVouchers(workspace->unit).list())
         printRow({QString::number(entry.ID), entry.Name, QString::number(entry.lineCount)});
     return kDone;
 }
@@ -40,17 +40,17 @@ int templateStore(const QString& programDir, const Args& args) {
     const QString name = args.option(QStringLiteral("name"));
     if (name.size() > kTemplateNameLength) throw UsageError("NAME is limited to 20 characters");
 
-    auto dm = openUnit(programDir, code);
-    VoucherEntry entry(dm->state, dm->ConnectHM, dm->ConnectMain);
+    auto workspace = openUnit(programDir, code);
+    VoucherEntry entry(workspace->state, workspace->master, workspace->unit);
     if (!entry.list().contains(sno)) {
         message(QString::fromUtf8(kNoSuchVoucher).arg(sno));
         return kRefused;
     }
-    entry.ShowScreen();
-    entry.OpenForCorrection(sno);
+    entry.prepareEntryTables();
+    entry.openForCorrection(sno);
 
-    MemorizedVouchers templates(dm->ConnectMain);
-    Transaction transaction(dm->ConnectMain);  // the list row and the lines together
+    MemorizedVouchers templates(workspace->unit);
+    Transaction transaction(workspace->unit);  // the list row and the lines together
     MemorizedTemplate added{id, name};
     if (!templates.exists(id))
         templates.add(added);
@@ -65,25 +65,42 @@ int templateStore(const QString& programDir, const Args& args) {
 int templateRead(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     const int id = templateId(args);
-    auto dm = openUnit(programDir, code);
-    MemorizedVouchers templates(dm->ConnectMain);
+    auto workspace = openUnit(programDir, code);
+    MemorizedVouchers templates(workspace->unit);
     if (!templates.exists(id)) {
         message(QString::fromUtf8(kNoSuchTemplate).arg(id));
         return kRefused;
     }
-    VoucherEntry entry(dm->state, dm->ConnectHM, dm->ConnectMain);
+    VoucherEntry entry(workspace->state, workspace->master, workspace->unit);
     entry.NewEntryMode = 1;
-    entry.ShowScreen();
-    entry.FirstActivation();
+    entry.prepareEntryTables();
+    entry.firstActivation();
     const int read = templates.read(id, entry.VoucherLines);
-    entry.RefillEntryTable();
-    const std::vector<EntryRow> rows = ReadEntryRows(dm->ConnectHM);
+    entry.refillEntryTable();
+    const std::vector<EntryRow> rows = readEntryRows(workspace->master);
     for (int i = 0; i < read && i < static_cast<int>(rows.size()); ++i) {
         const EntryRow& row = rows[i];
-        printRow({QString::number(row.SNo), QString::number(row.Sub_No), row.Lcode, row.Lkamoku, row.LHcode,
-                  row.LHkamoku, amountText(row.LKingaku), row.LflgS, row.LkubunS.trimmed(), row.Rcode, row.Rkamoku,
-                  row.RHcode, row.RHkamoku, amountText(row.RKingaku), row.RflgS, row.RkubunS.trimmed(), row.tekiyou1,
-                  row.tekiyou2, number(row.flgU), number(row.flgV), number(row.flgW)});
+        printRow({QString::number(row.SNo),
+                  QString::number(row.Sub_No),
+                  row.Lcode,
+                  row.Lkamoku,
+                  row.LHcode,
+                  row.LHkamoku,
+                  amountText(row.LKingaku),
+                  row.LflgS,
+                  row.LkubunS.trimmed(),
+                  row.Rcode,
+                  row.Rkamoku,
+                  row.RHcode,
+                  row.RHkamoku,
+                  amountText(row.RKingaku),
+                  row.RflgS,
+                  row.RkubunS.trimmed(),
+                  row.tekiyou1,
+                  row.tekiyou2,
+                  number(row.flgU),
+                  number(row.flgV),
+                  number(row.flgW)});
     }
     return kDone;
 }
@@ -92,8 +109,8 @@ int templateDelete(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     const int id = templateId(args);
     if (!confirmedByYes(args, QString::fromUtf8(kDeleteQuestion), kDeleteNeedsYes)) return kRefused;
-    auto dm = openUnit(programDir, code);
-    if (!MemorizedVouchers(dm->ConnectMain).remove(id)) {
+    auto workspace = openUnit(programDir, code);
+    if (!MemorizedVouchers(workspace->unit).remove(id)) {
         message(QString::fromUtf8(kNoSuchTemplate).arg(id));
         return kRefused;
     }
@@ -122,6 +139,6 @@ const CommandGroup templateGroup{
     "  template delete CODE ID --yes        delete a template with its lines\n",
     runTemplate};
 
-} // namespace
+}  // namespace
 
-} // namespace mdr::cli
+}  // namespace mdr::cli

@@ -17,17 +17,17 @@ int runInit(const QString& programDir, QStringList words) {
         message(QStringLiteral("フォルダを作成できません: ") + programDir);
         return kRefused;
     }
-    TDM dm(programDir);
+    Workspace workspace(programDir);
     Database master;
-    master.open(dm.masterPath());
+    master.open(workspace.masterPath());
     createHeadM(master);
-    HMTable(master);
+    createMasterTables(master);
     return kDone;
 }
 
 int unitList(const QString& programDir) {
-    auto dm = openProgram(programDir);
-    for (const UnitRow& row : UnitRegistry(dm->ConnectHM).list())
+    auto workspace = openProgram(programDir);
+    for (const UnitRow& row : UnitRegistry(workspace->master).list())
         printRow({QString::number(row.code), row.name, row.path});
     return kDone;
 }
@@ -38,10 +38,10 @@ int unitAdd(const QString& programDir, const Args& args) {
     QString folder = args.positional(2, "FOLDER");
     if (name.size() > 40) throw UsageError("NAME is limited to 40 characters");
     if (folder.size() > 99) throw UsageError("FOLDER is limited to 100 characters");
-    auto dm = openProgram(programDir);
-    UnitRegistry registry(dm->ConnectHM);
+    auto workspace = openProgram(programDir);
+    UnitRegistry registry(workspace->master);
     registry.ensureRows();
-    if (!registry.addUnit(dm->state.ProgramDir, {code, name, folder})) {
+    if (!registry.addUnit(workspace->state.programDir, {code, name, folder})) {
         message(QStringLiteral("会計は１０件までしか登録できません。"));
         return kRefused;
     }
@@ -55,8 +55,8 @@ int unitSetup(const QString& programDir, const Args& args) {
         fiscalStart = QDate::fromString(args.option(QStringLiteral("fiscal-start")), Qt::ISODate);
         if (!fiscalStart.isValid()) throw UsageError("--fiscal-start must be a date YYYY-MM-DD");
     }
-    auto dm = openUnit(programDir, code);
-    const Database& unit = dm->ConnectMain;
+    auto workspace = openUnit(programDir, code);
+    const Database& unit = workspace->unit;
     HeadSettings head = beginInitialSettings(unit, QDate::currentDate());
     InitialSettingsChoice choice{head.calendarMode != 0 ? 1 : 0, head.taxMode, head.taxBasis, head.rounding};
     auto option = [&](const char* name, int low, int high, int current) {
@@ -68,15 +68,15 @@ int unitSetup(const QString& programDir, const Args& args) {
     choice.taxBasis = option("tax-basis", 0, 1, choice.taxBasis);
     choice.rounding = option("rounding", 0, 2, choice.rounding);
     if (fiscalStart.isValid()) setFiscalStart(unit, fiscalStart);
-    finishInitialSettings(unit, dm->ConnectHM, choice, dm->state);
-    dm->Setcfg();
+    finishInitialSettings(unit, workspace->master, choice, workspace->state);
+    workspace->loadTaxSettings();
     return kDone;
 }
 
 int unitShow(const QString& programDir, const Args& args) {
     int code = parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE");
-    auto dm = openUnit(programDir, code);
-    Statement row = dm->ConnectMain.prepare(QStringLiteral("SELECT * FROM Head LIMIT 1"));
+    auto workspace = openUnit(programDir, code);
+    Statement row = workspace->unit.prepare(QStringLiteral("SELECT * FROM Head LIMIT 1"));
     if (!row.step()) return kDone;
     for (int i = 0; i < row.columnCount(); ++i)
         printLine(row.columnName(i) + QLatin1Char('=') + (row.isNull(i) ? QString() : row.text(i)));
@@ -93,18 +93,17 @@ int runUnit(const QString& programDir, QStringList words) {
     throw UsageError("unknown unit command: " + verb.toStdString());
 }
 
-const CommandGroup initGroup{"init", "  init                                 create or complete HM.db in the program folder\n",
-                             runInit};
-const CommandGroup unitGroup{
-    "unit",
-    "  unit list                            registered units: code, name, folder\n"
-    "  unit add CODE NAME FOLDER            register a unit and create its folder\n"
-    "  unit setup CODE [--fiscal-start YYYY-MM-DD] [--calendar 0|1] [--tax-mode 0|1|2]\n"
-    "                  [--tax-basis 0|1] [--rounding 0|1|2]\n"
-    "                                       select a unit and store its initial settings\n"
-    "  unit show CODE                       the unit's settings as column=value lines\n",
-    runUnit};
+const CommandGroup initGroup{
+    "init", "  init                                 create or complete HM.db in the program folder\n", runInit};
+const CommandGroup unitGroup{"unit",
+                             "  unit list                            registered units: code, name, folder\n"
+                             "  unit add CODE NAME FOLDER            register a unit and create its folder\n"
+                             "  unit setup CODE [--fiscal-start YYYY-MM-DD] [--calendar 0|1] [--tax-mode 0|1|2]\n"
+                             "                  [--tax-basis 0|1] [--rounding 0|1|2]\n"
+                             "                                       select a unit and store its initial settings\n"
+                             "  unit show CODE                       the unit's settings as column=value lines\n",
+                             runUnit};
 
-} // namespace
+}  // namespace
 
-} // namespace mdr::cli
+}  // namespace mdr::cli

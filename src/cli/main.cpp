@@ -2,8 +2,8 @@
 
 #include "cli/Commands.h"
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -14,7 +14,7 @@ void printUsage() {
     for (const mdr::cli::CommandGroup* group : mdr::cli::commandGroups()) std::fputs(group->usage, stderr);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     // The printed reports measure their text with the fonts: a GUI application, off screen

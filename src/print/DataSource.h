@@ -33,4 +33,4 @@ private:
     QVector<QVariantMap> rows_;
 };
 
-} // namespace mdr::print
+}  // namespace mdr::print

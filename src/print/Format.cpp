@@ -65,8 +65,10 @@ struct PictureSection {
         PictureSection section;
         bool inDecimals = false;
         auto literal = [&section](const QString& piece) {
-            if (section.hasDigits) section.suffix += piece;
-            else section.prefix += piece;
+            if (section.hasDigits)
+                section.suffix += piece;
+            else
+                section.prefix += piece;
         };
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
@@ -78,8 +80,10 @@ struct PictureSection {
             } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
                 section.hasDigits = true;
                 if (inDecimals) {
-                    if (c == QLatin1Char('0')) ++section.requiredDecimals;
-                    else ++section.optionalDecimals;
+                    if (c == QLatin1Char('0'))
+                        ++section.requiredDecimals;
+                    else
+                        ++section.optionalDecimals;
                 } else if (c == QLatin1Char('0')) {
                     ++section.minimumWholeDigits;
                 }
@@ -137,7 +141,7 @@ QString plainText(const QVariant& value) {
     return value.toString();
 }
 
-} // namespace
+}  // namespace
 
 std::optional<Money> toMoney(const QVariant& value) {
     if (value.metaType() == QMetaType::fromType<Money>()) return value.value<Money>();
@@ -147,14 +151,14 @@ std::optional<Money> toMoney(const QVariant& value) {
 
 QDate toDate(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate();
-    case QMetaType::QDateTime:
-        return value.toDateTime().date();
-    case QMetaType::QString:
-        return QDate::fromString(value.toString().left(10), Qt::ISODate);
-    default:
-        return QDate();
+        case QMetaType::QDate:
+            return value.toDate();
+        case QMetaType::QDateTime:
+            return value.toDateTime().date();
+        case QMetaType::QString:
+            return QDate::fromString(value.toString().left(10), Qt::ISODate);
+        default:
+            return QDate();
     }
 }
 
@@ -167,8 +171,10 @@ Format Format::number(const QString& printfStyle) {
     format.kind_ = Kind::Number;
     const QChar type = match.captured(2).at(0).toLower();
     format.separators_ = type == QLatin1Char('n');
-    if (type == QLatin1Char('d')) format.decimals_ = 0;
-    else format.decimals_ = match.captured(1).isEmpty() ? 2 : match.captured(1).toInt();
+    if (type == QLatin1Char('d'))
+        format.decimals_ = 0;
+    else
+        format.decimals_ = match.captured(1).isEmpty() ? 2 : match.captured(1).toInt();
     return format;
 }
 
@@ -197,48 +203,48 @@ Format Format::headingDate(int calendarMode, int kubun) {
 QString Format::apply(const QVariant& value) const {
     if (!value.isValid() || value.isNull()) return QString();
     switch (kind_) {
-    case Kind::Plain:
-        return plainText(value);
-    case Kind::Number: {
-        const std::optional<Money> amount = toMoney(value);
-        if (!amount) return plainText(value);
-        const Rounded rounded = roundTo(*amount, decimals_);
-        if (rounded.isZero() && zeroEmpty_) return QString();
-        QString whole = QString::number(rounded.whole);
-        if (separators_) whole = withSeparators(whole);
-        return (rounded.negative ? QStringLiteral("-") : QString()) + whole +
-               (rounded.fraction.isEmpty() ? QString() : QLatin1Char('.') + rounded.fraction);
-    }
-    case Kind::Picture: {
-        const std::optional<Money> amount = toMoney(value);
-        if (!amount) return plainText(value);
-        const QStringList sections = splitSections(pattern_);
-        const PictureSection positive = PictureSection::parse(sections.at(0));
-        const Rounded asPositive = roundTo(*amount, positive.decimals());
-        if (asPositive.isZero()) {
-            if (zeroEmpty_) return QString();
-            if (sections.size() >= 3 && !sections.at(2).isEmpty())
-                return PictureSection::parse(sections.at(2)).print(roundTo(Money(), 0));
-            return positive.print(asPositive);
+        case Kind::Plain:
+            return plainText(value);
+        case Kind::Number: {
+            const std::optional<Money> amount = toMoney(value);
+            if (!amount) return plainText(value);
+            const Rounded rounded = roundTo(*amount, decimals_);
+            if (rounded.isZero() && zeroEmpty_) return QString();
+            QString whole = QString::number(rounded.whole);
+            if (separators_) whole = withSeparators(whole);
+            return (rounded.negative ? QStringLiteral("-") : QString()) + whole +
+                   (rounded.fraction.isEmpty() ? QString() : QLatin1Char('.') + rounded.fraction);
         }
-        if (!asPositive.negative) return positive.print(asPositive);
-        if (sections.size() >= 2 && !sections.at(1).isEmpty()) {
-            const PictureSection negative = PictureSection::parse(sections.at(1));
-            return negative.print(roundTo(*amount, negative.decimals()));
+        case Kind::Picture: {
+            const std::optional<Money> amount = toMoney(value);
+            if (!amount) return plainText(value);
+            const QStringList sections = splitSections(pattern_);
+            const PictureSection positive = PictureSection::parse(sections.at(0));
+            const Rounded asPositive = roundTo(*amount, positive.decimals());
+            if (asPositive.isZero()) {
+                if (zeroEmpty_) return QString();
+                if (sections.size() >= 3 && !sections.at(2).isEmpty())
+                    return PictureSection::parse(sections.at(2)).print(roundTo(Money(), 0));
+                return positive.print(asPositive);
+            }
+            if (!asPositive.negative) return positive.print(asPositive);
+            if (sections.size() >= 2 && !sections.at(1).isEmpty()) {
+                const PictureSection negative = PictureSection::parse(sections.at(1));
+                return negative.print(roundTo(*amount, negative.decimals()));
+            }
+            const QString text = positive.print(asPositive);
+            return text.isEmpty() ? text : QLatin1Char('-') + text;
         }
-        const QString text = positive.print(asPositive);
-        return text.isEmpty() ? text : QLatin1Char('-') + text;
-    }
-    case Kind::Date: {
-        const QDate date = toDate(value);
-        return date.isValid() ? formatDatePicture(pattern_, date) : plainText(value);
-    }
-    case Kind::HeadingDate: {
-        const QDate date = toDate(value);
-        return date.isValid() ? DspDate(calendarMode_, kubun_, date) : plainText(value);
-    }
+        case Kind::Date: {
+            const QDate date = toDate(value);
+            return date.isValid() ? formatDatePicture(pattern_, date) : plainText(value);
+        }
+        case Kind::HeadingDate: {
+            const QDate date = toDate(value);
+            return date.isValid() ? displayDate(calendarMode_, kubun_, date) : plainText(value);
+        }
     }
     return QString();
 }
 
-} // namespace mdr::print
+}  // namespace mdr::print

@@ -40,7 +40,7 @@ public:
     // A date by a picture of formatDatePicture ("yyyy-mm-dd", ggee"年"mm"月"dd"日").
     static Format date(const QString& picture);
 
-    // A heading date as DspDate writes it: kubun 0 "…現在", 1 "…より", 2 "…まで", in the calendar
+    // A heading date as displayDate writes it: kubun 0 "…現在", 1 "…より", 2 "…まで", in the calendar
     // mode of the unit (0 era, 1 Western).
     static Format headingDate(int calendarMode, int kubun);
 
@@ -69,4 +69,4 @@ std::optional<Money> toMoney(const QVariant& value);
 // A value as a date: QDate, QDateTime, or text "yyyy-mm-dd"; an invalid date otherwise.
 QDate toDate(const QVariant& value);
 
-} // namespace mdr::print
+}  // namespace mdr::print

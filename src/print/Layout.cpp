@@ -131,9 +131,7 @@ private:
     void startPage(int continuingLevels);
     void finishPage();
     void newPage(int continuingLevels);
-    bool printsOn(const Band& band, int number) const {
-        return band.isPresent() && (number > 1 || band.onFirstPage);
-    }
+    bool printsOn(const Band& band, int number) const { return band.isPresent() && (number > 1 || band.onFirstPage); }
     double bodyBottom(int number) const {
         return printable_.bottom() - (printsOn(report_.pageFooter, number) ? report_.pageFooter.height : 0);
     }
@@ -276,15 +274,20 @@ PreparedBand Layouter::prepare(const Band& band, BandRole role, int row, SumScop
             text = *cellStyle.text;
         } else {
             switch (cell.kind) {
-            case Cell::Kind::Text: text = cell.label; break;
-            case Cell::Kind::Field: text = cell.format.apply(rowContext.value(cell.fieldName)); break;
-            case Cell::Kind::Computed:
-                text = cell.compute ? cell.format.apply(cell.compute(rowContext)) : QString();
-                break;
-            case Cell::Kind::Sum:
-                text = cell.format.apply(QVariant::fromValue(rowContext.sum(cell.fieldName)));
-                break;
-            default: break;
+                case Cell::Kind::Text:
+                    text = cell.label;
+                    break;
+                case Cell::Kind::Field:
+                    text = cell.format.apply(rowContext.value(cell.fieldName));
+                    break;
+                case Cell::Kind::Computed:
+                    text = cell.compute ? cell.format.apply(cell.compute(rowContext)) : QString();
+                    break;
+                case Cell::Kind::Sum:
+                    text = cell.format.apply(QVariant::fromValue(rowContext.sum(cell.fieldName)));
+                    break;
+                default:
+                    break;
             }
         }
         if (role == BandRole::Detail && cell.suppressRepeats) {
@@ -349,10 +352,12 @@ void Layouter::draw(const PreparedBand& prepared, double left, double top, doubl
 
         const QColor fill = cellStyle.background.value_or(cell.background);
         if (fill.isValid()) target.fills.push_back({rect, fill});
-        if (cell.frameEdges & Qt::TopEdge) target.lines.push_back({QLineF(rect.topLeft(), rect.topRight()), cell.lineWidth, cell.lineColor});
+        if (cell.frameEdges & Qt::TopEdge)
+            target.lines.push_back({QLineF(rect.topLeft(), rect.topRight()), cell.lineWidth, cell.lineColor});
         if (cell.frameEdges & Qt::BottomEdge)
             target.lines.push_back({QLineF(rect.bottomLeft(), rect.bottomRight()), cell.lineWidth, cell.lineColor});
-        if (cell.frameEdges & Qt::LeftEdge) target.lines.push_back({QLineF(rect.topLeft(), rect.bottomLeft()), cell.lineWidth, cell.lineColor});
+        if (cell.frameEdges & Qt::LeftEdge)
+            target.lines.push_back({QLineF(rect.topLeft(), rect.bottomLeft()), cell.lineWidth, cell.lineColor});
         if (cell.frameEdges & Qt::RightEdge)
             target.lines.push_back({QLineF(rect.topRight(), rect.bottomRight()), cell.lineWidth, cell.lineColor});
         if (cell.kind == Cell::Kind::Box) continue;
@@ -363,8 +368,10 @@ void Layouter::draw(const PreparedBand& prepared, double left, double top, doubl
         const double block = lines.size() * height;
         const double inset = 0.3;
         double y = rect.center().y() - block / 2;
-        if (cell.alignment & Qt::AlignTop) y = rect.top() + inset;
-        else if (cell.alignment & Qt::AlignBottom) y = rect.bottom() - inset - block;
+        if (cell.alignment & Qt::AlignTop)
+            y = rect.top() + inset;
+        else if (cell.alignment & Qt::AlignBottom)
+            y = rect.bottom() - inset - block;
         const Qt::Alignment alignment = (cell.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
         const QRectF inner = rect.adjusted(cell.padding, 0, -cell.padding, 0);
         for (const QString& line : lines) {
@@ -516,7 +523,8 @@ double Layouter::measureGroup(int level, int first, int last) {
             height += heightOf(report_.detail, BandRole::Detail, row, {0, row}) / std::max(report_.detail.columns, 1);
         for (int inner = groupCount() - 1; inner > level; --inner) {
             if (row == last || startsGroup_[inner][row + 1])
-                height += heightOf(report_.groups.at(inner).footer, BandRole::GroupFooter, row, {innerFirst[inner], row});
+                height +=
+                    heightOf(report_.groups.at(inner).footer, BandRole::GroupFooter, row, {innerFirst[inner], row});
         }
     }
     height += heightOf(report_.groups.at(level).footer, BandRole::GroupFooter, last, {first, last});
@@ -539,7 +547,7 @@ QRectF scaled(const QRectF& rect, double scale, QPointF offset) {
     return QRectF(rect.topLeft() * scale + offset, rect.size() * scale);
 }
 
-} // namespace
+}  // namespace
 
 QStringList LaidOutPage::textList() const {
     QStringList list;
@@ -560,9 +568,7 @@ double textWidth(const TextFont& font, const QString& text) {
     return metricsOf(font).horizontalAdvance(text) * kMmPerDot;
 }
 
-double lineHeight(const TextFont& font) {
-    return metricsOf(font).lineSpacing() * kMmPerDot;
-}
+double lineHeight(const TextFont& font) { return metricsOf(font).lineSpacing() * kMmPerDot; }
 
 LaidOutReport layoutReport(const ReportDefinition& report, const DataSource& rows) {
     return Layouter(report, rows).run();
@@ -576,10 +582,8 @@ LaidOutReport twoPagesPerSheet(const LaidOutReport& report, Paper sheet) {
     const QSizeF page = report.size();
     const QSizeF portrait = paperSize(sheet, Orientation::Portrait);
     // One above the other on the upright sheet, or side by side on the sheet turned.
-    const double stackedScale =
-        std::min({1.0, portrait.width() / page.width(), portrait.height() / 2 / page.height()});
-    const double besideScale =
-        std::min({1.0, portrait.height() / 2 / page.width(), portrait.width() / page.height()});
+    const double stackedScale = std::min({1.0, portrait.width() / page.width(), portrait.height() / 2 / page.height()});
+    const double besideScale = std::min({1.0, portrait.height() / 2 / page.width(), portrait.width() / page.height()});
     const bool stacked = stackedScale >= besideScale;
     const double scale = stacked ? stackedScale : besideScale;
 
@@ -588,8 +592,8 @@ LaidOutReport twoPagesPerSheet(const LaidOutReport& report, Paper sheet) {
     result.paper = sheet;
     result.orientation = stacked ? Orientation::Portrait : Orientation::Landscape;
     const QSizeF sheetSize = result.size();
-    const QSizeF slot = stacked ? QSizeF(sheetSize.width(), sheetSize.height() / 2)
-                                : QSizeF(sheetSize.width() / 2, sheetSize.height());
+    const QSizeF slot =
+        stacked ? QSizeF(sheetSize.width(), sheetSize.height() / 2) : QSizeF(sheetSize.width() / 2, sheetSize.height());
     const QPointF centring((slot.width() - page.width() * scale) / 2, (slot.height() - page.height() * scale) / 2);
 
     for (int index = 0; index < report.pageCount(); ++index) {
@@ -619,4 +623,4 @@ LaidOutReport twoPagesPerSheet(const LaidOutReport& report, Paper sheet) {
     return result;
 }
 
-} // namespace mdr::print
+}  // namespace mdr::print

@@ -73,4 +73,4 @@ QFont toQFont(const TextFont& font);
 double textWidth(const TextFont& font, const QString& text);
 double lineHeight(const TextFont& font);
 
-} // namespace mdr::print
+}  // namespace mdr::print

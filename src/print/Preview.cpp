@@ -45,4 +45,4 @@ int previewReport(QWidget* parent, const LaidOutReport& report, const DialogRunn
     return run ? run(dialog) : dialog.exec();
 }
 
-} // namespace mdr::print
+}  // namespace mdr::print

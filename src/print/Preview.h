@@ -20,4 +20,4 @@ bool printReport(QPrinter& printer, const LaidOutReport& report);
 using DialogRunner = std::function<int(QDialog&)>;
 int previewReport(QWidget* parent, const LaidOutReport& report, const DialogRunner& run = {});
 
-} // namespace mdr::print
+}  // namespace mdr::print

@@ -12,14 +12,20 @@ namespace {
 
 const QString kPdfNotWritten = QStringLiteral("PDFファイルを作成できませんでした。\n%1\n%2");
 
-} // namespace
+}  // namespace
 
 QPageLayout pageLayoutOf(const LaidOutReport& report) {
     QPageSize::PageSizeId id = QPageSize::A4;
     switch (report.paper) {
-    case Paper::A4: id = QPageSize::A4; break;
-    case Paper::A5: id = QPageSize::A5; break;
-    case Paper::B5: id = QPageSize::JisB5; break;
+        case Paper::A4:
+            id = QPageSize::A4;
+            break;
+        case Paper::A5:
+            id = QPageSize::A5;
+            break;
+        case Paper::B5:
+            id = QPageSize::JisB5;
+            break;
     }
     QPageLayout layout(QPageSize(id),
                        report.orientation == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
@@ -90,4 +96,4 @@ Outcome writePdf(const QString& path, const LaidOutReport& report) {
     return Outcome::done();
 }
 
-} // namespace mdr::print
+}  // namespace mdr::print

@@ -26,4 +26,4 @@ QImage renderPage(const LaidOutReport& report, int index, int dpi = 150);
 // Writes the report as a PDF with its fonts embedded.
 Outcome writePdf(const QString& path, const LaidOutReport& report);
 
-} // namespace mdr::print
+}  // namespace mdr::print

@@ -7,16 +7,20 @@ namespace mdr::print {
 QSizeF paperSize(Paper paper, Orientation orientation) {
     QSizeF portrait;
     switch (paper) {
-    case Paper::A4: portrait = QSizeF(210, 297); break;
-    case Paper::A5: portrait = QSizeF(148, 210); break;
-    case Paper::B5: portrait = QSizeF(182, 257); break;
+        case Paper::A4:
+            portrait = QSizeF(210, 297);
+            break;
+        case Paper::A5:
+            portrait = QSizeF(148, 210);
+            break;
+        case Paper::B5:
+            portrait = QSizeF(182, 257);
+            break;
     }
     return orientation == Orientation::Portrait ? portrait : portrait.transposed();
 }
 
-QRectF PageSetup::printableRect() const {
-    return QRectF(QPointF(0, 0), size()).marginsRemoved(margins);
-}
+QRectF PageSetup::printableRect() const { return QRectF(QPointF(0, 0), size()).marginsRemoved(margins); }
 
 Cell Cell::text(const QRectF& rect, const QString& text) {
     Cell cell;
@@ -87,7 +91,8 @@ RowContext::RowContext(const DataSource* data, const QVariantMap* parameters, in
     : data_(data), parameters_(parameters), row_(row), pageNumber_(pageNumber) {}
 
 QVariant RowContext::value(const QString& field) const {
-    if (data_ && row_ >= 0 && row_ < data_->rowCount() && data_->hasField(row_, field)) return data_->value(row_, field);
+    if (data_ && row_ >= 0 && row_ < data_->rowCount() && data_->hasField(row_, field))
+        return data_->value(row_, field);
     if (parameters_) return parameters_->value(field);
     return QVariant();
 }
@@ -104,4 +109,4 @@ QVariant RowContext::next(const QString& field) const {
 
 Money RowContext::sum(const QString& field) const { return sum_ ? sum_(field) : Money(); }
 
-} // namespace mdr::print
+}  // namespace mdr::print

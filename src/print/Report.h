@@ -99,8 +99,8 @@ struct Cell {
     TextFont font;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QColor textColor = Qt::black;
-    QColor background;   // invalid: none
-    Qt::Edges frameEdges;  // sides of the cell that are ruled
+    QColor background;       // invalid: none
+    Qt::Edges frameEdges;    // sides of the cell that are ruled
     double lineWidth = 0.2;  // mm, rules and frames
     QColor lineColor = Qt::black;
     TextFit fit = TextFit::Clip;
@@ -118,27 +118,63 @@ struct Cell {
     static Cell box(const QRectF& rect, double width = 0.2);
     static Cell shade(const QRectF& rect, const QColor& color);
 
-    Cell& named(const QString& cellName) { name = cellName; return *this; }
-    Cell& size(double points) { font.pointSize = points; return *this; }
-    Cell& bold(bool on = true) { font.bold = on; return *this; }
-    Cell& mincho() { font.family = kMincho; return *this; }
+    Cell& named(const QString& cellName) {
+        name = cellName;
+        return *this;
+    }
+    Cell& size(double points) {
+        font.pointSize = points;
+        return *this;
+    }
+    Cell& bold(bool on = true) {
+        font.bold = on;
+        return *this;
+    }
+    Cell& mincho() {
+        font.family = kMincho;
+        return *this;
+    }
     Cell& left() { return horizontal(Qt::AlignLeft); }
     Cell& right() { return horizontal(Qt::AlignRight); }
     Cell& center() { return horizontal(Qt::AlignHCenter); }
     Cell& top() { return vertical(Qt::AlignTop); }
     Cell& bottom() { return vertical(Qt::AlignBottom); }
-    Cell& color(const QColor& color) { textColor = color; return *this; }
-    Cell& fill(const QColor& color) { background = color; return *this; }
+    Cell& color(const QColor& color) {
+        textColor = color;
+        return *this;
+    }
+    Cell& fill(const QColor& color) {
+        background = color;
+        return *this;
+    }
     Cell& frame(Qt::Edges edges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge) {
         frameEdges = edges;
         return *this;
     }
-    Cell& width(double mm) { lineWidth = mm; return *this; }
-    Cell& wrap() { fit = TextFit::Wrap; return *this; }
-    Cell& shrink() { fit = TextFit::Shrink; return *this; }
-    Cell& hidden() { visible = false; return *this; }
-    Cell& noRepeats() { suppressRepeats = true; return *this; }
-    Cell& zeroAsEmpty() { format.zeroAsEmpty(); return *this; }
+    Cell& width(double mm) {
+        lineWidth = mm;
+        return *this;
+    }
+    Cell& wrap() {
+        fit = TextFit::Wrap;
+        return *this;
+    }
+    Cell& shrink() {
+        fit = TextFit::Shrink;
+        return *this;
+    }
+    Cell& hidden() {
+        visible = false;
+        return *this;
+    }
+    Cell& noRepeats() {
+        suppressRepeats = true;
+        return *this;
+    }
+    Cell& zeroAsEmpty() {
+        format.zeroAsEmpty();
+        return *this;
+    }
 
 private:
     Cell& horizontal(Qt::Alignment flag) {
@@ -162,8 +198,8 @@ struct CellStyle {
 };
 
 struct BandStyle {
-    bool visible = true;  // false: the band is left out and takes no room (a hidden row)
-    QColor background;    // fills the band across its width behind the cells
+    bool visible = true;              // false: the band is left out and takes no room (a hidden row)
+    QColor background;                // fills the band across its width behind the cells
     QHash<QString, CellStyle> cells;  // by Cell::name
 
     CellStyle& cell(const QString& name) { return cells[name]; }
@@ -190,7 +226,7 @@ struct Band {
     double height = 0;
     QVector<Cell> cells;
     QColor background;
-    bool canGrow = false;     // taller when a wrapped text needs it; cells reaching the bottom stretch
+    bool canGrow = false;  // taller when a wrapped text needs it; cells reaching the bottom stretch
     StyleHook style;
     bool onFirstPage = true;  // page header and page footer: printed on the first page too
     int columns = 1;          // detail: rows placed across `columns` columns, then down
@@ -229,7 +265,7 @@ struct Group {
 struct ReportDefinition {
     QString name;  // window title of the preview, title of the PDF
     PageSetup page;
-    Band title;       // top of the first page, above the page header
+    Band title;  // top of the first page, above the page header
     Band pageHeader;
     QVector<Group> groups;
     Band detail;
@@ -266,4 +302,4 @@ private:
     std::function<Money(const QString&)> sum_;
 };
 
-} // namespace mdr::print
+}  // namespace mdr::print

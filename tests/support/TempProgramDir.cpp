@@ -10,7 +10,7 @@ TempProgramDir::TempProgramDir(bool completeMaster) {
     Database db;
     openMaster(db);
     createHeadM(db);
-    if (completeMaster) HMTable(db);
+    if (completeMaster) createMasterTables(db);
 }
 
 void TempProgramDir::openMaster(Database& db) const { db.open(dir_.filePath(QStringLiteral("HM.db"))); }
@@ -19,8 +19,8 @@ QString TempProgramDir::makeUnit(const QString& name, Database& db) const {
     QString folder = dir_.filePath(name) + QLatin1Char('/');
     QDir().mkpath(folder);
     db.open(folder + QStringLiteral("mdrE5Data.db"));
-    MainTable(db);
+    createOrUpgradeUnitTables(db);
     return folder;
 }
 
-} // namespace mdr::test
+}  // namespace mdr::test

@@ -24,4 +24,4 @@ private:
     QTemporaryDir dir_;
 };
 
-} // namespace mdr::test
+}  // namespace mdr::test

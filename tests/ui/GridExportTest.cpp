@@ -55,7 +55,7 @@ protected:
 
 TEST_F(GridExportTest, WritesVisibleColumnsInShownOrderWithoutGaps) {
     Dialogs::queueAnswer(true);
-    ASSERT_TRUE(ExportGridToExcel(nullptr, &grid, QStringLiteral("仕訳一覧表")));
+    ASSERT_TRUE(exportGridToExcel(nullptr, &grid, QStringLiteral("仕訳一覧表")));
     EXPECT_EQ(Dialogs::shownTexts(), QStringList{QStringLiteral("Excelに出力しますか？")});
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/仕訳一覧表.xlsx")));
@@ -84,7 +84,7 @@ TEST_F(GridExportTest, AFileStillOpenInAnApplicationIsLeftAlone) {
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
     Dialogs::queueAnswer(true);
-    const bool exported = ExportGridToExcel(nullptr, &grid, QStringLiteral("月別"));
+    const bool exported = exportGridToExcel(nullptr, &grid, QStringLiteral("月別"));
     QFile::remove(lockFile);
     ASSERT_TRUE(exported);
     ASSERT_EQ(opened.size(), 1);
@@ -93,7 +93,7 @@ TEST_F(GridExportTest, AFileStillOpenInAnApplicationIsLeftAlone) {
 
 TEST_F(GridExportTest, NoExportsNothing) {
     Dialogs::queueAnswer(false);
-    EXPECT_FALSE(ExportGridToExcel(nullptr, &grid, QStringLiteral("試算表")));
+    EXPECT_FALSE(exportGridToExcel(nullptr, &grid, QStringLiteral("試算表")));
     EXPECT_EQ(Dialogs::shownTexts(), QStringList{QStringLiteral("Excelに出力しますか？")});
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -101,7 +101,7 @@ TEST_F(GridExportTest, NoExportsNothing) {
 TEST_F(GridExportTest, SaysSoWhenNoApplicationOpensTheFile) {
     openerSucceeds = false;
     Dialogs::queueAnswer(true);
-    EXPECT_FALSE(ExportGridToExcel(nullptr, &grid, QStringLiteral("元帳")));
+    EXPECT_FALSE(exportGridToExcel(nullptr, &grid, QStringLiteral("元帳")));
     EXPECT_EQ(Dialogs::shownTexts(),
               (QStringList{QStringLiteral("Excelに出力しますか？"), QStringLiteral("Excelを起動できません。")}));
 }
@@ -111,7 +111,7 @@ TEST_F(GridExportTest, ReportsARecordThatCannotBeWrittenAndGoesOn) {
     addRow({QStringLiteral("3"), QStringLiteral("z"), QString(40000, u'長'), QStringLiteral("5")});
     addRow({QStringLiteral("4"), QStringLiteral("w"), QStringLiteral("雑費"), QStringLiteral("7")});
     Dialogs::queueAnswer(true);
-    ASSERT_TRUE(ExportGridToExcel(nullptr, &grid, QStringLiteral("仕訳一覧表")));
+    ASSERT_TRUE(exportGridToExcel(nullptr, &grid, QStringLiteral("仕訳一覧表")));
     EXPECT_EQ(Dialogs::shownTexts(),
               (QStringList{QStringLiteral("Excelに出力しますか？"), QStringLiteral("エラー発生　レコードID 3")}));
 
@@ -122,5 +122,5 @@ TEST_F(GridExportTest, ReportsARecordThatCannotBeWrittenAndGoesOn) {
     EXPECT_EQ(sheet.text(QStringLiteral("C5")), QStringLiteral("雑費"));
 }
 
-} // namespace
-} // namespace mdr::ui
+}  // namespace
+}  // namespace mdr::ui

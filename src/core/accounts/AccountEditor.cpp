@@ -37,7 +37,7 @@ AccountRow readRow(const Statement& row) {
 
 void bindRow(Statement& statement, const AccountRow& row) {
     statement.bind(":code", textValue(row.code))
-        .bind(":name", textValue(TruncateMB(row.name, kNameLength)))
+        .bind(":name", textValue(truncateUtf16(row.name, kNameLength)))
         .bind(":a", optionalValue(row.flgA))
         .bind(":b", optionalValue(row.flgB))
         .bind(":c", optionalValue(row.flgC))
@@ -46,17 +46,24 @@ void bindRow(Statement& statement, const AccountRow& row) {
         .bind(":f", optionalValue(row.flgF));
 }
 
-} // namespace
+}  // namespace
 
 std::optional<int>& AccountRow::flag(AccountField field) {
     switch (field) {
-    case AccountField::FlgA: return flgA;
-    case AccountField::FlgB: return flgB;
-    case AccountField::FlgC: return flgC;
-    case AccountField::FlgD: return flgD;
-    case AccountField::FlgE: return flgE;
-    case AccountField::FlgF: return flgF;
-    default: break;
+        case AccountField::FlgA:
+            return flgA;
+        case AccountField::FlgB:
+            return flgB;
+        case AccountField::FlgC:
+            return flgC;
+        case AccountField::FlgD:
+            return flgD;
+        case AccountField::FlgE:
+            return flgE;
+        case AccountField::FlgF:
+            return flgF;
+        default:
+            break;
     }
     throw std::invalid_argument("AccountRow::flag: not a flag column");
 }
@@ -65,21 +72,31 @@ std::optional<int> AccountRow::flag(AccountField field) const { return const_cas
 
 std::optional<FieldLimit> fieldLimit(AccountField field) {
     switch (field) {
-    case AccountField::FlgA: return FieldLimit{0, 5};
-    case AccountField::FlgB: return FieldLimit{1, 3};
-    case AccountField::FlgC: return FieldLimit{0, 1};
-    case AccountField::FlgE: return FieldLimit{1, 50};
-    case AccountField::FlgD: return FieldLimit{1, 1};
-    case AccountField::FlgF: return FieldLimit{1, 12};
-    default: return std::nullopt;
+        case AccountField::FlgA:
+            return FieldLimit{0, 5};
+        case AccountField::FlgB:
+            return FieldLimit{1, 3};
+        case AccountField::FlgC:
+            return FieldLimit{0, 1};
+        case AccountField::FlgE:
+            return FieldLimit{1, 50};
+        case AccountField::FlgD:
+            return FieldLimit{1, 1};
+        case AccountField::FlgF:
+            return FieldLimit{1, 12};
+        default:
+            return std::nullopt;
     }
 }
 
 int fieldMaxLength(AccountField field) {
     switch (field) {
-    case AccountField::Code: return 5;
-    case AccountField::Name: return kNameLength;
-    default: return 0;
+        case AccountField::Code:
+            return 5;
+        case AccountField::Name:
+            return kNameLength;
+        default:
+            return 0;
     }
 }
 
@@ -119,8 +136,8 @@ Outcome checkBeforeSave(const AccountRow& row, int codeLength) {
 }
 
 QList<AccountRow> loadAccounts(const Database& unit) {
-    Statement rows =
-        unit.prepare(QStringLiteral("SELECT rowid, %1 FROM kamoku ORDER BY code, rowid").arg(QString::fromUtf8(kColumns)));
+    Statement rows = unit.prepare(
+        QStringLiteral("SELECT rowid, %1 FROM kamoku ORDER BY code, rowid").arg(QString::fromUtf8(kColumns)));
     QList<AccountRow> accounts;
     while (rows.step()) accounts << readRow(rows);
     return accounts;
@@ -142,8 +159,9 @@ Outcome saveAccount(const Database& unit, AccountRow& row, int codeLength) {
     if (taken.step()) return Outcome::warning(QString::fromUtf8(kAccountCodeTaken));
 
     if (row.rowId == 0) {
-        Statement insert = unit.prepare(QStringLiteral(
-            "INSERT INTO kamoku (%1) VALUES (:code, :name, :a, :b, :c, :d, :e, :f)").arg(QString::fromUtf8(kColumns)));
+        Statement insert =
+            unit.prepare(QStringLiteral("INSERT INTO kamoku (%1) VALUES (:code, :name, :a, :b, :c, :d, :e, :f)")
+                             .arg(QString::fromUtf8(kColumns)));
         bindRow(insert, row);
         insert.run();
         row.rowId = unit.lastInsertRowId();
@@ -155,7 +173,7 @@ Outcome saveAccount(const Database& unit, AccountRow& row, int codeLength) {
         update.bind(":id", row.rowId);
         update.run();
     }
-    row.name = TruncateMB(row.name, kNameLength);
+    row.name = truncateUtf16(row.name, kNameLength);
     return Outcome::done();
 }
 
@@ -172,20 +190,20 @@ int deleteAccountsWithoutCode(const Database& unit) {
 const QList<CsvField>& accountCsvFields() {
     static const QList<CsvField> fields = {
         {QStringLiteral("code"), QStringLiteral("科目コード")}, {QStringLiteral("科目名"), QStringLiteral("科目名")},
-        {QStringLiteral("FlgA"), QStringLiteral("FlgA")},        {QStringLiteral("FlgB"), QStringLiteral("FlgB")},
-        {QStringLiteral("FlgC"), QStringLiteral("FlgC")},        {QStringLiteral("FlgD"), QStringLiteral("補助科目")},
-        {QStringLiteral("FlgE"), QStringLiteral("小科目")},      {QStringLiteral("FlgF"), QStringLiteral("消費税")}};
+        {QStringLiteral("FlgA"), QStringLiteral("FlgA")},       {QStringLiteral("FlgB"), QStringLiteral("FlgB")},
+        {QStringLiteral("FlgC"), QStringLiteral("FlgC")},       {QStringLiteral("FlgD"), QStringLiteral("補助科目")},
+        {QStringLiteral("FlgE"), QStringLiteral("小科目")},     {QStringLiteral("FlgF"), QStringLiteral("消費税")}};
     return fields;
 }
 
 Outcome exportAccountsCsv(const Database& unit, const QString& file) {
-    return SaveTableAsCsv(unit, file, QStringLiteral("kamoku"), accountCsvFields(), {QStringLiteral("code")});
+    return saveTableAsCsv(unit, file, QStringLiteral("kamoku"), accountCsvFields(), {QStringLiteral("code")});
 }
 
 CsvLoadResult importAccountsCsv(const Database& unit, const QString& file) {
     QStringList columns;
     for (const CsvField& field : accountCsvFields()) columns << field.column;
-    return LoadCsvIntoTable(unit, file, QStringLiteral("kamoku"), columns, 0);
+    return loadCsvIntoTable(unit, file, QStringLiteral("kamoku"), columns, 0);
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -82,8 +82,8 @@ int deleteAccountsWithoutCode(const Database& unit);
 const QList<CsvField>& accountCsvFields();
 // Writes kamoku in code order into `file`, replacing it (the caller asks first).
 Outcome exportAccountsCsv(const Database& unit, const QString& file);
-// Replaces every row of kamoku by the lines of `file` (LoadCsvIntoTable, mode 0), in one
+// Replaces every row of kamoku by the lines of `file` (loadCsvIntoTable, mode 0), in one
 // transaction. Rows without a code stay until deleteAccountsWithoutCode.
 CsvLoadResult importAccountsCsv(const Database& unit, const QString& file);
 
-} // namespace mdr
+}  // namespace mdr

@@ -19,9 +19,9 @@ QString templateFolder(const QString& programDir) {
 }
 
 const QStringList& templateFields() {
-    static const QStringList fields = {
-        QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"), QStringLiteral("FlgB"),
-        QStringLiteral("FlgC"), QStringLiteral("FlgE"), QStringLiteral("FlgD"), QStringLiteral("FlgF")};
+    static const QStringList fields = {QStringLiteral("code"), QStringLiteral("科目名"), QStringLiteral("FlgA"),
+                                       QStringLiteral("FlgB"), QStringLiteral("FlgC"),   QStringLiteral("FlgE"),
+                                       QStringLiteral("FlgD"), QStringLiteral("FlgF")};
     return fields;
 }
 
@@ -62,13 +62,13 @@ QStringList splitTemplateLine(const QString& line) {
     return values;
 }
 
-int CreateDataTBL(const Database& unit, const QString& programDir, int templateIndex) {
+int loadChartTemplate(const Database& unit, const QString& programDir, int templateIndex) {
     if (templateIndex < 0 || templateIndex >= kTemplateCount)
-        throw std::out_of_range("CreateDataTBL: template index must be 0 to 5");
+        throw std::out_of_range("loadChartTemplate: template index must be 0 to 5");
 
     const QString file = templateFolder(programDir) + templateFileName(templateIndex);
     if (QFileInfo(file).isFile()) {
-        CsvLoadResult loaded = LoadCsvIntoTable(unit, file, QStringLiteral("kamoku"), templateFields(), 0);
+        CsvLoadResult loaded = loadCsvIntoTable(unit, file, QStringLiteral("kamoku"), templateFields(), 0);
         return loaded.appended + loaded.updated;
     }
 
@@ -76,10 +76,9 @@ int CreateDataTBL(const Database& unit, const QString& programDir, int templateI
     QStringList columns;
     for (const QString& field : fields) columns << quoteIdentifier(field);
     Transaction transaction(unit);
-    Statement insert = unit.prepare(
-        QStringLiteral("INSERT INTO kamoku (%1) VALUES (%2)")
-            .arg(columns.join(QLatin1Char(',')),
-                 QStringList(fields.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+    Statement insert = unit.prepare(QStringLiteral("INSERT INTO kamoku (%1) VALUES (%2)")
+                                        .arg(columns.join(QLatin1Char(',')),
+                                             QStringList(fields.size(), QStringLiteral("?")).join(QLatin1Char(','))));
     const QStringList lines = builtInTemplateText(templateIndex).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     int stored = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -98,7 +97,7 @@ int CreateDataTBL(const Database& unit, const QString& programDir, int templateI
 Outcome loadTemplateIntoEmptyChart(const Database& unit, const QString& programDir, int templateIndex) {
     if (!chartIsEmpty(unit)) return Outcome::warning(QString::fromUtf8(kChartNotEmpty));
     try {
-        CreateDataTBL(unit, programDir, templateIndex);
+        loadChartTemplate(unit, programDir, templateIndex);
     } catch (const DbError& error) {
         return Outcome::error(QString::fromUtf8(kTemplateLoadFailed) + QLatin1Char('\n') + error.message());
     }
@@ -115,4 +114,4 @@ std::optional<QString> templateFileText(const QString& programDir, int templateI
     return text;
 }
 
-} // namespace mdr
+}  // namespace mdr

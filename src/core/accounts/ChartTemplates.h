@@ -41,20 +41,19 @@ QStringList splitTemplateLine(const QString& line);
 
 // Loads template `templateIndex` into the kamoku table of `unit`. When the template file
 // templateFolder(programDir) + templateFileName(templateIndex) exists, it is loaded with
-// LoadCsvIntoTable in mode 0 (all rows of kamoku are deleted first); otherwise the rows of the
+// loadCsvIntoTable in mode 0 (all rows of kamoku are deleted first); otherwise the rows of the
 // built-in text are appended, an empty value storing NULL. Everything runs in one transaction.
 //
 // Returns the number of rows stored. Throws DbError when the database refuses a statement
 // (for example a code already present when a built-in template is appended to a non-empty
 // kamoku) or the template file cannot be read; nothing is changed then. Throws
 // std::out_of_range for an index outside 0 to 5.
-int CreateDataTBL(const Database& unit, const QString& programDir, int templateIndex);
+int loadChartTemplate(const Database& unit, const QString& programDir, int templateIndex);
 
-inline constexpr char kChartNotEmpty[] =
-    "勘定科目は登録済みです。ひな型は勘定科目のない会計にだけ読み込めます。";
+inline constexpr char kChartNotEmpty[] = "勘定科目は登録済みです。ひな型は勘定科目のない会計にだけ読み込めます。";
 inline constexpr char kTemplateLoadFailed[] = "勘定科目のひな型を読み込めませんでした。";
 
-// The template choice: loads template `templateIndex` (0 to 5) with CreateDataTBL into the
+// The template choice: loads template `templateIndex` (0 to 5) with loadChartTemplate into the
 // unit's kamoku when it has no rows. A chart that already has rows is refused with
 // kChartNotEmpty and left alone; a load the database or the file refuses gives
 // kTemplateLoadFailed with the reason, and nothing is changed.
@@ -65,4 +64,4 @@ Outcome loadTemplateIntoEmptyChart(const Database& unit, const QString& programD
 // or cannot be read. For viewing only.
 std::optional<QString> templateFileText(const QString& programDir, int templateIndex);
 
-} // namespace mdr
+}  // namespace mdr

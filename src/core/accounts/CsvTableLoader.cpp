@@ -14,7 +14,7 @@ namespace mdr {
 
 namespace {
 
-const QString kLoader = QStringLiteral("LoadCsvIntoTable");
+const QString kLoader = QStringLiteral("loadCsvIntoTable");
 
 // The lines of the file that end in CR, each split into its values.
 QList<QStringList> parseLines(const QString& text) {
@@ -44,7 +44,7 @@ QList<QStringList> parseLines(const QString& text) {
 
 struct Column {
     QString name;
-    int width = 0; // characters; 0 when the type has no width
+    int width = 0;  // characters; 0 when the type has no width
 };
 
 struct Target {
@@ -53,16 +53,14 @@ struct Target {
 };
 
 int declaredWidth(const QString& type) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*(?:N?VAR)?CHAR(?:ACTER)?\s*\(\s*(\d+)\s*\))"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(QStringLiteral(R"(^\s*(?:N?VAR)?CHAR(?:ACTER)?\s*\(\s*(\d+)\s*\))"),
+                                            QRegularExpression::CaseInsensitiveOption);
     QRegularExpressionMatch match = pattern.match(type);
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
 Target resolveTarget(const Database& db, const QString& table, const QStringList& fields) {
-    Statement info =
-        db.prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(:table)"));
+    Statement info = db.prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(:table)"));
     info.bind(":table", table);
     QList<Column> tableColumns;
     QString rowIdColumn;
@@ -71,13 +69,11 @@ Target resolveTarget(const Database& db, const QString& table, const QStringList
         Column column{info.text(0), declaredWidth(info.text(1))};
         if (info.integer(2) > 0) {
             ++keyColumns;
-            if (info.text(1).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
-                rowIdColumn = column.name;
+            if (info.text(1).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) rowIdColumn = column.name;
         }
         tableColumns << column;
     }
-    if (tableColumns.isEmpty())
-        throw DbError(db.path(), kLoader, QStringLiteral("no table %1").arg(table));
+    if (tableColumns.isEmpty()) throw DbError(db.path(), kLoader, QStringLiteral("no table %1").arg(table));
     if (keyColumns != 1) rowIdColumn.clear();
 
     Target target;
@@ -85,16 +81,13 @@ Target resolveTarget(const Database& db, const QString& table, const QStringList
         target.columns = tableColumns;
     } else {
         for (const QString& field : fields) {
-            auto found = std::find_if(tableColumns.begin(), tableColumns.end(), [&](const Column& c) {
-                return c.name.compare(field, Qt::CaseInsensitive) == 0;
-            });
+            auto found = std::find_if(tableColumns.begin(), tableColumns.end(),
+                                      [&](const Column& c) { return c.name.compare(field, Qt::CaseInsensitive) == 0; });
             if (found == tableColumns.end())
-                throw DbError(db.path(), kLoader,
-                              QStringLiteral("no column %1 in table %2").arg(field, table));
+                throw DbError(db.path(), kLoader, QStringLiteral("no column %1 in table %2").arg(field, table));
             for (const Column& taken : std::as_const(target.columns))
                 if (taken.name == found->name)
-                    throw DbError(db.path(), kLoader,
-                                  QStringLiteral("column %1 listed twice").arg(field));
+                    throw DbError(db.path(), kLoader, QStringLiteral("column %1 listed twice").arg(field));
             target.columns << *found;
         }
     }
@@ -122,11 +115,10 @@ public:
             names << quoteIdentifier(target_.columns[k].name);
             bound << storedValue(target_.columns[k], values[k]);
         }
-        QString sql = names.isEmpty()
-                          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_)
-                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(table_, names.join(QLatin1Char(',')),
-                                     QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table_)
+                                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                            .arg(table_, names.join(QLatin1Char(',')),
+                                                 QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
         run(sql, bound);
     }
 
@@ -156,17 +148,14 @@ public:
         }
         if (assignments.isEmpty()) return true;
         bound << rowId;
-        run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                .arg(table_, assignments.join(QStringLiteral(", "))),
+        run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table_, assignments.join(QStringLiteral(", "))),
             bound);
         return true;
     }
 
 private:
     qsizetype firstWritable() const { return target_.firstIsRowId ? 1 : 0; }
-    qsizetype writableCount(const QStringList& values) const {
-        return std::min(values.size(), target_.columns.size());
-    }
+    qsizetype writableCount(const QStringList& values) const { return std::min(values.size(), target_.columns.size()); }
 
     Statement& statement(const QString& sql) {
         auto found = statements_.find(sql);
@@ -186,14 +175,13 @@ private:
     std::map<QString, Statement> statements_;
 };
 
-} // namespace
+}  // namespace
 
-CsvLoadResult LoadCsvIntoTable(const Database& db, const QString& file, const QString& table,
-                               const QStringList& fields, int mode) {
-    if (mode < 0 || mode > 3) throw std::invalid_argument("LoadCsvIntoTable: mode must be 0 to 3");
+CsvLoadResult loadCsvIntoTable(const Database& db, const QString& file, const QString& table, const QStringList& fields,
+                               int mode) {
+    if (mode < 0 || mode > 3) throw std::invalid_argument("loadCsvIntoTable: mode must be 0 to 3");
     Target target = resolveTarget(db, table, fields);
-    if (mode > target.columns.size())
-        throw std::invalid_argument("LoadCsvIntoTable: more key fields than fields");
+    if (mode > target.columns.size()) throw std::invalid_argument("loadCsvIntoTable: more key fields than fields");
 
     CsvLoadResult result;
     QFileInfo info(file);
@@ -221,4 +209,4 @@ CsvLoadResult LoadCsvIntoTable(const Database& db, const QString& file, const QS
     return result;
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -34,7 +34,7 @@ struct CsvLoadResult {
 // Throws DbError when the table or a field does not exist, when the file cannot be read, or
 // when the database refuses a statement; the table is left as it was. Throws
 // std::invalid_argument for a mode outside 0 to 3 or more key fields than fields.
-CsvLoadResult LoadCsvIntoTable(const Database& db, const QString& file, const QString& table,
-                               const QStringList& fields, int mode);
+CsvLoadResult loadCsvIntoTable(const Database& db, const QString& file, const QString& table, const QStringList& fields,
+                               int mode);
 
-} // namespace mdr
+}  // namespace mdr

@@ -10,13 +10,13 @@ namespace mdr {
 
 namespace {
 
-const QString kWriter = QStringLiteral("SaveTableAsCsv");
+const QString kWriter = QStringLiteral("saveTableAsCsv");
 
 bool isNumericType(const QString& declared) {
     static const QStringList numeric = {
-        QStringLiteral("INTEGER"), QStringLiteral("INT"), QStringLiteral("SMALLINT"), QStringLiteral("BIGINT"),
-        QStringLiteral("WORD"), QStringLiteral("FLOAT"), QStringLiteral("REAL"), QStringLiteral("DOUBLE"),
-        QStringLiteral("MONEY"), QStringLiteral("CURRENCY"), QStringLiteral("AUTOINC")};
+        QStringLiteral("INTEGER"), QStringLiteral("INT"),      QStringLiteral("SMALLINT"), QStringLiteral("BIGINT"),
+        QStringLiteral("WORD"),    QStringLiteral("FLOAT"),    QStringLiteral("REAL"),     QStringLiteral("DOUBLE"),
+        QStringLiteral("MONEY"),   QStringLiteral("CURRENCY"), QStringLiteral("AUTOINC")};
     const QString base = declared.section(QLatin1Char('('), 0, 0).trimmed();
     return numeric.contains(base, Qt::CaseInsensitive);
 }
@@ -33,9 +33,8 @@ QList<std::pair<QString, QString>> tableColumns(const Database& db, const QStrin
 
 const std::pair<QString, QString>& findColumn(const Database& db, const QList<std::pair<QString, QString>>& columns,
                                               const QString& table, const QString& name) {
-    auto found = std::find_if(columns.begin(), columns.end(), [&](const auto& column) {
-        return column.first.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    auto found = std::find_if(columns.begin(), columns.end(),
+                              [&](const auto& column) { return column.first.compare(name, Qt::CaseInsensitive) == 0; });
     if (found == columns.end())
         throw DbError(db.path(), kWriter, QStringLiteral("no column %1 in table %2").arg(name, table));
     return *found;
@@ -47,9 +46,9 @@ QString quoted(const QString& text) {
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
-} // namespace
+}  // namespace
 
-Outcome SaveTableAsCsv(const Database& db, const QString& file, const QString& table, const QList<CsvField>& fields,
+Outcome saveTableAsCsv(const Database& db, const QString& file, const QString& table, const QList<CsvField>& fields,
                        const QStringList& orderBy) {
     const auto columns = tableColumns(db, table);
     QStringList selected;
@@ -66,9 +65,9 @@ Outcome SaveTableAsCsv(const Database& db, const QString& file, const QString& t
     order << QStringLiteral("rowid");
 
     QString text = header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    Statement rows = db.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                    .arg(selected.join(QLatin1Char(',')), quoteIdentifier(table),
-                                         order.join(QLatin1Char(','))));
+    Statement rows =
+        db.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                       .arg(selected.join(QLatin1Char(',')), quoteIdentifier(table), order.join(QLatin1Char(','))));
     while (rows.step()) {
         QStringList values;
         for (int k = 0; k < selected.size(); ++k) {
@@ -86,4 +85,4 @@ Outcome SaveTableAsCsv(const Database& db, const QString& file, const QString& t
     return Outcome::done();
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -1,6 +1,6 @@
 #pragma once
 // Writes the rows of a table to a comma-separated text file in the Japanese code page, the
-// counterpart of LoadCsvIntoTable.
+// counterpart of loadCsvIntoTable.
 
 #include "common/Outcome.h"
 #include "store/Database.h"
@@ -28,7 +28,7 @@ struct CsvField {
 //
 // The columns of `fields` and `orderBy` must exist in the table (DbError otherwise). A file
 // that cannot be written gives an error outcome naming it and leaves an existing file as it was.
-Outcome SaveTableAsCsv(const Database& db, const QString& file, const QString& table, const QList<CsvField>& fields,
+Outcome saveTableAsCsv(const Database& db, const QString& file, const QString& table, const QList<CsvField>& fields,
                        const QStringList& orderBy);
 
-} // namespace mdr
+}  // namespace mdr

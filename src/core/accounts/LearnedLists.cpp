@@ -48,9 +48,9 @@ struct StoredRow {
 
 // The group's rows in position order; `valueColumn` is read along.
 QVector<StoredRow> readGroup(const Database& db, const Group& group, const QString& valueColumn) {
-    Statement query = db.prepare(QStringLiteral("SELECT rowid, %1, %2 FROM %3%4 ORDER BY %1, rowid")
-                                     .arg(group.positionColumn, quoteIdentifier(valueColumn), group.table,
-                                          group.whereClause()));
+    Statement query =
+        db.prepare(QStringLiteral("SELECT rowid, %1, %2 FROM %3%4 ORDER BY %1, rowid")
+                       .arg(group.positionColumn, quoteIdentifier(valueColumn), group.table, group.whereClause()));
     group.bindKeys(query);
     QVector<StoredRow> rows;
     while (query.step()) rows.push_back({query.int64(0), query.value(1), query.text(2)});
@@ -76,8 +76,8 @@ int freePosition(const Database& db, const Group& group) {
 // Gives the rows, in the order listed, the positions 1, 2, 3, ... The rows first pass through
 // negative positions, so that no row is ever set to a position another row still holds.
 void assignPositions(const Database& db, const Group& group, const QVector<qint64>& rowids) {
-    Statement update =
-        db.prepare(QStringLiteral("UPDATE %1 SET %2 = :position WHERE rowid = :rowid").arg(group.table, group.positionColumn));
+    Statement update = db.prepare(
+        QStringLiteral("UPDATE %1 SET %2 = :position WHERE rowid = :rowid").arg(group.table, group.positionColumn));
     for (int i = 0; i < rowids.size(); ++i) update.bind(":position", -(i + 1)).bind(":rowid", rowids[i]).run();
     for (int i = 0; i < rowids.size(); ++i) update.bind(":position", i + 1).bind(":rowid", rowids[i]).run();
 }
@@ -110,22 +110,22 @@ void deleteAndRenumber(const Database& db, const Group& group, int position, con
 }
 
 QVector<LearnedAccount> accountsOf(const Database& db, const Group& group, const QString& codeColumn) {
-    Statement query = db.prepare(QStringLiteral("SELECT w.%1, w.%2, k.\"科目名\" FROM %3 AS w "
-                                                "LEFT JOIN kamoku AS k ON k.code = w.%2%4 ORDER BY w.%1, w.rowid")
-                                     .arg(group.positionColumn, codeColumn, group.table,
-                                          group.where.isEmpty() ? QString()
-                                                                : QStringLiteral(" WHERE w.") + group.where));
+    Statement query =
+        db.prepare(QStringLiteral("SELECT w.%1, w.%2, k.\"科目名\" FROM %3 AS w "
+                                  "LEFT JOIN kamoku AS k ON k.code = w.%2%4 ORDER BY w.%1, w.rowid")
+                       .arg(group.positionColumn, codeColumn, group.table,
+                            group.where.isEmpty() ? QString() : QStringLiteral(" WHERE w.") + group.where));
     group.bindKeys(query);
     QVector<LearnedAccount> rows;
     while (query.step()) rows.push_back({query.integer(0), query.text(1), query.text(2)});
     return rows;
 }
 
-} // namespace
+}  // namespace
 
-QString DescriptionToStore(const QString& text) {
+QString descriptionToStore(const QString& text) {
     const qsizetype slash = text.indexOf(fullWidthSlash);
-    return TruncateMB(slash < 0 ? text : text.left(slash + 1), kLearnedDescriptionLength);
+    return truncateUtf16(slash < 0 ? text : text.left(slash + 1), kLearnedDescriptionLength);
 }
 
 // --- WKTBL0 ---
@@ -213,7 +213,8 @@ const QString descriptionColumn = QStringLiteral("摘要名");
 // The rowid of the row at `position` in the group; 0 when there is none.
 qint64 rowAt(const Database& db, const Group& group, std::optional<int> position) {
     if (!position) return 0;
-    Statement find = db.prepare(QStringLiteral("SELECT rowid FROM TEKIYOU WHERE %1 AND RenNo = :position").arg(group.where));
+    Statement find =
+        db.prepare(QStringLiteral("SELECT rowid FROM TEKIYOU WHERE %1 AND RenNo = :position").arg(group.where));
     group.bindKeys(find);
     find.bind(":position", *position);
     return find.step() ? find.int64(0) : 0;
@@ -227,14 +228,14 @@ void updateDescription(const Database& db, qint64 rowid, const QString& stored) 
 // Adds a row after the last one of the group; its position and rowid.
 std::pair<int, qint64> appendDescription(const Database& db, const Group& group, const QString& stored) {
     const int position = freePosition(db, group);  // the number of rows + 1 in a renumbered group
-    Statement add = db.prepare(
-        QStringLiteral("INSERT INTO TEKIYOU (code1, code2, RenNo, \"摘要名\") VALUES (:debit, :credit, :position, :text)"));
+    Statement add = db.prepare(QStringLiteral(
+        "INSERT INTO TEKIYOU (code1, code2, RenNo, \"摘要名\") VALUES (:debit, :credit, :position, :text)"));
     group.bindKeys(add);
     add.bind(":position", position).bind(":text", stored).run();
     return {position, db.lastInsertRowId()};
 }
 
-} // namespace
+}  // namespace
 
 QVector<LearnedDescription> LearnedLists::descriptions(const QString& debitCode, const QString& creditCode) const {
     QVector<LearnedDescription> rows;
@@ -246,7 +247,7 @@ QVector<LearnedDescription> LearnedLists::descriptions(const QString& debitCode,
 std::optional<int> LearnedLists::saveDescription(const QString& debitCode, const QString& creditCode,
                                                  std::optional<int> position, const QString& text) const {
     const Group group = descriptionGroup(debitCode, creditCode);
-    const QString stored = DescriptionToStore(text);
+    const QString stored = descriptionToStore(text);
     Transaction transaction(unit_);
     if (const qint64 rowid = rowAt(unit_, group, position)) {
         if (!stored.isEmpty()) updateDescription(unit_, rowid, stored);  // the grid does not empty a description
@@ -262,7 +263,7 @@ std::optional<int> LearnedLists::saveDescription(const QString& debitCode, const
 QString LearnedLists::chooseDescription(const QString& debitCode, const QString& creditCode,
                                         std::optional<int> position, const QString& text) const {
     const Group group = descriptionGroup(debitCode, creditCode);
-    const QString stored = DescriptionToStore(text);
+    const QString stored = descriptionToStore(text);
     if (stored.isEmpty()) return {};
     Transaction transaction(unit_);
     qint64 rowid = rowAt(unit_, group, position);
@@ -286,4 +287,4 @@ void LearnedLists::removeHalfWrittenRows() const {
     transaction.commit();
 }
 
-} // namespace mdr
+}  // namespace mdr

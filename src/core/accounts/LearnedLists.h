@@ -26,26 +26,26 @@ inline constexpr int kLearnedDescriptionLength = 60;
 
 // The form in which a description is learned: the text up to and including its first
 // full-width slash "／" ("水道代／６月分" is learned as "水道代／"), the whole text when it has
-// none, then cut to kLearnedDescriptionLength characters. (AfterSlash in TextRoutines is the
+// none, then cut to kLearnedDescriptionLength characters. (afterSlash in TextRoutines is the
 // opposite cut: what follows the slash.)
-QString DescriptionToStore(const QString& text);
+QString descriptionToStore(const QString& text);
 
 // One row of WKTBL0, or of one debit account's group in WKTBL1.
 struct LearnedAccount {
-    int position = 0;   // renNo
-    QString code;       // code1 in WKTBL0, code2 in WKTBL1
-    QString name;       // kamoku.科目名 of the code as stored (blanks kept); empty when the code is not in kamoku
+    int position = 0;  // renNo
+    QString code;      // code1 in WKTBL0, code2 in WKTBL1
+    QString name;      // kamoku.科目名 of the code as stored (blanks kept); empty when the code is not in kamoku
 };
 
 // One row of one pair's group in TEKIYOU.
 struct LearnedDescription {
-    int position = 0;   // RenNo
-    QString text;       // 摘要名
+    int position = 0;  // RenNo
+    QString text;      // 摘要名
 };
 
 class LearnedLists {
 public:
-    // unit: the selected unit's database (ConnectMain). accountCodeLength: AccountCodeLength;
+    // unit: the selected unit's database (unit). accountCodeLength: accountCodeLength;
     // only codes of exactly this length are recorded.
     explicit LearnedLists(const Database& unit, int accountCodeLength = 4)
         : unit_(unit), codeLength_(accountCodeLength) {}
@@ -82,16 +82,16 @@ public:
     QVector<LearnedDescription> descriptions(const QString& debitCode, const QString& creditCode) const;
     // Saves a row of the pair's group as the description picker's grid does when the cursor
     // leaves it: the row at `position` gets the text, or, without a position, a new row is
-    // added at the end of the group. The text is stored as DescriptionToStore gives it.
+    // added at the end of the group. The text is stored as descriptionToStore gives it.
     // Returns the row's position; nothing is stored for a new row whose stored text would be
     // empty (std::nullopt then).
-    std::optional<int> saveDescription(const QString& debitCode, const QString& creditCode,
-                                       std::optional<int> position, const QString& text) const;
+    std::optional<int> saveDescription(const QString& debitCode, const QString& creditCode, std::optional<int> position,
+                                       const QString& text) const;
     // The choice of a description: saves the row as saveDescription does and moves it to
     // position 1 of the pair's group; the others keep their order. Returns the text as stored;
     // an empty stored text records nothing and returns an empty text.
-    QString chooseDescription(const QString& debitCode, const QString& creditCode,
-                              std::optional<int> position, const QString& text) const;
+    QString chooseDescription(const QString& debitCode, const QString& creditCode, std::optional<int> position,
+                              const QString& text) const;
     // Deletes the row at `position` of the pair's group and renumbers the group.
     void deleteDescription(const QString& debitCode, const QString& creditCode, int position) const;
 
@@ -106,4 +106,4 @@ private:
     int codeLength_;
 };
 
-} // namespace mdr
+}  // namespace mdr

@@ -21,7 +21,7 @@ QVector<PickerSubAccount> readSubAccounts(Statement& query) {
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 QVector<PickerAccount> PickerQueries::accounts() const {
     Statement query = unit_.prepare(QStringLiteral("SELECT code, \"科目名\", FlgA, FlgE FROM kamoku ORDER BY code"));
@@ -31,7 +31,8 @@ QVector<PickerAccount> PickerQueries::accounts() const {
 }
 
 QVector<PickerSubAccount> PickerQueries::subAccountsOf(const QString& accountCode) const {
-    Statement query = unit_.prepare(subAccountSelect + QStringLiteral(" WHERE h.kamoku_CD = :code ORDER BY h.kamoku_CD, h.hojo_CD"));
+    Statement query =
+        unit_.prepare(subAccountSelect + QStringLiteral(" WHERE h.kamoku_CD = :code ORDER BY h.kamoku_CD, h.hojo_CD"));
     query.bind(":code", accountCode.isNull() ? QStringLiteral("") : accountCode);
     return readSubAccounts(query);
 }
@@ -48,4 +49,4 @@ int nearestIndex(const QVector<QString>& sortedKeys, const QString& typed) {
     return static_cast<int>(found - sortedKeys.begin());
 }
 
-} // namespace mdr
+}  // namespace mdr

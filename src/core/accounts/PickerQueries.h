@@ -15,9 +15,9 @@ namespace mdr {
 // One kamoku row as the account picker shows it.
 struct PickerAccount {
     QString code;
-    QString name;               // 科目名 as stored, indentation blanks included
-    std::optional<int> FlgA;    // row kind; empty = blank line
-    std::optional<int> FlgE;    // special code
+    QString name;             // 科目名 as stored, indentation blanks included
+    std::optional<int> FlgA;  // row kind; empty = blank line
+    std::optional<int> FlgE;  // special code
 
     bool isPosting() const { return FlgA == 0; }
     bool isProfitRow() const { return FlgE == 10 || FlgE == 20; }
@@ -31,10 +31,10 @@ struct PickerAccount {
 
 // One hojokamoku row with the name of its account.
 struct PickerSubAccount {
-    QString accountCode;   // kamoku_CD
-    QString accountName;   // kamoku.科目名 of kamoku_CD; empty when the account is missing
-    QString subCode;       // hojo_CD
-    QString subName;       // 補助科目名
+    QString accountCode;  // kamoku_CD
+    QString accountName;  // kamoku.科目名 of kamoku_CD; empty when the account is missing
+    QString subCode;      // hojo_CD
+    QString subName;      // 補助科目名
 };
 
 class PickerQueries {
@@ -57,4 +57,4 @@ private:
 // before it; -1 for an empty list.
 int nearestIndex(const QVector<QString>& sortedKeys, const QString& typed);
 
-} // namespace mdr
+}  // namespace mdr

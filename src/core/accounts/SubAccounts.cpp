@@ -8,7 +8,7 @@ namespace {
 constexpr int kCodeLength = 3;
 constexpr int kNameLength = 20;
 QVariant textValue(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
-} // namespace
+}  // namespace
 
 QString checkedSubAccountCode(const QString& code) {
     if (code.size() != kCodeLength) return QString();
@@ -17,9 +17,9 @@ QString checkedSubAccountCode(const QString& code) {
 }
 
 QList<SubAccountRow> loadSubAccounts(const Database& unit, const QString& accountCode) {
-    Statement rows = unit.prepare(QStringLiteral(
-        "SELECT rowid, kamoku_CD, hojo_CD, \"補助科目名\" FROM hojokamoku WHERE kamoku_CD = :account "
-        "ORDER BY hojo_CD, rowid"));
+    Statement rows = unit.prepare(
+        QStringLiteral("SELECT rowid, kamoku_CD, hojo_CD, \"補助科目名\" FROM hojokamoku WHERE kamoku_CD = :account "
+                       "ORDER BY hojo_CD, rowid"));
     rows.bind(":account", accountCode);
     QList<SubAccountRow> list;
     while (rows.step()) list << SubAccountRow{rows.int64(0), rows.text(1), rows.text(2), rows.text(3)};
@@ -33,7 +33,7 @@ Outcome saveSubAccount(const Database& unit, SubAccountRow& row) {
     taken.bind(":account", row.accountCode).bind(":code", row.code).bind(":id", row.rowId);
     if (taken.step()) return Outcome::warning(QString::fromUtf8(kSubAccountCodeTaken));
 
-    row.name = TruncateMB(row.name, kNameLength);
+    row.name = truncateUtf16(row.name, kNameLength);
     if (row.rowId == 0) {
         Statement insert = unit.prepare(QStringLiteral(
             "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES (:account, :code, :name)"));
@@ -56,4 +56,4 @@ void deleteSubAccount(const Database& unit, qint64 rowId) {
     remove.bind(":id", rowId).run();
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -15,10 +15,10 @@ namespace mdr {
 inline constexpr char kSubAccountCodeTaken[] = "同じ補助科目コードが既に登録されています。";
 
 struct SubAccountRow {
-    qint64 rowId = 0;    // 0 while the row is not stored
-    QString accountCode; // kamoku_CD, the parent account
-    QString code;        // hojo_CD; empty while the row has no valid code
-    QString name;        // 補助科目名, up to 20 characters
+    qint64 rowId = 0;     // 0 while the row is not stored
+    QString accountCode;  // kamoku_CD, the parent account
+    QString code;         // hojo_CD; empty while the row has no valid code
+    QString name;         // 補助科目名, up to 20 characters
     bool operator==(const SubAccountRow&) const = default;
 };
 
@@ -37,4 +37,4 @@ QList<SubAccountRow> loadSubAccounts(const Database& unit, const QString& accoun
 Outcome saveSubAccount(const Database& unit, SubAccountRow& row);
 void deleteSubAccount(const Database& unit, qint64 rowId);
 
-} // namespace mdr
+}  // namespace mdr

@@ -19,8 +19,7 @@ UConverter* converter() {
     thread_local ConverterPtr instance = [] {
         UErrorCode status = U_ZERO_ERROR;
         ConverterPtr opened(ucnv_open("windows-31j", &status));
-        if (U_FAILURE(status) || !opened)
-            throw std::runtime_error("ICU converter windows-31j is not available");
+        if (U_FAILURE(status) || !opened) throw std::runtime_error("ICU converter windows-31j is not available");
         ucnv_setSubstChars(opened.get(), "?", 1, &status);
         return opened;
     }();
@@ -30,7 +29,7 @@ UConverter* converter() {
 
 const UChar* utf16(const QString& text) { return reinterpret_cast<const UChar*>(text.utf16()); }
 
-} // namespace
+}  // namespace
 
 QByteArray encode(const QString& text) {
     if (text.isEmpty()) return {};
@@ -38,8 +37,8 @@ QByteArray encode(const QString& text) {
     const auto length = static_cast<int32_t>(text.size());
     QByteArray bytes(UCNV_GET_MAX_BYTES_FOR_STRING(length, ucnv_getMaxCharSize(cnv)), Qt::Uninitialized);
     UErrorCode status = U_ZERO_ERROR;
-    int32_t written = ucnv_fromUChars(cnv, bytes.data(), static_cast<int32_t>(bytes.size()), utf16(text),
-                                      length, &status);
+    int32_t written =
+        ucnv_fromUChars(cnv, bytes.data(), static_cast<int32_t>(bytes.size()), utf16(text), length, &status);
     if (U_FAILURE(status)) return {};
     bytes.truncate(written);
     return bytes;
@@ -65,4 +64,4 @@ bool isLeadByte(char byte) {
     return (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
 }
 
-} // namespace mdr::cp932
+}  // namespace mdr::cp932

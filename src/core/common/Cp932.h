@@ -17,4 +17,4 @@ qsizetype byteLength(const QString& text);
 // True for a byte that starts a double-byte character (0x81-0x9F, 0xE0-0xFC).
 bool isLeadByte(char byte);
 
-} // namespace mdr::cp932
+}  // namespace mdr::cp932

@@ -15,8 +15,7 @@ namespace mdr {
 
 bool fetchHttps(const QString& url, QByteArray* body, int timeoutMs) {
     QUrl address(url);
-    if (!address.isValid() || address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
-        return false;
+    if (!address.isValid() || address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) return false;
     QNetworkAccessManager manager;
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -36,7 +35,7 @@ bool fetchHttps(const QString& url, QByteArray* body, int timeoutMs) {
     return ok;
 }
 
-bool DownloadFile(const QString& url, const QString& localFile) {
+bool downloadFile(const QString& url, const QString& localFile) {
     try {
         QByteArray body;
         if (!fetchHttps(url, &body)) return false;
@@ -77,4 +76,4 @@ bool downloadSigned(const QString& url, const QString& localFile, const QString&
     }
 }
 
-} // namespace mdr
+}  // namespace mdr

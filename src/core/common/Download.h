@@ -11,7 +11,7 @@ namespace mdr {
 bool fetchHttps(const QString& url, QByteArray* body, int timeoutMs = 60000);
 
 // Downloads the address to the file; true on success, false on any failure.
-bool DownloadFile(const QString& url, const QString& localFile);
+bool downloadFile(const QString& url, const QString& localFile);
 
 // True when `signature` (64 raw bytes or their base64 text) signs `data` under the base64
 // Ed25519 public key.
@@ -21,4 +21,4 @@ bool verifySignature(const QByteArray& data, const QByteArray& signature, const 
 // (executable). False on any failure, leaving no file behind.
 bool downloadSigned(const QString& url, const QString& localFile, const QString& publicKeyBase64);
 
-} // namespace mdr
+}  // namespace mdr

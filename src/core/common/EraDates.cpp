@@ -23,7 +23,7 @@ UDate toUDate(QDate date) {
     return static_cast<UDate>(QDateTime(date, QTime(12, 0), Qt::UTC).toMSecsSinceEpoch());
 }
 
-} // namespace
+}  // namespace
 
 EraYear japaneseEra(QDate date) {
     EraYear result;
@@ -83,7 +83,8 @@ QString formatDatePicture(const QString& picture, QDate date) {
             out += n >= 3 ? QString::number(date.year())
                           : QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
         } else if (lower == QLatin1Char('m')) {
-            out += n >= 2 ? QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0')) : QString::number(date.month());
+            out += n >= 2 ? QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'))
+                          : QString::number(date.month());
         } else if (lower == QLatin1Char('d')) {
             out += n >= 2 ? QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')) : QString::number(date.day());
         } else {
@@ -94,7 +95,7 @@ QString formatDatePicture(const QString& picture, QDate date) {
     return out;
 }
 
-QString DspDate(int calendarMode, int kubun, QDate date) {
+QString displayDate(int calendarMode, int kubun, QDate date) {
     static const char* const kEra[] = {"ggee\"年\"mm\"月\"dd\"日現在\"", "ggee\"年\"mm\"月\"dd\"日より\"",
                                        "ggee\"年\"mm\"月\"dd\"日まで\""};
     static const char* const kWestern[] = {"yyyy\"年\"mm\"月\"dd\"日現在\"", "yyyy\"年\"mm\"月\"dd\"日より\"",
@@ -105,20 +106,20 @@ QString DspDate(int calendarMode, int kubun, QDate date) {
     return QString();
 }
 
-HeadDatePictures reki(int calendarMode, int p) {
+HeadDatePictures headDatePictures(int calendarMode, int p) {
     HeadDatePictures pictures;
     if (calendarMode == 0) {
         pictures.fiscalStart = QStringLiteral("gg''ee' 年度");
         pictures.periodFrom = QStringLiteral("gg''ee'年'mm'月'dd'日から'");
-        pictures.periodTo = p == 1 ? QStringLiteral("gg''ee'年'mm'月'dd'日現在'")
-                                   : QStringLiteral("gg''ee'年'mm'月'dd'日まで'");
+        pictures.periodTo =
+            p == 1 ? QStringLiteral("gg''ee'年'mm'月'dd'日現在'") : QStringLiteral("gg''ee'年'mm'月'dd'日まで'");
     } else {
         pictures.fiscalStart = QStringLiteral("yyyy' 年度");
         pictures.periodFrom = QStringLiteral("yyyy'年'mm'月'dd'日から'");
-        pictures.periodTo = p == 1 ? QStringLiteral("yyyy'年'mm'月'dd'日現在'")
-                                   : QStringLiteral("yyyy'年'mm'月'dd'日まで'");
+        pictures.periodTo =
+            p == 1 ? QStringLiteral("yyyy'年'mm'月'dd'日現在'") : QStringLiteral("yyyy'年'mm'月'dd'日まで'");
     }
     return pictures;
 }
 
-} // namespace mdr
+}  // namespace mdr

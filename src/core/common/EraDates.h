@@ -21,7 +21,7 @@ QString formatDatePicture(const QString& picture, QDate date);
 
 // Heading text "as at / from / until" a date (kubun 0, 1, 2) in the calendar mode
 // (0 era, 1 Western); empty for any other kubun or mode.
-QString DspDate(int calendarMode, int kubun, QDate date);
+QString displayDate(int calendarMode, int kubun, QDate date);
 
 // Display pictures of the unit's fiscal start and period dates for reports.
 struct HeadDatePictures {
@@ -31,6 +31,6 @@ struct HeadDatePictures {
 };
 
 // calendarMode is Head.PM2; p = 1 words the end date "現在" (as at), otherwise "まで".
-HeadDatePictures reki(int calendarMode, int p);
+HeadDatePictures headDatePictures(int calendarMode, int p);
 
-} // namespace mdr
+}  // namespace mdr

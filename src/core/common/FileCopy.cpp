@@ -48,14 +48,14 @@ QString withoutTrailingSeparator(QString path) {
     return path;
 }
 
-} // namespace
+}  // namespace
 
-bool CopyFolder(const QString& source, const QString& target) {
+bool copyFolder(const QString& source, const QString& target) {
     const QFileInfo sourceInfo(withoutTrailingSeparator(normalizeSeparators(source)));
     const QString targetFolder = withTrailingSeparator(target);
     if (!sourceInfo.isDir() || sourceInfo.fileName().isEmpty() || targetFolder.isEmpty()) return false;
 
-    ForceFolders(targetFolder);
+    forceFolders(targetFolder);
     const QFileInfo targetInfo(targetFolder);
     if (!targetInfo.isDir()) return false;
 
@@ -68,13 +68,13 @@ bool CopyFolder(const QString& source, const QString& target) {
     return copyTree(sourceInfo.absoluteFilePath(), targetFolder + sourceInfo.fileName(), chain);
 }
 
-bool CopyFileInto(const QString& sourceFolder, const QString& targetFolder, const QString& fileName) {
+bool copyFileInto(const QString& sourceFolder, const QString& targetFolder, const QString& fileName) {
     const QString source = withTrailingSeparator(sourceFolder);
     const QString target = withTrailingSeparator(targetFolder);
     const QString name = normalizeSeparators(fileName);
     if (name.isEmpty()) return false;
-    ForceFolders(target);
+    forceFolders(target);
     return replaceFile(source + name, target + name);
 }
 
-} // namespace mdr
+}  // namespace mdr

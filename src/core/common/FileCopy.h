@@ -10,11 +10,11 @@ namespace mdr {
 // with everything below it, into it: the files arrive under target/<source folder name>/.
 // Files already there are overwritten. True when every folder and file was copied; false when
 // the source is not a folder, the target lies inside the source, or anything failed.
-bool CopyFolder(const QString& source, const QString& target);
+bool copyFolder(const QString& source, const QString& target);
 
 // Creates the target folder with all missing parents and copies sourceFolder/fileName to
 // targetFolder/fileName, overwriting an existing file. True on success; an existing target
 // file is left alone when the source file cannot be read.
-bool CopyFileInto(const QString& sourceFolder, const QString& targetFolder, const QString& fileName);
+bool copyFileInto(const QString& sourceFolder, const QString& targetFolder, const QString& fileName);
 
-} // namespace mdr
+}  // namespace mdr

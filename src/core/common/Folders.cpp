@@ -23,7 +23,7 @@ QString resolveFolder(const QString& programDir, const QString& folder) {
     return withTrailingSeparator(QDir(programDir).filePath(normalized));
 }
 
-bool ForceFolders(const QString& path) {
+bool forceFolders(const QString& path) {
     QString normalized = normalizeSeparators(path);
     bool created = false;
     for (qsizetype i = 0; i < normalized.size(); ++i) {
@@ -31,10 +31,12 @@ bool ForceFolders(const QString& path) {
         QString prefix = normalized.left(i);
         QFileInfo info(prefix);
         if (info.exists()) continue;
-        if (QDir().mkdir(prefix)) created = true;
-        else break;  // a level that cannot be made stops the walk; the caller finds out on use
+        if (QDir().mkdir(prefix))
+            created = true;
+        else
+            break;  // a level that cannot be made stops the walk; the caller finds out on use
     }
     return created;
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -15,6 +15,6 @@ QString resolveFolder(const QString& programDir, const QString& folder);
 
 // Creates, outer first, every missing folder named by the prefixes of the path that end at a
 // separator. True when at least one folder was created.
-bool ForceFolders(const QString& path);
+bool forceFolders(const QString& path);
 
-} // namespace mdr
+}  // namespace mdr

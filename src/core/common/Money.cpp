@@ -54,27 +54,29 @@ std::optional<Money> Money::parse(const QString& input) {
 std::optional<Money> Money::fromVariant(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return std::nullopt;
     switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return fromYen(value.toLongLong());
-    case QMetaType::Double: {
-        // A stored real carries at most four decimals; round to the nearest unit.
-        double scaled = std::round(value.toDouble() * kScale);
-        if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18) return std::nullopt;
-        return Money(static_cast<std::int64_t>(scaled));
-    }
-    default:
-        return parse(value.toString());
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return fromYen(value.toLongLong());
+        case QMetaType::Double: {
+            // A stored real carries at most four decimals; round to the nearest unit.
+            double scaled = std::round(value.toDouble() * kScale);
+            if (!std::isfinite(scaled) || std::fabs(scaled) > 9.2e18) return std::nullopt;
+            return Money(static_cast<std::int64_t>(scaled));
+        }
+        default:
+            return parse(value.toString());
     }
 }
 
 std::int64_t Money::roundedYen() const {
     std::int64_t whole = units_ / kScale;
     std::int64_t rest = units_ % kScale;
-    if (rest * 2 >= kScale) ++whole;
-    else if (rest * 2 <= -kScale) --whole;
+    if (rest * 2 >= kScale)
+        ++whole;
+    else if (rest * 2 <= -kScale)
+        --whole;
     return whole;
 }
 
@@ -100,4 +102,4 @@ QString Money::toPlainString() const {
            fraction;
 }
 
-} // namespace mdr
+}  // namespace mdr

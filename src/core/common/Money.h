@@ -41,8 +41,14 @@ public:
     constexpr Money operator+(Money other) const { return Money(units_ + other.units_); }
     constexpr Money operator-(Money other) const { return Money(units_ - other.units_); }
     constexpr Money operator-() const { return Money(-units_); }
-    constexpr Money& operator+=(Money other) { units_ += other.units_; return *this; }
-    constexpr Money& operator-=(Money other) { units_ -= other.units_; return *this; }
+    constexpr Money& operator+=(Money other) {
+        units_ += other.units_;
+        return *this;
+    }
+    constexpr Money& operator-=(Money other) {
+        units_ -= other.units_;
+        return *this;
+    }
     constexpr auto operator<=>(const Money&) const = default;
     constexpr bool isZero() const { return units_ == 0; }
 
@@ -51,4 +57,4 @@ private:
     std::int64_t units_ = 0;
 };
 
-} // namespace mdr
+}  // namespace mdr

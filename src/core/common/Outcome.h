@@ -20,4 +20,4 @@ struct Outcome {
     bool ok() const { return kind == Kind::Done || kind == Kind::Information; }
 };
 
-} // namespace mdr
+}  // namespace mdr

@@ -9,16 +9,16 @@ constexpr QChar halfWidthBlank = u' ';
 constexpr QChar fullWidthBlank = u'\u3000';
 constexpr QChar fullWidthSlash = u'\uFF0F';  // "／"
 constexpr qsizetype afterSlashLimit = 100;
-} // namespace
+}  // namespace
 
-QString TruncateMB(const QString& text, qsizetype n) {
+QString truncateUtf16(const QString& text, qsizetype n) {
     if (n <= 0) return {};
     if (text.size() <= n) return text;
     if (text.at(n - 1).isHighSurrogate()) return text.left(n - 1);
     return text.left(n);
 }
 
-QString TruncateAnsiMB(const QString& text, qsizetype n) {
+QString truncateCp932(const QString& text, qsizetype n) {
     if (n <= 0) return {};
     const QByteArray bytes = cp932::encode(text);
     if (bytes.size() <= n) return cp932::decode(bytes);
@@ -37,18 +37,18 @@ QString TruncateAnsiMB(const QString& text, qsizetype n) {
     return cp932::decode(bytes.left(end));
 }
 
-QString RemoveSpaces(const QString& text) {
+QString removeSpaces(const QString& text) {
     QString result = text;
     result.remove(halfWidthBlank);
     result.remove(fullWidthBlank);
     return result;
 }
 
-QString AfterSlash(const QString& text) {
+QString afterSlash(const QString& text) {
     const qsizetype slash = text.indexOf(fullWidthSlash);
     if (slash < 0) return text;
     return QString(text.count(halfWidthBlank), halfWidthBlank) + QString(text.count(fullWidthBlank), fullWidthBlank) +
-           TruncateMB(text.mid(slash + 1), afterSlashLimit);
+           truncateUtf16(text.mid(slash + 1), afterSlashLimit);
 }
 
-} // namespace mdr
+}  // namespace mdr

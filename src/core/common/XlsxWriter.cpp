@@ -37,7 +37,7 @@ ParsedNumber parseNumber(const QString& text) {
     return parsed;
 }
 
-} // namespace
+}  // namespace
 
 XlsxWriter::XlsxWriter(const QString& filePath) {
     lxw_workbook_options options{};
@@ -129,4 +129,4 @@ bool XlsxWriter::close() {
     return error == LXW_NO_ERROR || fail(error, QStringLiteral("writing the file"));
 }
 
-} // namespace mdr
+}  // namespace mdr

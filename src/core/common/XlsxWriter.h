@@ -55,4 +55,4 @@ private:
     QString lastError_;
 };
 
-} // namespace mdr
+}  // namespace mdr

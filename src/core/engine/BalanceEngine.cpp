@@ -43,8 +43,8 @@ Amount amountOf(const Statement& row, int column) { return Money::fromVariant(ro
 QVariant variantOf(const Amount& amount) { return amount ? amount->toVariant() : QVariant(); }
 
 std::vector<ChartRow> loadChart(const Database& unit) {
-    Statement rows = unit.prepare(QStringLiteral(
-        "SELECT rowid, code, FlgA, FlgB, FlgC, FlgE, \"期首繰越\", \"予算\" FROM kamoku ORDER BY code"));
+    Statement rows = unit.prepare(
+        QStringLiteral("SELECT rowid, code, FlgA, FlgB, FlgC, FlgE, \"期首繰越\", \"予算\" FROM kamoku ORDER BY code"));
     std::vector<ChartRow> chart;
     while (rows.step()) {
         ChartRow row;
@@ -53,8 +53,9 @@ std::vector<ChartRow> loadChart(const Database& unit) {
         bool ok = false;
         row.slot = row.code.trimmed().toInt(&ok);
         if (!ok || row.slot < kFirstCode || row.slot > kLastCode)
-            throw DbError(unit.path(), QStringLiteral("CalcA"),
-                          QString::fromUtf8(kCalcBadAccountCode).arg(rows.isNull(1) ? QStringLiteral("NULL") : row.code));
+            throw DbError(
+                unit.path(), QStringLiteral("computeBalances"),
+                QString::fromUtf8(kCalcBadAccountCode).arg(rows.isNull(1) ? QStringLiteral("NULL") : row.code));
         row.FlgA = flagOf(rows, 2);
         row.FlgB = flagOf(rows, 3);
         row.FlgC = flagOf(rows, 4);
@@ -126,8 +127,10 @@ void postProfit(std::vector<ChartRow>& chart) {
         } else if (row.FlgB == kIncomeStatement) {
             const bool broughtForwardDebit = row.FlgC == 0 && row.FlgE == kProfitBroughtForwardPL;
             q1 += broughtForwardDebit ? debit - credit : credit - debit;
-            if (row.FlgC == 1 || broughtForwardDebit) q0 += before;
-            else if (row.FlgC == 0) q0 -= before;
+            if (row.FlgC == 1 || broughtForwardDebit)
+                q0 += before;
+            else if (row.FlgC == 0)
+                q0 -= before;
         }
     }
     for (ChartRow& row : chart) {
@@ -148,8 +151,8 @@ void computeRatios(std::vector<ChartRow>& chart) {
         if (row.FlgB != kIncomeStatement || row.FlgA == kNullFlag || row.FlgA == 5) continue;
         if (!row.budget || row.budget->isZero()) continue;
         const Amount& closing = row[kClosing];
-        row.ratio = closing ? std::optional<double>(100.0 * closing->toDouble() / row.budget->toDouble())
-                            : std::nullopt;
+        row.ratio =
+            closing ? std::optional<double>(100.0 * closing->toDouble() / row.budget->toDouble()) : std::nullopt;
     }
 }
 
@@ -172,9 +175,9 @@ void loadSubAccounts(const Database& unit, VoucherPosting& posting) {
 }
 
 void writeChart(const Database& unit, const std::vector<ChartRow>& chart) {
-    Statement update = unit.prepare(QStringLiteral(
-        "UPDATE kamoku SET \"期首繰越\"=:o, \"前残高\"=:b, \"借方\"=:d, \"貸方\"=:c, \"残高\"=:m, "
-        "\"残高合計\"=:t, \"差異\"=:x, \"比\"=:r WHERE rowid=:id"));
+    Statement update = unit.prepare(
+        QStringLiteral("UPDATE kamoku SET \"期首繰越\"=:o, \"前残高\"=:b, \"借方\"=:d, \"貸方\"=:c, \"残高\"=:m, "
+                       "\"残高合計\"=:t, \"差異\"=:x, \"比\"=:r WHERE rowid=:id"));
     for (const ChartRow& row : chart) {
         update.bind(":o", variantOf(row[kOpening]))
             .bind(":b", variantOf(row[kBefore]))
@@ -191,9 +194,9 @@ void writeChart(const Database& unit, const std::vector<ChartRow>& chart) {
 
 // Sub-accounts: 残高 by the parent account's side, 残高合計 = 前残高 + 残高, 差異 = 0.
 void writeSubAccounts(const Database& unit, const std::vector<ChartRow>& chart, const VoucherPosting& posting) {
-    Statement update = unit.prepare(QStringLiteral(
-        "UPDATE hojokamoku SET \"前残高\"=:b, \"借方\"=:d, \"貸方\"=:c, \"残高\"=:m, \"残高合計\"=:t, "
-        "\"差異\"=0 WHERE rowid=:id"));
+    Statement update = unit.prepare(
+        QStringLiteral("UPDATE hojokamoku SET \"前残高\"=:b, \"借方\"=:d, \"貸方\"=:c, \"残高\"=:m, \"残高合計\"=:t, "
+                       "\"差異\"=0 WHERE rowid=:id"));
     for (const SubAccountTotals& sub : posting.subAccounts) {
         const int side = sub.parent >= 0 ? chart[sub.parent].FlgC : kNullFlag;
         Money movement;
@@ -209,10 +212,10 @@ void writeSubAccounts(const Database& unit, const std::vector<ChartRow>& chart, 
     }
 }
 
-} // namespace
+}  // namespace
 
-void CalcA(const Database& unit, const AppState& state, QDate Kdate, QDate Sdate, QDate Edate,
-           const CalcProgress& progress) {
+void computeBalances(const Database& unit, const AppState& state, QDate fiscalStart, QDate periodStart, QDate periodEnd,
+                     const CalcProgress& progress) {
     Transaction transaction(unit);
     unit.execScript(QString::fromUtf8(kDescriptionTableScript));
 
@@ -220,12 +223,12 @@ void CalcA(const Database& unit, const AppState& state, QDate Kdate, QDate Sdate
     prepareBalances(chart);
 
     PostingRules rules;
-    rules.Kdate = Kdate;
-    rules.Sdate = Sdate;
-    rules.Edate = Edate;
-    rules.AdjustmentMode = state.AdjustmentMode;
-    rules.TaxBasis = state.TaxBasis;
-    rules.RoundingMode = state.RoundingMode;
+    rules.fiscalStart = fiscalStart;
+    rules.periodStart = periodStart;
+    rules.periodEnd = periodEnd;
+    rules.adjustmentMode = state.adjustmentMode;
+    rules.taxBasis = state.taxBasis;
+    rules.roundingMode = state.roundingMode;
     VoucherPosting posting(chart, rules);
     loadSubAccounts(unit, posting);
     posting.run(unit, progress);
@@ -239,22 +242,22 @@ void CalcA(const Database& unit, const AppState& state, QDate Kdate, QDate Sdate
     addTax(chart, kInputTax, posting.inputTax);
     addTax(chart, kOutputTax, posting.outputTax);
 
-    RollUpPL(chart, kManufacturingStatement);
+    rollUpStatement(chart, kManufacturingStatement);
     transferManufacturingCost(chart);
     postProfit(chart);
-    RollUpBS(chart);
-    RollUpPL(chart, kIncomeStatement);
+    rollUpBalanceSheet(chart);
+    rollUpStatement(chart, kIncomeStatement);
     computeRatios(chart);
     completeProfitMemo(chart);
 
     writeChart(unit, chart);
     writeSubAccounts(unit, chart, posting);
     posting.writeDescriptions(unit);
-    CalcC(unit);
+    settleBalanceColumns(unit);
     transaction.commit();
 }
 
-void CalcC(const Database& unit) {
+void settleBalanceColumns(const Database& unit) {
     static const char* const columns[] = {"補正額５", "予算", "前年度予算", "予算増減額", "期首繰越", "前残高",
                                           "借方",     "貸方", "残高",       "残高合計",   "差異"};
     Transaction transaction(unit);
@@ -280,4 +283,4 @@ std::vector<AccountBalance> readBalances(const Database& unit) {
     return balances;
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -47,27 +47,27 @@ void headingPass(std::vector<ChartRow>& chart, const std::vector<int>& order, bo
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         ChartRow& row = chart[*it];
         switch (row.FlgA) {
-        case 3:
-            assign(row, level3);
-            level3 = level2 = level1 = Sums{};
-            break;
-        case 2:
-            assign(row, level2);
-            level2 = level1 = Sums{};
-            break;
-        case 1:
-            assign(row, level1);
-            level1 = Sums{};
-            break;
-        case 0: {
-            bool negated = negateBroughtForward && row.FlgE == 21;
-            add(level3, row, negated);
-            add(level2, row, negated);
-            if (row.FlgE == 1) add(level1, row, negated);
-            break;
-        }
-        default:
-            break;
+            case 3:
+                assign(row, level3);
+                level3 = level2 = level1 = Sums{};
+                break;
+            case 2:
+                assign(row, level2);
+                level2 = level1 = Sums{};
+                break;
+            case 1:
+                assign(row, level1);
+                level1 = Sums{};
+                break;
+            case 0: {
+                bool negated = negateBroughtForward && row.FlgE == 21;
+                add(level3, row, negated);
+                add(level2, row, negated);
+                if (row.FlgE == 1) add(level1, row, negated);
+                break;
+            }
+            default:
+                break;
         }
     }
 }
@@ -88,7 +88,7 @@ std::vector<int> bySideThenCode(const std::vector<ChartRow>& chart, std::vector<
     return order;
 }
 
-} // namespace
+}  // namespace
 
 Amount sqlAdd(const Amount& a, const Amount& b) {
     if (!a || !b) return std::nullopt;
@@ -100,7 +100,7 @@ Amount sqlSubtract(const Amount& a, const Amount& b) {
     return *a - *b;
 }
 
-void RollUpBS(std::vector<ChartRow>& chart) {
+void rollUpBalanceSheet(std::vector<ChartRow>& chart) {
     for (ChartRow& row : chart)
         if (row.FlgB == 1) applySideRule(row, false);
 
@@ -123,7 +123,7 @@ void RollUpBS(std::vector<ChartRow>& chart) {
     }
 }
 
-void RollUpPL(std::vector<ChartRow>& chart, int statement) {
+void rollUpStatement(std::vector<ChartRow>& chart, int statement) {
     for (ChartRow& row : chart)
         if (row.FlgB != kNullFlag && row.FlgB >= 2) applySideRule(row, true);
 
@@ -157,4 +157,4 @@ void RollUpPL(std::vector<ChartRow>& chart, int statement) {
     }
 }
 
-} // namespace mdr::engine
+}  // namespace mdr::engine

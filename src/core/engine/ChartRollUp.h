@@ -33,8 +33,8 @@ struct ChartRow {
     int FlgE = kNullFlag;
     // 期首繰越, 前残高, 借方, 貸方, 残高, 残高合計, 差異
     std::array<Amount, kRollUpColumns> amounts{};
-    Amount budget;                 // 予算
-    std::optional<double> ratio;   // 比
+    Amount budget;                // 予算
+    std::optional<double> ratio;  // 比
 
     Money value(RollUpColumn column) const { return amounts[column].value_or(Money()); }
     Amount& operator[](RollUpColumn column) { return amounts[column]; }
@@ -50,13 +50,13 @@ Amount sqlSubtract(const Amount& a, const Amount& b);
 // headings (FlgA 3, 2, 1; small headings count only FlgE = 1 rows) and a forward pass the
 // total rows (FlgA 4: since the previous total) and side totals (FlgA 5: since the previous
 // side total). `chart` is in code order.
-void RollUpBS(std::vector<ChartRow>& chart);
+void rollUpBalanceSheet(std::vector<ChartRow>& chart);
 
 // Income statement (statement 2) or manufacturing statement (statement 3): every row with
 // FlgB >= 2 first gets 残高, 残高合計 and 差異 (against 予算); then, over the rows of
 // `statement` only, the backward heading pass in code order (a FlgE = 21 row counts negated),
 // the running difference into the total rows (credit-side rows minus debit-side rows from
 // the top) and the side totals in the order FlgC, code. `chart` is in code order.
-void RollUpPL(std::vector<ChartRow>& chart, int statement);
+void rollUpStatement(std::vector<ChartRow>& chart, int statement);
 
-} // namespace mdr::engine
+}  // namespace mdr::engine

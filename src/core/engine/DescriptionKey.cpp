@@ -7,13 +7,13 @@
 namespace mdr {
 
 namespace {
-constexpr QChar kSlash(0xFF0F);               // ／
+constexpr QChar kSlash(0xFF0F);  // ／
 constexpr std::string_view kSlashUtf8("\xEF\xBC\x8F");
-} // namespace
+}  // namespace
 
 QString descriptionKey(const QString& tekiyou1) {
     const qsizetype slash = tekiyou1.indexOf(kSlash);
-    QString key = TruncateMB(slash >= 0 ? tekiyou1.left(slash) : tekiyou1, kDescriptionKeyLength);
+    QString key = truncateUtf16(slash >= 0 ? tekiyou1.left(slash) : tekiyou1, kDescriptionKeyLength);
     return key.isEmpty() ? QString::fromUtf8(kOtherDescription) : key;
 }
 
@@ -23,7 +23,7 @@ std::string_view descriptionKeyUtf8(std::string_view text) {
 
     // A UTF-8 text of at most 40 bytes has at most 40 UTF-16 units. Longer ones are cut
     // after 40 units; a character outside the BMP (two units) that would end on unit 41
-    // is left out, as TruncateMB leaves out a surrogate pair split at its end.
+    // is left out, as truncateUtf16 leaves out a surrogate pair split at its end.
     if (text.size() > static_cast<size_t>(kDescriptionKeyLength)) {
         size_t pos = 0;
         int units = 0;
@@ -49,4 +49,4 @@ std::string_view descriptionKeyUtf8(std::string_view text) {
     return text;
 }
 
-} // namespace mdr
+}  // namespace mdr

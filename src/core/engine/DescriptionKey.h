@@ -1,6 +1,6 @@
 #pragma once
 // The description key of a voucher line: tekiyou1 cut before its first "／", at most 40
-// characters (TruncateMB), "その他" when nothing is left. The balance computation sums each
+// characters (truncateUtf16), "その他" when nothing is left. The balance computation sums each
 // account by this key into WTBL7; the description summary and the ledger use the same rule.
 
 #include <QString>
@@ -18,4 +18,4 @@ QString descriptionKey(const QString& tekiyou1);
 // `tekiyou1`, or onto kOtherDescription.
 std::string_view descriptionKeyUtf8(std::string_view tekiyou1);
 
-} // namespace mdr
+}  // namespace mdr

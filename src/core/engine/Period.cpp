@@ -13,7 +13,7 @@ AggregationPeriod openAggregationPeriod(const Database& unit, const AppState& st
     }
     head.reset();
     if (!period.from.isValid()) {
-        period.from = state.FiscalStart.isValid() ? state.FiscalStart : QDate(today.year(), 1, 1);
+        period.from = state.fiscalStart.isValid() ? state.fiscalStart : QDate(today.year(), 1, 1);
         period.to = today;
         Statement store = unit.prepare(QStringLiteral("UPDATE Head SET \"自期日\" = :from, \"至期日\" = :to"));
         store.bind(":from", period.from).bind(":to", period.to).run();
@@ -34,7 +34,7 @@ Outcome checkPeriod(QDate from, QDate to) {
 
 Outcome runAggregationPeriod(const Database& unit, AppState& state, QDate from, QDate to, int adjustmentMode,
                              const CalcProgress& progress) {
-    state.AdjustmentMode = adjustmentMode;
+    state.adjustmentMode = adjustmentMode;
     if (!from.isValid() || !to.isValid()) return Outcome::error(QString::fromUtf8(kPeriodDateRetry));
 
     Transaction transaction(unit);
@@ -51,7 +51,7 @@ Outcome runAggregationPeriod(const Database& unit, AppState& state, QDate from, 
         head.step();
         const QDate fiscalStart = head.date(0), first = head.date(1), last = head.date(2);
         head.reset();
-        CalcA(unit, state, fiscalStart, first, last, progress);
+        computeBalances(unit, state, fiscalStart, first, last, progress);
         transaction.commit();
     } catch (const DbError& error) {
         return Outcome::error(QString::fromUtf8(kPeriodCalcFailed) + QLatin1Char('\n') + error.message());
@@ -59,4 +59,4 @@ Outcome runAggregationPeriod(const Database& unit, AppState& state, QDate from, 
     return Outcome::done();
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -1,6 +1,6 @@
 #pragma once
 // The aggregation period (集計期間): kept in the unit's Head row (自期日, 至期日), checked
-// as the period dialog and the CLI enter it, and computed with CalcA.
+// as the period dialog and the CLI enter it, and computed with computeBalances.
 
 #include "common/Outcome.h"
 #include "engine/PostVouchers.h"
@@ -26,7 +26,7 @@ struct AggregationPeriod {
 };
 
 // The period as the dialog opens: Head's 自期日 and 至期日. When 自期日 was never set, the
-// fiscal start (FiscalStart) and `today` are stored first. A 至期日 that is still empty
+// fiscal start (fiscalStart) and `today` are stored first. A 至期日 that is still empty
 // shows as `today`, without being stored.
 AggregationPeriod openAggregationPeriod(const Database& unit, const AppState& state, QDate today);
 
@@ -37,12 +37,12 @@ QDate periodDate(int year, int month, int day);
 // Leaving the last day: kPeriodDateWrong (an error) unless both dates are valid.
 Outcome checkPeriod(QDate from, QDate to);
 
-// "実    行": AdjustmentMode := adjustmentMode (kept for the rest of the run); then, when both
-// dates are valid, stores them in Head and runs CalcA with Head.会計期首, 自期日 and 至期日,
+// "実    行": adjustmentMode := adjustmentMode (kept for the rest of the run); then, when both
+// dates are valid, stores them in Head and runs computeBalances with Head.会計期首, 自期日 and 至期日,
 // all in one transaction. An invalid date gives kPeriodDateRetry and stores nothing; a failed
 // computation gives kPeriodCalcFailed with the reason, and Head and the balances stay as they
 // were. A first day after the last day is accepted: every counted line is then before it.
 Outcome runAggregationPeriod(const Database& unit, AppState& state, QDate from, QDate to, int adjustmentMode,
                              const CalcProgress& progress = {});
 
-} // namespace mdr
+}  // namespace mdr

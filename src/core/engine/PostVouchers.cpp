@@ -43,9 +43,8 @@ int readDate(sqlite3_value* value) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     if (!text) return 0;
     const int bytes = sqlite3_value_bytes(value);
-    if (bytes >= 10 && text[4] == '-' && text[7] == '-' && isDigit(text[0]) && isDigit(text[1]) &&
-        isDigit(text[2]) && isDigit(text[3]) && isDigit(text[5]) && isDigit(text[6]) && isDigit(text[8]) &&
-        isDigit(text[9]))
+    if (bytes >= 10 && text[4] == '-' && text[7] == '-' && isDigit(text[0]) && isDigit(text[1]) && isDigit(text[2]) &&
+        isDigit(text[3]) && isDigit(text[5]) && isDigit(text[6]) && isDigit(text[8]) && isDigit(text[9]))
         return digits(text, 4) * 10000 + digits(text + 5, 2) * 100 + digits(text + 8, 2);
     QString raw = QString::fromUtf8(text, bytes).trimmed().left(10).replace(QLatin1Char('/'), QLatin1Char('-'));
     return dateNumber(QDate::fromString(raw, Qt::ISODate));
@@ -54,13 +53,16 @@ int readDate(sqlite3_value* value) {
 // A MONEY column: INTEGER yen, REAL with up to four decimals, or text; NULL is 0.
 Money readMoney(sqlite3_value* value) {
     switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER: return Money::fromYen(sqlite3_value_int64(value));
-    case SQLITE_NULL: return Money();
-    case SQLITE_FLOAT: return Money::fromVariant(QVariant(sqlite3_value_double(value))).value_or(Money());
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        return Money::parse(QString::fromUtf8(text, sqlite3_value_bytes(value))).value_or(Money());
-    }
+        case SQLITE_INTEGER:
+            return Money::fromYen(sqlite3_value_int64(value));
+        case SQLITE_NULL:
+            return Money();
+        case SQLITE_FLOAT:
+            return Money::fromVariant(QVariant(sqlite3_value_double(value))).value_or(Money());
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return Money::parse(QString::fromUtf8(text, sqlite3_value_bytes(value))).value_or(Money());
+        }
     }
 }
 
@@ -104,11 +106,14 @@ RawStatement prepareRaw(const Database& unit, const char* sql) {
     return RawStatement(stmt);
 }
 
-} // namespace
+}  // namespace
 
 VoucherPosting::VoucherPosting(const std::vector<ChartRow>& chart, PostingRules rules)
-    : codeTotals(kSlots), rules_(std::move(rules)), accounts_(chart.size()),
-      fourDigitRow_(kSlots, -1), chartRows_(chart.size()) {
+    : codeTotals(kSlots),
+      rules_(std::move(rules)),
+      accounts_(chart.size()),
+      fourDigitRow_(kSlots, -1),
+      chartRows_(chart.size()) {
     for (int i = 0; i < static_cast<int>(chart.size()); ++i) {
         const ChartRow& row = chart[i];
         accounts_[i].slot = row.slot;
@@ -224,11 +229,11 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
         if (sqlite3_step(count.get()) == SQLITE_ROW) total = sqlite3_column_int64(count.get(), 0);
     }
 
-    const bool hasLowerLimit = rules_.Kdate.isValid();
-    const int kdate = dateNumber(rules_.Kdate);
-    const int sdate = dateNumber(rules_.Sdate);
-    const int edate = dateNumber(rules_.Edate);
-    const bool split = rules_.TaxBasis == 1;
+    const bool hasLowerLimit = rules_.fiscalStart.isValid();
+    const int kdate = dateNumber(rules_.fiscalStart);
+    const int sdate = dateNumber(rules_.periodStart);
+    const int edate = dateNumber(rules_.periodEnd);
+    const bool split = rules_.taxBasis == 1;
 
     RawStatement journal = prepareRaw(unit, kJournalQuery);
     sqlite3_stmt* stmt = journal.get();
@@ -241,10 +246,10 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
 
         // The adjustment class: counted by date, skipped, or always before the period.
         bool alwaysBefore = false;
-        if (rules_.AdjustmentMode != kAdjustmentInclude) {
+        if (rules_.adjustmentMode != kAdjustmentInclude) {
             const bool adjustment = sqlite3_value_int(column(cFlgU)) == 1;
-            if (rules_.AdjustmentMode == kAdjustmentExclude && adjustment) continue;
-            if (rules_.AdjustmentMode == kAdjustmentOnly && !adjustment) alwaysBefore = true;
+            if (rules_.adjustmentMode == kAdjustmentExclude && adjustment) continue;
+            if (rules_.adjustmentMode == kAdjustmentOnly && !adjustment) alwaysBefore = true;
         }
         const int date = readDate(column(cDate));
         if (date == 0) continue;
@@ -285,7 +290,7 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
             if (split) {
                 const std::optional<int> category = readCategory(column(creditEntry ? cRflgS : cLflgS));
                 if (category.value_or(0) < kFirstUnsplitCategory) {
-                    const IncludedTax parts = splitIncludedTax(amount, category, rules_.RoundingMode);
+                    const IncludedTax parts = splitIncludedTax(amount, category, rules_.roundingMode);
                     net = parts.exclusive;
                     tax = parts.tax;
                 }
@@ -336,7 +341,7 @@ QString moneyOfUnits(const QString& units) {
     return QStringLiteral("(CASE WHEN (%1) % 10000 = 0 THEN (%1) / 10000 ELSE (%1) / 10000.0 END)").arg(units);
 }
 
-} // namespace
+}  // namespace
 
 void VoucherPosting::clearDescriptions() {
     descriptions_.clear();
@@ -353,7 +358,8 @@ void VoucherPosting::spillDescriptions(const Database& unit) {
         spilled_ = true;
     }
     // Many rows at a time: bound through the C API, the key as the UTF-8 it already is.
-    const QByteArray sql = QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?)").arg(QLatin1String(kPartTable)).toUtf8();
+    const QByteArray sql =
+        QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?)").arg(QLatin1String(kPartTable)).toUtf8();
     RawStatement insert = prepareRaw(unit, sql.constData());
     sqlite3_stmt* stmt = insert.get();
     for (const auto& [rowAndKey, totals] : descriptions_.entries()) {
@@ -364,7 +370,8 @@ void VoucherPosting::spillDescriptions(const Database& unit) {
         sqlite3_bind_int64(stmt, 4, totals.kinL.units());
         sqlite3_bind_int64(stmt, 5, totals.kinR.units());
         sqlite3_bind_int64(stmt, 6, totals.count);
-        if (sqlite3_step(stmt) != SQLITE_DONE) throw DbError(unit.path(), QString::fromUtf8(sql), unit.lastErrorMessage());
+        if (sqlite3_step(stmt) != SQLITE_DONE)
+            throw DbError(unit.path(), QString::fromUtf8(sql), unit.lastErrorMessage());
         sqlite3_reset(stmt);
     }
     clearDescriptions();
@@ -376,7 +383,8 @@ void VoucherPosting::writeDescriptions(const Database& unit) {
         unit.execScript(QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (row INTEGER PRIMARY KEY, code TEXT, "
                                        "side INTEGER);")
                             .arg(QLatin1String(kRowTable)));
-        Statement row = unit.prepare(QStringLiteral("INSERT INTO %1 VALUES (:row, :code, :side)").arg(QLatin1String(kRowTable)));
+        Statement row =
+            unit.prepare(QStringLiteral("INSERT INTO %1 VALUES (:row, :code, :side)").arg(QLatin1String(kRowTable)));
         for (size_t i = 0; i < codes_.size(); ++i)
             row.bind(":row", static_cast<qint64>(i)).bind(":code", codes_[i]).bind(":side", sides_[i]).run();
         // kin1: the balance at the period end on the account's side; kin2: its change.
@@ -388,13 +396,14 @@ void VoucherPosting::writeDescriptions(const Database& unit) {
                       .arg(QLatin1String(kPartTable), QLatin1String(kRowTable), moneyOfUnits(QStringLiteral("k0")),
                            moneyOfUnits(QStringLiteral("kl")), moneyOfUnits(QStringLiteral("kr")), moneyOfUnits(kin1),
                            moneyOfUnits(QStringLiteral("%1 - k0").arg(kin1))));
-        unit.execScript(QStringLiteral("DROP TABLE %1; DROP TABLE %2;").arg(QLatin1String(kPartTable), QLatin1String(kRowTable)));
+        unit.execScript(
+            QStringLiteral("DROP TABLE %1; DROP TABLE %2;").arg(QLatin1String(kPartTable), QLatin1String(kRowTable)));
         return;
     }
 
-    Statement insert = unit.prepare(QStringLiteral(
-        "INSERT INTO WTBL7 (code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt) "
-        "VALUES (:code, :side, :key, :k0, :kl, :kr, :k1, :k2, :n)"));
+    Statement insert =
+        unit.prepare(QStringLiteral("INSERT INTO WTBL7 (code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt) "
+                                    "VALUES (:code, :side, :key, :k0, :kl, :kr, :k1, :k2, :n)"));
     for (const auto& [rowAndKey, totals] : descriptions_.entries()) {
         const auto row = static_cast<size_t>(rowAndKey >> 32);
         const std::string& key = descriptionKeys_[rowAndKey & 0xFFFFFFFFu];
@@ -416,4 +425,4 @@ void VoucherPosting::writeDescriptions(const Database& unit) {
     clearDescriptions();
 }
 
-} // namespace mdr::engine
+}  // namespace mdr::engine

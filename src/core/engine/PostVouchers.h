@@ -1,7 +1,7 @@
 #pragma once
 // The journal pass of the balance computation: one streaming read of denpyou1 that sums every
 // counted voucher side into per-account, per-sub-account and per-description totals in
-// memory. Nothing is written here; CalcA stores the totals afterwards.
+// memory. Nothing is written here; computeBalances stores the totals afterwards.
 
 #include "engine/ChartRollUp.h"
 #include "store/Database.h"
@@ -20,22 +20,22 @@ namespace mdr {
 // Progress of a long run: lines read so far and lines in all.
 using CalcProgress = std::function<void(qint64 done, qint64 total)>;
 
-// AdjustmentMode values: how year-end adjustment vouchers (FlgU = 1) count.
-inline constexpr int kAdjustmentInclude = 0;   // 含める
-inline constexpr int kAdjustmentExclude = 1;   // 整理伝票は除く
-inline constexpr int kAdjustmentOnly = 2;      // 整理伝票のみ
+// adjustmentMode values: how year-end adjustment vouchers (FlgU = 1) count.
+inline constexpr int kAdjustmentInclude = 0;  // 含める
+inline constexpr int kAdjustmentExclude = 1;  // 整理伝票は除く
+inline constexpr int kAdjustmentOnly = 2;     // 整理伝票のみ
 
-} // namespace mdr
+}  // namespace mdr
 
 namespace mdr::engine {
 
 struct PostingRules {
-    QDate Kdate;  // fiscal start: earlier lines count nowhere (invalid: no lower limit)
-    QDate Sdate;  // first day of the period: earlier lines count before the period
-    QDate Edate;  // last day of the period: later lines count nowhere
-    int AdjustmentMode = kAdjustmentInclude;
-    int TaxBasis = 0;      // 1: the included tax of categories 0..19 goes to the tax accounts
-    int RoundingMode = 0;
+    QDate fiscalStart;  // fiscal start: earlier lines count nowhere (invalid: no lower limit)
+    QDate periodStart;  // first day of the period: earlier lines count before the period
+    QDate periodEnd;    // last day of the period: later lines count nowhere
+    int adjustmentMode = kAdjustmentInclude;
+    int taxBasis = 0;  // 1: the included tax of categories 0..19 goes to the tax accounts
+    int roundingMode = 0;
 };
 
 // Running totals of one account code, in exact money.
@@ -81,9 +81,7 @@ public:
 
 private:
     void rehash(size_t buckets);
-    size_t bucketOf(std::uint64_t key) const {
-        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
-    }
+    size_t bucketOf(std::uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
 
     std::vector<std::int32_t> buckets_ = std::vector<std::int32_t>(1024, -1);  // index into entries_
     int shift_ = 64 - 10;
@@ -110,10 +108,11 @@ public:
     void writeDescriptions(const Database& unit);
     static constexpr size_t kDescriptionEntryLimit = 16384;
 
-    std::vector<SlotTotals> codeTotals;      // indexed by the account code as an integer
-    SlotTotals inputTax;                // tax for the FlgE = 40 account (仮払消費税)
-    SlotTotals outputTax;               // tax for the FlgE = 41 account (仮受消費税)
+    std::vector<SlotTotals> codeTotals;  // indexed by the account code as an integer
+    SlotTotals inputTax;                 // tax for the FlgE = 40 account (仮払消費税)
+    SlotTotals outputTax;                // tax for the FlgE = 41 account (仮受消費税)
     std::vector<SubAccountTotals> subAccounts;
+
 private:
     struct Account {
         int slot = 0;
@@ -134,7 +133,7 @@ private:
     void spillDescriptions(const Database& unit);
     void clearDescriptions();
     bool spilled_ = false;
-    std::vector<int> fourDigitRow_;   // "1000".."9999" written exactly so → chart row
+    std::vector<int> fourDigitRow_;  // "1000".."9999" written exactly so → chart row
     std::unordered_map<std::string, int, TransparentHash, std::equal_to<>> otherCodes_;
     // Open-addressed index of descriptionKeys_: (hash, index + 1), 0 marking a free bucket.
     std::vector<std::pair<size_t, std::uint32_t>> keyBuckets_ = std::vector<std::pair<size_t, std::uint32_t>>(256);
@@ -145,4 +144,4 @@ private:
     size_t chartRows_ = 0;
 };
 
-} // namespace mdr::engine
+}  // namespace mdr::engine

@@ -7,7 +7,8 @@ namespace mdr {
 BulkStatement::BulkStatement(const Database& db, const QString& sql) : db_(db), sql_(sql) {
     if (!db_.handle()) throw DbError(db_.path(), sql_, QStringLiteral("database not open"));
     const QByteArray utf8 = sql_.toUtf8();
-    if (sqlite3_prepare_v2(db_.handle(), utf8.constData(), static_cast<int>(utf8.size()), &stmt_, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_.handle(), utf8.constData(), static_cast<int>(utf8.size()), &stmt_, nullptr) !=
+        SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
         fail();
@@ -83,4 +84,4 @@ ScopedCacheSize::~ScopedCacheSize() {
     }
 }
 
-} // namespace mdr
+}  // namespace mdr

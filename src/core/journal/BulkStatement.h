@@ -37,8 +37,8 @@ public:
     void bindNull(int index);
     void bindInt64(int index, qint64 value);
     void bindDouble(int index, double value);
-    void bindText(int index, QStringView text);       // copied
-    void bindUtf8(int index, QByteArrayView text);    // copied
+    void bindText(int index, QStringView text);             // copied
+    void bindUtf8(int index, QByteArrayView text);          // copied
     void bindValue(int index, const sqlite3_value* value);  // a column value of another statement
 
 private:
@@ -65,4 +65,4 @@ private:
     qint64 previous_ = 0;
 };
 
-} // namespace mdr
+}  // namespace mdr

@@ -4,7 +4,7 @@
 
 namespace mdr {
 
-std::optional<EntryAccount> LookupEntryAccount(const Database& unit, const QString& code) {
+std::optional<EntryAccount> lookupEntryAccount(const Database& unit, const QString& code) {
     if (code.isEmpty()) return std::nullopt;
     Statement select =
         unit.prepare(QStringLiteral("SELECT code, \"科目名\", FlgA, FlgD, FlgF FROM kamoku WHERE code = :PM1"));
@@ -20,17 +20,16 @@ std::optional<EntryAccount> LookupEntryAccount(const Database& unit, const QStri
     return account;
 }
 
-std::optional<QString> LookupSubAccountName(const Database& unit, const QString& accountCode,
-                                            const QString& subCode) {
+std::optional<QString> lookupSubAccountName(const Database& unit, const QString& accountCode, const QString& subCode) {
     if (accountCode.isEmpty() || subCode.isEmpty()) return std::nullopt;
-    Statement select = unit.prepare(
-        QStringLiteral("SELECT \"補助科目名\" FROM hojokamoku WHERE kamoku_CD = :PM1 AND hojo_CD = :PM2"));
+    Statement select =
+        unit.prepare(QStringLiteral("SELECT \"補助科目名\" FROM hojokamoku WHERE kamoku_CD = :PM1 AND hojo_CD = :PM2"));
     select.bind(":PM1", accountCode).bind(":PM2", subCode);
     if (!select.step()) return std::nullopt;
     return select.text(0);
 }
 
-bool EntryLineHasContent(const Database& master, int position) {
+bool entryLineHasContent(const Database& master, int position) {
     Statement select = master.prepare(QStringLiteral(
         "SELECT 1 FROM wkdenpyo WHERE Sub_No = :PM1 AND (IFNULL(Lcode, '') <> '' OR IFNULL(Rcode, '') <> '' "
         "OR LKingaku IS NOT NULL OR RKingaku IS NOT NULL "
@@ -60,9 +59,9 @@ void insertEmptyLine(const Database& master, int sno, double subNo) {
         .run();
 }
 
-} // namespace
+}  // namespace
 
-void InsertEntryLine(const Database& master, int sno, int position) {
+void insertEntryLine(const Database& master, int sno, int position) {
     Transaction transaction(master);
     master.prepare(QStringLiteral("DELETE FROM wkdenpyo WHERE Sub_No = 20")).run();
     master.prepare(QStringLiteral("UPDATE wkdenpyo SET SNo = :PM1")).bind(":PM1", sno).run();
@@ -71,7 +70,7 @@ void InsertEntryLine(const Database& master, int sno, int position) {
     transaction.commit();
 }
 
-void DeleteEntryLine(const Database& master, int sno, int position) {
+void deleteEntryLine(const Database& master, int sno, int position) {
     Transaction transaction(master);
     master.prepare(QStringLiteral("DELETE FROM wkdenpyo WHERE Sub_No = :PM1")).bind(":PM1", position).run();
     renumberLines(master, sno);
@@ -79,4 +78,4 @@ void DeleteEntryLine(const Database& master, int sno, int position) {
     transaction.commit();
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -58,11 +58,11 @@ CREATE TABLE "wkdenpyo" (
 )sql";
 
 // Columns of wkdenpyo in table order; the statements below are built from this list.
-const char* const kEntryColumns[] = {
-    "SNo",      "Sub_No",   "Hizuke",   "Lcode",    "Rcode",    "LHcode",  "RHcode",   "Lkamoku",
-    "Rkamoku",  "LHkamoku", "RHkamoku", "LKingaku", "RKingaku", "tekiyou1", "tekiyou2", "LflgF",
-    "RflgF",    "LflgS",    "RflgS",    "LkubunS",  "RkubunS",  "flgT",    "flgU",     "flgV",
-    "flgW",     "flgBumon", "Bumonmei", "cnect",    "Skisai",   "flgX",    "flgY",     "flgZ"};
+const char* const kEntryColumns[] = {"SNo",      "Sub_No",  "Hizuke",   "Lcode",    "Rcode",    "LHcode",   "RHcode",
+                                     "Lkamoku",  "Rkamoku", "LHkamoku", "RHkamoku", "LKingaku", "RKingaku", "tekiyou1",
+                                     "tekiyou2", "LflgF",   "RflgF",    "LflgS",    "RflgS",    "LkubunS",  "RkubunS",
+                                     "flgT",     "flgU",    "flgV",     "flgW",     "flgBumon", "Bumonmei", "cnect",
+                                     "Skisai",   "flgX",    "flgY",     "flgZ"};
 constexpr int kEntryColumnCount = static_cast<int>(std::size(kEntryColumns));
 
 QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
@@ -117,22 +117,22 @@ void bindRow(Statement& statement, const EntryRow& row) {
     for (int i = 0; i < kEntryColumnCount; ++i) statement.bind(i + 1, values[i]);
 }
 
-} // namespace
+}  // namespace
 
-void RecreateEntryTables(const Database& master) {
+void recreateEntryTables(const Database& master) {
     // One transaction: one write to disk instead of one per statement.
     Transaction transaction(master);
     master.execScript(QString::fromUtf8(kEntryTablesScript));
     transaction.commit();
 }
 
-void FillEntryRows(const Database& master, const std::vector<EntryRow>& rows) {
+void fillEntryRows(const Database& master, const std::vector<EntryRow>& rows) {
     QStringList marks;
     for (int i = 1; i <= kEntryColumnCount; ++i) marks << QStringLiteral("?%1").arg(i);
     Transaction transaction(master);
     master.exec(QStringLiteral("DELETE FROM wkdenpyo"));
-    Statement insert = master.prepare(QStringLiteral("INSERT INTO wkdenpyo (%1) VALUES (%2)")
-                                          .arg(columnList(), marks.join(QLatin1Char(','))));
+    Statement insert = master.prepare(
+        QStringLiteral("INSERT INTO wkdenpyo (%1) VALUES (%2)").arg(columnList(), marks.join(QLatin1Char(','))));
     for (const EntryRow& row : rows) {
         bindRow(insert, row);
         insert.run();
@@ -140,9 +140,8 @@ void FillEntryRows(const Database& master, const std::vector<EntryRow>& rows) {
     transaction.commit();
 }
 
-std::vector<EntryRow> ReadEntryRows(const Database& master) {
-    Statement select =
-        master.prepare(QStringLiteral("SELECT %1 FROM wkdenpyo ORDER BY Sub_No").arg(columnList()));
+std::vector<EntryRow> readEntryRows(const Database& master) {
+    Statement select = master.prepare(QStringLiteral("SELECT %1 FROM wkdenpyo ORDER BY Sub_No").arg(columnList()));
     std::vector<EntryRow> rows;
     while (select.step()) {
         EntryRow row;
@@ -183,17 +182,17 @@ std::vector<EntryRow> ReadEntryRows(const Database& master) {
     return rows;
 }
 
-void PostEntryRow(const Database& master, const EntryRow& row) {
+void postEntryRow(const Database& master, const EntryRow& row) {
     QStringList assignments;
     for (int i = 0; i < kEntryColumnCount; ++i)
         assignments << QStringLiteral("\"%1\"=?%2").arg(QLatin1String(kEntryColumns[i])).arg(i + 1);
-    Statement update = master.prepare(QStringLiteral("UPDATE wkdenpyo SET %1 WHERE SNo=?1 AND Sub_No=?2")
-                                          .arg(assignments.join(QLatin1Char(','))));
+    Statement update = master.prepare(
+        QStringLiteral("UPDATE wkdenpyo SET %1 WHERE SNo=?1 AND Sub_No=?2").arg(assignments.join(QLatin1Char(','))));
     bindRow(update, row);
     update.run();
 }
 
-std::vector<CheckFinding> ReadFindings(const Database& master) {
+std::vector<CheckFinding> readFindings(const Database& master) {
     Statement select = master.prepare(QStringLiteral(
         "SELECT SNo, BumonCD, denpyoNo, denpyoSub, LkamokuCD, RkamokuCD, LHkamokuCD, RHkamokuCD, hizuke, Memo "
         "FROM WTBL ORDER BY SNo"));
@@ -215,4 +214,4 @@ std::vector<CheckFinding> ReadFindings(const Database& master) {
     return findings;
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -15,7 +15,7 @@
 namespace mdr {
 
 // Drops and creates WTBL and wkdenpyo in one script on the master database.
-void RecreateEntryTables(const Database& master);
+void recreateEntryTables(const Database& master);
 
 // One row of wkdenpyo (one screen line).
 struct EntryRow {
@@ -36,11 +36,11 @@ struct EntryRow {
 };
 
 // Empties wkdenpyo and appends the rows, all in one transaction.
-void FillEntryRows(const Database& master, const std::vector<EntryRow>& rows);
+void fillEntryRows(const Database& master, const std::vector<EntryRow>& rows);
 // Every row of wkdenpyo in Sub_No order.
-std::vector<EntryRow> ReadEntryRows(const Database& master);
+std::vector<EntryRow> readEntryRows(const Database& master);
 // Stores one row over the row with the same SNo and Sub_No (what the grid posts).
-void PostEntryRow(const Database& master, const EntryRow& row);
+void postEntryRow(const Database& master, const EntryRow& row);
 
 // One finding of the journal check (a row of WTBL).
 struct CheckFinding {
@@ -53,6 +53,6 @@ struct CheckFinding {
     QString Memo;
 };
 
-std::vector<CheckFinding> ReadFindings(const Database& master);
+std::vector<CheckFinding> readFindings(const Database& master);
 
-} // namespace mdr
+}  // namespace mdr

@@ -28,9 +28,9 @@ struct Side {
     bool needsSubAccount = false;
 };
 
-} // namespace
+}  // namespace
 
-JournalCheckResult CheckJournal(const Database& unit, const Database& master) {
+JournalCheckResult checkJournal(const Database& unit, const Database& master) {
     JournalCheckResult result;
     Transaction unitTransaction(unit);
     Transaction masterTransaction(master);
@@ -63,8 +63,7 @@ JournalCheckResult CheckJournal(const Database& unit, const Database& master) {
         };
         const QString unknownMark = QString::fromLatin1(kUnknownCodeMark);
         if (!debit.code.isEmpty() && !debit.known) add(true, debit.code + unknownMark, {}, kUnknownAccountMemo);
-        if (!credit.code.isEmpty() && !credit.known)
-            add(false, credit.code + unknownMark, {}, kUnknownAccountMemo);
+        if (!credit.code.isEmpty() && !credit.known) add(false, credit.code + unknownMark, {}, kUnknownAccountMemo);
         const QString missing = QString::fromLatin1(kMissingSubAccountMark);
         if (debit.known && debit.needsSubAccount && debit.subCode.isEmpty())
             add(true, debit.code, missing, kMissingSubAccountMemo);
@@ -74,10 +73,10 @@ JournalCheckResult CheckJournal(const Database& unit, const Database& master) {
     unitTransaction.commit();
     masterTransaction.commit();
 
-    result.findings = ReadFindings(master);
-    result.outcome = result.findings.empty() ? Outcome::information(QString::fromUtf8(kJournalCheckClean))
-                                             : Outcome::done();
+    result.findings = readFindings(master);
+    result.outcome =
+        result.findings.empty() ? Outcome::information(QString::fromUtf8(kJournalCheckClean)) : Outcome::done();
     return result;
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -13,7 +13,9 @@ namespace mdr {
 
 inline constexpr char kUnknownAccountMemo[] = "不正な科目コード";
 inline constexpr char kMissingSubAccountMemo[] = "補助科目がない";
-inline constexpr char kUnknownCodeMark[] = "(?" "?)";  // split: "??)" would read as a trigraph
+inline constexpr char kUnknownCodeMark[] =
+    "(?"
+    "?)";  // split: "??)" would read as a trigraph
 inline constexpr char kMissingSubAccountMark[] = "???";
 inline constexpr char kJournalCheckClean[] =
     "点検の結果、不正な伝票はありませんでした。ただし、仕訳の間違いなどは点検の対象外です。";
@@ -32,6 +34,6 @@ struct JournalCheckResult {
 // sub-account (FlgD = 1) without a sub-account code gives a finding (code, "???",
 // "補助科目がない"). A side whose account exists with no tax flag loses its category. The
 // repair runs in one transaction on the unit database.
-JournalCheckResult CheckJournal(const Database& unit, const Database& master);
+JournalCheckResult checkJournal(const Database& unit, const Database& master);
 
-} // namespace mdr
+}  // namespace mdr

@@ -23,7 +23,7 @@ int widthOf(const QString& declared) {
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<JournalColumn> journalColumns(const Database& db, const QString& table, const QString& schema) {
     Statement info = db.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(:table, :schema)"));
@@ -53,4 +53,4 @@ int columnIndex(const std::vector<JournalColumn>& columns, const QString& name) 
     return -1;
 }
 
-} // namespace mdr
+}  // namespace mdr

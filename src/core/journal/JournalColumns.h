@@ -35,4 +35,4 @@ QString quotedColumnList(const std::vector<JournalColumn>& columns, qsizetype co
 // The position of a column by name, or -1.
 int columnIndex(const std::vector<JournalColumn>& columns, const QString& name);
 
-} // namespace mdr
+}  // namespace mdr

@@ -32,9 +32,12 @@ void report(const JournalProgress& progress, qint64 done, qint64 total) {
 void appendQuoted(QByteArray& line, QByteArrayView value) {
     line += '"';
     for (char c : value) {
-        if (c == '"') line += "\"\"";
-        else if (c == '\r' || c == '\n') line += ' ';
-        else line += c;
+        if (c == '"')
+            line += "\"\"";
+        else if (c == '\r' || c == '\n')
+            line += ' ';
+        else
+            line += c;
     }
     line += '"';
 }
@@ -49,7 +52,8 @@ QByteArray csvDateBytes(QByteArrayView stored) {
         return date;
     }
     const QString text = QString::fromUtf8(stored);
-    const QDate date = QDate::fromString(text.trimmed().left(10).replace(QLatin1Char('/'), QLatin1Char('-')), Qt::ISODate);
+    const QDate date =
+        QDate::fromString(text.trimmed().left(10).replace(QLatin1Char('/'), QLatin1Char('-')), Qt::ISODate);
     return date.isValid() ? journalCsvDate(date).toUtf8() : stored.toByteArray();
 }
 
@@ -95,9 +99,12 @@ public:
     void bind(BulkStatement& insert, int index, const QString& text, const JournalColumn& column, qint64 lineNumber) {
         using Kind = JournalColumn::Kind;
         if (column.kind == Kind::Text) {
-            if (text.isEmpty()) insert.bindNull(index);
-            else if (column.width > 0 && text.size() > column.width) insert.bindText(index, TruncateMB(text, column.width));
-            else insert.bindText(index, text);
+            if (text.isEmpty())
+                insert.bindNull(index);
+            else if (column.width > 0 && text.size() > column.width)
+                insert.bindText(index, truncateUtf16(text, column.width));
+            else
+                insert.bindText(index, text);
             return;
         }
         const QStringView value = QStringView(text).trimmed();
@@ -106,27 +113,28 @@ public:
             return;
         }
         switch (column.kind) {
-        case Kind::Integer:
-            if (const auto number = plainInteger(value, 9)) return insert.bindInt64(index, *number);
-            if (bool ok = false; (void)value.toInt(&ok, 10), ok) return insert.bindInt64(index, value.toInt(nullptr, 10));
-            return fail(insert, index, kCsvNotAnInteger, text, column, lineNumber);
-        case Kind::Money:
-            if (const auto yen = plainInteger(value, 15)) return insert.bindInt64(index, *yen);
-            if (const std::optional<Money> amount = Money::parse(value.toString())) {
-                if (amount->isWhole()) return insert.bindInt64(index, amount->units() / Money::kScale);
-                return insert.bindDouble(index, amount->toDouble());
-            }
-            return fail(insert, index, kCsvNotAnAmount, text, column, lineNumber);
-        case Kind::Real:
-            if (bool ok = false; (void)value.toDouble(&ok), ok) return insert.bindDouble(index, value.toDouble());
-            return fail(insert, index, kCsvNotANumber, text, column, lineNumber);
-        case Kind::Date:
-            if (const QString iso = exportedDate(value); !iso.isEmpty()) return insert.bindText(index, iso);
-            if (const QDate date = parseJournalCsvDate(value.toString()); date.isValid())
-                return insert.bindText(index, date.toString(Qt::ISODate));
-            return fail(insert, index, kCsvNotADate, text, column, lineNumber);
-        case Kind::Text:
-            break;
+            case Kind::Integer:
+                if (const auto number = plainInteger(value, 9)) return insert.bindInt64(index, *number);
+                if (bool ok = false; (void)value.toInt(&ok, 10), ok)
+                    return insert.bindInt64(index, value.toInt(nullptr, 10));
+                return fail(insert, index, kCsvNotAnInteger, text, column, lineNumber);
+            case Kind::Money:
+                if (const auto yen = plainInteger(value, 15)) return insert.bindInt64(index, *yen);
+                if (const std::optional<Money> amount = Money::parse(value.toString())) {
+                    if (amount->isWhole()) return insert.bindInt64(index, amount->units() / Money::kScale);
+                    return insert.bindDouble(index, amount->toDouble());
+                }
+                return fail(insert, index, kCsvNotAnAmount, text, column, lineNumber);
+            case Kind::Real:
+                if (bool ok = false; (void)value.toDouble(&ok), ok) return insert.bindDouble(index, value.toDouble());
+                return fail(insert, index, kCsvNotANumber, text, column, lineNumber);
+            case Kind::Date:
+                if (const QString iso = exportedDate(value); !iso.isEmpty()) return insert.bindText(index, iso);
+                if (const QDate date = parseJournalCsvDate(value.toString()); date.isValid())
+                    return insert.bindText(index, date.toString(Qt::ISODate));
+                return fail(insert, index, kCsvNotADate, text, column, lineNumber);
+            case Kind::Text:
+                break;
         }
     }
 
@@ -173,7 +181,7 @@ QString insertStatement(const std::vector<JournalColumn>& columns, qsizetype cou
     return sql;
 }
 
-} // namespace
+}  // namespace
 
 QString journalCsvDate(const QDate& date) { return date.toString(QStringLiteral("yyyy/MM/dd")); }
 
@@ -201,7 +209,7 @@ QString decodeJournalCsvFile(const QByteArray& bytes) {
 
 // --- export ------------------------------------------------------------------------------
 
-CsvExport ExportJournalCsv(const Database& unit, VoucherRange range, const QString& path,
+CsvExport exportJournalCsv(const Database& unit, VoucherRange range, const QString& path,
                            const JournalProgress& progress) {
     CsvExport result;
     try {
@@ -245,26 +253,25 @@ CsvExport ExportJournalCsv(const Database& unit, VoucherRange range, const QStri
                     continue;
                 }
                 switch (column.kind) {
-                case JournalColumn::Kind::Integer:
-                case JournalColumn::Kind::Real:
-                    buffer += rows.utf8(c);
-                    break;
-                case JournalColumn::Kind::Money:
-                    if (rows.isInteger(c)) {
+                    case JournalColumn::Kind::Integer:
+                    case JournalColumn::Kind::Real:
                         buffer += rows.utf8(c);
-                    } else if (std::optional<Money> amount =
-                                   Money::fromVariant(QString::fromUtf8(rows.utf8(c)))) {
-                        buffer += amount->toPlainString().toUtf8();
-                    } else {
-                        buffer += rows.utf8(c);
-                    }
-                    break;
-                case JournalColumn::Kind::Date:
-                    appendQuoted(buffer, csvDateBytes(rows.utf8(c)));
-                    break;
-                case JournalColumn::Kind::Text:
-                    appendQuoted(buffer, rows.utf8(c));
-                    break;
+                        break;
+                    case JournalColumn::Kind::Money:
+                        if (rows.isInteger(c)) {
+                            buffer += rows.utf8(c);
+                        } else if (std::optional<Money> amount = Money::fromVariant(QString::fromUtf8(rows.utf8(c)))) {
+                            buffer += amount->toPlainString().toUtf8();
+                        } else {
+                            buffer += rows.utf8(c);
+                        }
+                        break;
+                    case JournalColumn::Kind::Date:
+                        appendQuoted(buffer, csvDateBytes(rows.utf8(c)));
+                        break;
+                    case JournalColumn::Kind::Text:
+                        appendQuoted(buffer, rows.utf8(c));
+                        break;
                 }
             }
             buffer += "\r\n";
@@ -282,14 +289,15 @@ CsvExport ExportJournalCsv(const Database& unit, VoucherRange range, const QStri
         report(progress, total, total);
         result.outcome = Outcome::information(QString::fromUtf8(kCsvExportDone));
     } catch (const DbError& error) {
-        result = CsvExport{Outcome::error(QString::fromUtf8(kCsvExportFailed) + QLatin1Char('\n') + error.message()), 0};
+        result =
+            CsvExport{Outcome::error(QString::fromUtf8(kCsvExportFailed) + QLatin1Char('\n') + error.message()), 0};
     }
     return result;
 }
 
 // --- import ------------------------------------------------------------------------------
 
-CsvImport ImportJournalCsv(const Database& unit, const QString& path, CsvImportMode mode,
+CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportMode mode,
                            const JournalProgress& progress) {
     CsvImport result;
     QString text;
@@ -370,7 +378,8 @@ CsvImport ImportJournalCsv(const Database& unit, const QString& path, CsvImportM
                 expected = values.size();
                 assigned = std::min<qsizetype>(expected, static_cast<qsizetype>(columns.size()));
                 single = std::make_unique<BulkStatement>(unit, insertStatement(columns, assigned, mode, 1));
-                batch = std::make_unique<BulkStatement>(unit, insertStatement(columns, assigned, mode, kLinesPerInsert));
+                batch =
+                    std::make_unique<BulkStatement>(unit, insertStatement(columns, assigned, mode, kLinesPerInsert));
                 continue;
             }
             if (values.size() != expected) {
@@ -397,4 +406,4 @@ CsvImport ImportJournalCsv(const Database& unit, const QString& path, CsvImportM
     return result;
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -68,13 +68,13 @@ QDate parseJournalCsvDate(const QString& text);
 QString csvOverwriteQuestion(const QString& path);
 
 struct CsvExport {
-    Outcome outcome;  // information kCsvExportDone, or the failure
+    Outcome outcome;   // information kCsvExportDone, or the failure
     qint64 lines = 0;  // journal lines written
 };
 // Writes the journal lines with SNo in the range, ordered by SNo, Sub_No, to `path` (over any
 // file there: ask csvOverwriteQuestion first). The file appears whole or not at all. Progress
 // counts the lines written.
-CsvExport ExportJournalCsv(const Database& unit, VoucherRange range, const QString& path,
+CsvExport exportJournalCsv(const Database& unit, VoucherRange range, const QString& path,
                            const JournalProgress& progress = {});
 
 struct CsvImport {
@@ -84,16 +84,16 @@ struct CsvImport {
     // break, the first such error, a line break and kCsvConversionContinues. Empty when every
     // value converted. Shown (titled kCsvConversionTitle) before the outcome.
     QString conversionNotice;
-    qint64 accepted = 0;     // data lines with the expected number of values
-    qint64 skipped = 0;      // data lines with another number of values
-    qint64 stored = 0;       // lines added, or overwritten with other values
-    qint64 journalLines = 0; // lines in the journal afterwards
+    qint64 accepted = 0;      // data lines with the expected number of values
+    qint64 skipped = 0;       // data lines with another number of values
+    qint64 stored = 0;        // lines added, or overwritten with other values
+    qint64 journalLines = 0;  // lines in the journal afterwards
 };
 // Reads the file into the journal in the given mode. Progress counts the file's lines.
-CsvImport ImportJournalCsv(const Database& unit, const QString& path, CsvImportMode mode,
+CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportMode mode,
                            const JournalProgress& progress = {});
 
 // The file's text by the rules above (byte-order mark, otherwise CP932).
 QString decodeJournalCsvFile(const QByteArray& bytes);
 
-} // namespace mdr
+}  // namespace mdr

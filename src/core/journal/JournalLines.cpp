@@ -16,10 +16,10 @@ void forEachJournalLine(const Database& unit, std::optional<std::pair<QDate, QDa
         line.Sub_No = rows.integer(1);
         line.hizuke = rows.date(2);
         line.Lcode = rows.text(3);
-        line.Lkamoku = RemoveSpaces(rows.text(4));
+        line.Lkamoku = removeSpaces(rows.text(4));
         line.Lkingaku = Money::fromVariant(rows.value(5));
         line.Rcode = rows.text(6);
-        line.Rkamoku = RemoveSpaces(rows.text(7));
+        line.Rkamoku = removeSpaces(rows.text(7));
         line.Rkingaku = Money::fromVariant(rows.value(8));
         line.tekiyou1 = rows.text(9);
         line.tekiyou2 = rows.text(10);
@@ -32,4 +32,4 @@ void forEachJournalLine(const Database& unit, std::optional<std::pair<QDate, QDa
     }
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -31,4 +31,4 @@ struct JournalLine {
 void forEachJournalLine(const Database& unit, std::optional<std::pair<QDate, QDate>> period,
                         const std::function<void(const JournalLine&)>& visit);
 
-} // namespace mdr
+}  // namespace mdr

@@ -31,8 +31,7 @@ void report(const JournalProgress& progress, qint64 done, qint64 total) {
 // attachment never depends on the current directory.
 QString absoluteFileOf(const Database& db) {
     if (db.handle())
-        if (const char* name = sqlite3_db_filename(db.handle(), "main"); name && *name)
-            return QString::fromUtf8(name);
+        if (const char* name = sqlite3_db_filename(db.handle(), "main"); name && *name) return QString::fromUtf8(name);
     return QFileInfo(db.path()).absoluteFilePath();
 }
 
@@ -41,7 +40,8 @@ QString absoluteFileOf(const Database& db) {
 class AttachedMaster {
 public:
     AttachedMaster(const Database& unit, const QString& file) : unit_(unit) {
-        Statement attach = unit_.prepare(QStringLiteral("ATTACH DATABASE :file AS %1").arg(QLatin1String(kMasterSchema)));
+        Statement attach =
+            unit_.prepare(QStringLiteral("ATTACH DATABASE :file AS %1").arg(QLatin1String(kMasterSchema)));
         attach.bind(":file", file).run();
     }
     ~AttachedMaster() {
@@ -58,9 +58,9 @@ private:
     const Database& unit_;
 };
 
-} // namespace
+}  // namespace
 
-std::optional<VoucherRange> ParseVoucherRange(const QString& from, const QString& to, Outcome* error) {
+std::optional<VoucherRange> parseVoucherRange(const QString& from, const QString& to, Outcome* error) {
     VoucherRange range;
     for (auto [text, target] : {std::pair{&from, &range.from}, std::pair{&to, &range.to}}) {
         bool ok = false;
@@ -75,14 +75,15 @@ std::optional<VoucherRange> ParseVoucherRange(const QString& from, const QString
 
 // --- renumbering -------------------------------------------------------------------------
 
-Outcome RenumberByDate(const Database& unit, const Database& master, const JournalProgress& progress) {
+Outcome renumberByDate(const Database& unit, const Database& master, const JournalProgress& progress) {
     try {
         const std::vector<JournalColumn> columns = journalColumns(unit);
         const int sno = columnIndex(columns, QStringLiteral("SNo"));
         const int subNo = columnIndex(columns, QStringLiteral("Sub_No"));
         const int date = columnIndex(columns, QStringLiteral("hizuke"));
         if (sno < 0 || subNo < 0 || date < 0)
-            throw DbError(unit.path(), QStringLiteral("denpyou1"), QStringLiteral("the journal has no SNo, Sub_No or hizuke"));
+            throw DbError(unit.path(), QStringLiteral("denpyou1"),
+                          QStringLiteral("the journal has no SNo, Sub_No or hizuke"));
 
         AttachedMaster attached(unit, absoluteFileOf(master));
         const QString scratch = QStringLiteral("%1.tmpDenpyo").arg(QLatin1String(kMasterSchema));
@@ -145,13 +146,15 @@ Outcome RenumberByDate(const Database& unit, const Database& master, const Journ
         //    column copied by position.
         QStringList copied;
         for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-            copied << (c == sno ? QStringLiteral("r.n") : c == subNo ? QStringLiteral("r.m")
-                                                                       : QStringLiteral("d.") + quoteIdentifier(columns[c].name));
+            copied << (c == sno     ? QStringLiteral("r.n")
+                       : c == subNo ? QStringLiteral("r.m")
+                                    : QStringLiteral("d.") + quoteIdentifier(columns[c].name));
         {
-            BulkStatement copy(unit, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM temp.%4 AS r "
-                                                    "JOIN main.denpyou1 AS d ON d.rowid = r.id "
-                                                    "WHERE r.seq BETWEEN ? AND ? ORDER BY r.seq")
-                                         .arg(scratch, list, copied.join(QLatin1Char(',')), QLatin1String(kNumbersTable)));
+            BulkStatement copy(unit,
+                               QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM temp.%4 AS r "
+                                              "JOIN main.denpyou1 AS d ON d.rowid = r.id "
+                                              "WHERE r.seq BETWEEN ? AND ? ORDER BY r.seq")
+                                   .arg(scratch, list, copied.join(QLatin1Char(',')), QLatin1String(kNumbersTable)));
             for (qint64 first = 1; first <= lines; first += kCopySlice) {
                 copy.bindInt64(1, first);
                 copy.bindInt64(2, first + kCopySlice - 1);
@@ -175,7 +178,7 @@ Outcome RenumberByDate(const Database& unit, const Database& master, const Journ
 
 // --- learned lists -----------------------------------------------------------------------
 
-Outcome RebuildLearnedLists(const Database& unit, const JournalProgress& progress) {
+Outcome rebuildLearnedLists(const Database& unit, const JournalProgress& progress) {
     try {
         Transaction transaction(unit);
         unit.exec(QStringLiteral("DELETE FROM WKTBL0"));
@@ -185,8 +188,8 @@ Outcome RebuildLearnedLists(const Database& unit, const JournalProgress& progres
         report(progress, 0, total);
 
         Statement addDebit = unit.prepare(QStringLiteral("INSERT INTO WKTBL0 (renNo, code1) VALUES (:renNo, :code1)"));
-        Statement addCredit = unit.prepare(
-            QStringLiteral("INSERT INTO WKTBL1 (code1, renNo, code2) VALUES (:code1, :renNo, :code2)"));
+        Statement addCredit =
+            unit.prepare(QStringLiteral("INSERT INTO WKTBL1 (code1, renNo, code2) VALUES (:code1, :renNo, :code2)"));
         Statement addDescription = unit.prepare(QStringLiteral(
             "INSERT INTO TEKIYOU (code1, code2, RenNo, \"摘要名\") VALUES (:code1, :code2, :RenNo, :text)"));
 
@@ -204,7 +207,7 @@ Outcome RebuildLearnedLists(const Database& unit, const JournalProgress& progres
             // A NULL code or description is learned as an empty one.
             const QString debit = read.isNull(0) ? QString(QLatin1String("")) : read.text(0);
             const QString credit = read.isNull(1) ? QString(QLatin1String("")) : read.text(1);
-            const QString text = DescriptionToStore(read.text(2));
+            const QString text = descriptionToStore(read.text(2));
 
             if (!debits.contains(debit)) {
                 debits.insert(debit);
@@ -238,7 +241,7 @@ Outcome RebuildLearnedLists(const Database& unit, const JournalProgress& progres
 
 // --- deleting a range --------------------------------------------------------------------
 
-RangeDeletion DeleteVoucherRange(const Database& unit, VoucherRange range, const JournalProgress& progress) {
+RangeDeletion deleteVoucherRange(const Database& unit, VoucherRange range, const JournalProgress& progress) {
     RangeDeletion result;
     try {
         Transaction transaction(unit);
@@ -248,9 +251,9 @@ RangeDeletion DeleteVoucherRange(const Database& unit, VoucherRange range, const
         const qint64 total = count.int64(0);
         report(progress, 0, total);
         // In slices, so that a large range shows its progress; all in the one transaction.
-        Statement remove = unit.prepare(QStringLiteral(
-            "DELETE FROM denpyou1 WHERE rowid IN "
-            "(SELECT rowid FROM denpyou1 WHERE SNo>= :PM1 and SNo<=:PM2 LIMIT 20000)"));
+        Statement remove =
+            unit.prepare(QStringLiteral("DELETE FROM denpyou1 WHERE rowid IN "
+                                        "(SELECT rowid FROM denpyou1 WHERE SNo>= :PM1 and SNo<=:PM2 LIMIT 20000)"));
         for (;;) {
             remove.bind(":PM1", range.from).bind(":PM2", range.to).run();
             const int deleted = unit.changes();
@@ -269,7 +272,7 @@ RangeDeletion DeleteVoucherRange(const Database& unit, VoucherRange range, const
 
 // --- code reassignment -------------------------------------------------------------------
 
-Reassignment ReassignAccountCode(const Database& unit, const QString& oldCode, const QString& newCode,
+Reassignment reassignAccountCode(const Database& unit, const QString& oldCode, const QString& newCode,
                                  const JournalProgress& progress) {
     Reassignment result;
     if (oldCode.isEmpty() || newCode.isEmpty()) {
@@ -295,4 +298,4 @@ Reassignment ReassignAccountCode(const Database& unit, const QString& oldCode, c
     return result;
 }
 
-} // namespace mdr
+}  // namespace mdr

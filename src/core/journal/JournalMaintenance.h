@@ -45,7 +45,7 @@ struct VoucherRange {
 
 // Reads the two bound fields as whole numbers (blanks around them allowed). When one is not,
 // returns nullopt and puts the conversion error, naming the first such field, in *error.
-std::optional<VoucherRange> ParseVoucherRange(const QString& from, const QString& to, Outcome* error);
+std::optional<VoucherRange> parseVoucherRange(const QString& from, const QString& to, Outcome* error);
 
 // Numbers the vouchers 1, 2, 3 ... in date order: the journal is read by (hizuke, SNo, Sub_No);
 // a line starts a new voucher when its SNo or its date differs from the line before, and the
@@ -55,25 +55,25 @@ std::optional<VoucherRange> ParseVoucherRange(const QString& from, const QString
 // attached to the unit connection by its absolute file name, and replaces the journal in the
 // same transaction. `master` is the open master database (only its file is used). Progress
 // counts the journal lines copied. Information kRenumberDone when done.
-Outcome RenumberByDate(const Database& unit, const Database& master, const JournalProgress& progress = {});
+Outcome renumberByDate(const Database& unit, const Database& master, const JournalProgress& progress = {});
 
 // Empties WKTBL0, WKTBL1 and TEKIYOU and fills them again from the journal in its stored order:
 // each debit code, each credit code per debit code and each description per (debit, credit)
 // pair is appended at the end of its list the first time it occurs, so the lists are in order
-// of first use. The description is learned as DescriptionToStore cuts it ("水道代／６月分" as
+// of first use. The description is learned as descriptionToStore cuts it ("水道代／６月分" as
 // "水道代／"). Empty codes and descriptions are learned like any other; no size limit applies.
 // Progress counts the journal lines read. Done (no message) when done.
-Outcome RebuildLearnedLists(const Database& unit, const JournalProgress& progress = {});
+Outcome rebuildLearnedLists(const Database& unit, const JournalProgress& progress = {});
 
 struct RangeDeletion {
-    Outcome outcome;  // Done without message, or the failure
+    Outcome outcome;   // Done without message, or the failure
     qint64 lines = 0;  // journal lines deleted
 };
 // Deletes every journal line whose SNo lies in the range. Progress counts the lines deleted.
-RangeDeletion DeleteVoucherRange(const Database& unit, VoucherRange range, const JournalProgress& progress = {});
+RangeDeletion deleteVoucherRange(const Database& unit, VoucherRange range, const JournalProgress& progress = {});
 
 struct Reassignment {
-    Outcome outcome;  // Done without message, or the refusal or failure
+    Outcome outcome;         // Done without message, or the refusal or failure
     qint64 debitLines = 0;   // lines whose debit code was changed
     qint64 creditLines = 0;  // lines whose credit code was changed
 };
@@ -81,7 +81,7 @@ struct Reassignment {
 // the same for the credit side. Both codes are taken as typed; the new code is not checked
 // against the chart, tax categories stay. Both codes must be given: an empty old code would
 // put the new account on every unused side. Progress counts the two sides.
-Reassignment ReassignAccountCode(const Database& unit, const QString& oldCode, const QString& newCode,
+Reassignment reassignAccountCode(const Database& unit, const QString& oldCode, const QString& newCode,
                                  const JournalProgress& progress = {});
 
-} // namespace mdr
+}  // namespace mdr

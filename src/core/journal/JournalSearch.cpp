@@ -17,7 +17,7 @@ constexpr char kSelectLines[] =
     "LEFT JOIN hojokamoku h2 ON h2.kamoku_CD = d.Rcode AND h2.hojo_CD = d.RHcode ";
 
 JournalLine readLine(const Statement& rows, bool removeBlanks) {
-    auto name = [&](int column) { return removeBlanks ? RemoveSpaces(rows.text(column)) : rows.text(column); };
+    auto name = [&](int column) { return removeBlanks ? removeSpaces(rows.text(column)) : rows.text(column); };
     JournalLine line;
     line.SNo = rows.integer(0);
     line.Sub_No = rows.integer(1);
@@ -38,7 +38,7 @@ JournalLine readLine(const Statement& rows, bool removeBlanks) {
     return line;
 }
 
-} // namespace
+}  // namespace
 
 QString containsPattern(const QString& text) {
     QString escaped;
@@ -68,7 +68,8 @@ SearchCondition buildSearchCondition(const JournalSearchCriteria& criteria) {
         const QString code = parameter(criteria.debitCode);
         sql = QStringLiteral("(d.Lcode = %1 or d.Rcode = %1)").arg(code);
     } else if (debit && credit) {
-        sql = QStringLiteral("d.Lcode = %1 and d.Rcode = %2").arg(parameter(criteria.debitCode), parameter(criteria.creditCode));
+        sql = QStringLiteral("d.Lcode = %1 and d.Rcode = %2")
+                  .arg(parameter(criteria.debitCode), parameter(criteria.creditCode));
     } else if (debit) {
         sql = QStringLiteral("d.Lcode = %1").arg(parameter(criteria.debitCode));
     } else if (credit) {
@@ -88,8 +89,9 @@ SearchCondition buildSearchCondition(const JournalSearchCriteria& criteria) {
         QString within;
         if (criteria.amountTo) {
             const QString to = parameter(criteria.amountTo->toVariant());
-            within = QStringLiteral("((d.Lkingaku >= %1 and d.Lkingaku <= %2) or (d.Rkingaku >= %1 and d.Rkingaku <= %2))")
-                         .arg(from, to);
+            within =
+                QStringLiteral("((d.Lkingaku >= %1 and d.Lkingaku <= %2) or (d.Rkingaku >= %1 and d.Rkingaku <= %2))")
+                    .arg(from, to);
         } else {
             within = QStringLiteral("(d.Lkingaku >= %1 or d.Rkingaku >= %1)").arg(from);
         }
@@ -115,8 +117,9 @@ std::vector<JournalLine> searchJournal(const Database& unit, const JournalSearch
 }
 
 void forEachJournalLineByDate(const Database& unit, const std::function<void(const JournalLine&)>& visit) {
-    Statement rows = unit.prepare(QString::fromUtf8(kSelectLines) + QStringLiteral("ORDER BY d.hizuke, d.SNo, d.Sub_No"));
+    Statement rows =
+        unit.prepare(QString::fromUtf8(kSelectLines) + QStringLiteral("ORDER BY d.hizuke, d.SNo, d.Sub_No"));
     while (rows.step()) visit(readLine(rows, true));
 }
 
-} // namespace mdr
+}  // namespace mdr

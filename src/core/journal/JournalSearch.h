@@ -21,12 +21,12 @@
 namespace mdr {
 
 struct JournalSearchCriteria {
-    QString debitCode = {};              // empty: not a criterion
+    QString debitCode = {};  // empty: not a criterion
     QString creditCode = {};
-    QString description = {};            // contained in tekiyou1 or tekiyou2; empty: any
+    QString description = {};              // contained in tekiyou1 or tekiyou2; empty: any
     std::optional<Money> amountFrom = {};  // the amount range counts only with its lower bound
     std::optional<Money> amountTo = {};    // no upper bound: every amount from the lower one on
-    QDate from = {}, to = {};            // both ends included
+    QDate from = {}, to = {};              // both ends included
 };
 
 // The WHERE condition (without "WHERE") and its parameters, in order:
@@ -52,4 +52,4 @@ void forEachJournalLineByDate(const Database& unit, const std::function<void(con
 // "LIKE" text that matches `text` literally anywhere, for "ESCAPE '\'".
 QString containsPattern(const QString& text);
 
-} // namespace mdr
+}  // namespace mdr

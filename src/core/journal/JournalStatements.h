@@ -31,13 +31,13 @@ inline constexpr char kReadVoucher[] =
 inline constexpr char kDeleteVoucher[] = "Delete From denpyou1 where SNo= :PM1";
 
 // The journal list: all lines by number, or a period by date.
-#define MDR_JOURNAL_LINES_SELECT                                                                         \
+#define MDR_JOURNAL_LINES_SELECT                                                                                       \
     "SELECT d.SNo, d.Sub_No, d.hizuke, d.Lcode, k1.\"科目名\", d.Lkingaku, d.Rcode, k2.\"科目名\", d.Rkingaku, " \
-    "d.tekiyou1, d.tekiyou2, d.cnect, d.LHcode, h1.\"補助科目名\", d.RHcode, h2.\"補助科目名\" "                \
-    "FROM denpyou1 d "                                                                                   \
-    "LEFT JOIN kamoku k1 ON k1.code = d.Lcode "                                                          \
-    "LEFT JOIN kamoku k2 ON k2.code = d.Rcode "                                                          \
-    "LEFT JOIN hojokamoku h1 ON h1.kamoku_CD = d.Lcode AND h1.hojo_CD = d.LHcode "                        \
+    "d.tekiyou1, d.tekiyou2, d.cnect, d.LHcode, h1.\"補助科目名\", d.RHcode, h2.\"補助科目名\" "             \
+    "FROM denpyou1 d "                                                                                                 \
+    "LEFT JOIN kamoku k1 ON k1.code = d.Lcode "                                                                        \
+    "LEFT JOIN kamoku k2 ON k2.code = d.Rcode "                                                                        \
+    "LEFT JOIN hojokamoku h1 ON h1.kamoku_CD = d.Lcode AND h1.hojo_CD = d.LHcode "                                     \
     "LEFT JOIN hojokamoku h2 ON h2.kamoku_CD = d.Rcode AND h2.hojo_CD = d.RHcode "
 inline constexpr char kJournalLinesAll[] = MDR_JOURNAL_LINES_SELECT "ORDER BY d.SNo, d.Sub_No";
 inline constexpr char kJournalLinesPeriod[] =
@@ -50,9 +50,9 @@ struct NamedStatement {
 };
 // The reading statements, for checking their plans.
 inline constexpr NamedStatement kReadingStatements[] = {
-    {"count of vouchers", kCountVouchers}, {"last number", kLastNumber},       {"first number", kFirstNumber},
-    {"next number", kNextNumber},          {"prior number", kPriorNumber},     {"has number", kHasNumber},
+    {"count of vouchers", kCountVouchers}, {"last number", kLastNumber},        {"first number", kFirstNumber},
+    {"next number", kNextNumber},          {"prior number", kPriorNumber},      {"has number", kHasNumber},
     {"read voucher", kReadVoucher},        {"journal lines", kJournalLinesAll}, {"journal period", kJournalLinesPeriod},
 };
 
-} // namespace mdr::journal_sql
+}  // namespace mdr::journal_sql

@@ -86,7 +86,7 @@ bool idInUse(const Database& unit, int id) {
     return has.step();
 }
 
-} // namespace
+}  // namespace
 
 QList<MemorizedTemplate> MemorizedVouchers::list() const {
     QList<MemorizedTemplate> templates;
@@ -103,7 +103,7 @@ Outcome MemorizedVouchers::add(MemorizedTemplate& entry, bool assignId) const {
     Transaction transaction(unit_);
     if (assignId) entry.ID = nextId();
     if (idInUse(unit_, entry.ID)) return Outcome::warning(QString::fromUtf8(kTemplateIdTaken));
-    entry.Name = TruncateMB(entry.Name, kTemplateNameLength);
+    entry.Name = truncateUtf16(entry.Name, kTemplateNameLength);
     Statement insert = unit_.prepare(QString::fromUtf8(kAddTemplate));
     insert.bind(":PM1", entry.ID).bind(":PM2", textValue(entry.Name)).run();
     transaction.commit();
@@ -112,7 +112,7 @@ Outcome MemorizedVouchers::add(MemorizedTemplate& entry, bool assignId) const {
 
 bool MemorizedVouchers::rename(int id, const QString& name) const {
     Statement update = unit_.prepare(QString::fromUtf8(kRenameTemplate));
-    update.bind(":PM1", id).bind(":PM2", textValue(TruncateMB(name, kTemplateNameLength))).run();
+    update.bind(":PM1", id).bind(":PM2", textValue(truncateUtf16(name, kTemplateNameLength))).run();
     return unit_.changes() > 0;
 }
 
@@ -205,4 +205,4 @@ int MemorizedVouchers::read(int id, VoucherLineArray& lines) const {
     return read;
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -62,4 +62,4 @@ private:
     const Database& unit_;
 };
 
-} // namespace mdr
+}  // namespace mdr

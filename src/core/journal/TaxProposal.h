@@ -22,8 +22,7 @@ struct TaxProposal {
 //  - account without a tax flag: the category becomes empty and the field is skipped;
 //  - otherwise an empty category, when the two codes differ, becomes defaultCategory under the
 //    general method and the account's own tax flag under the others; a filled one is kept.
-TaxProposal proposeTaxCategory(const QString& accountTaxFlag, const QString& category,
-                               const QString& lastDebitCode, const QString& lastCreditCode, int taxMode,
-                               const QString& defaultCategory);
+TaxProposal proposeTaxCategory(const QString& accountTaxFlag, const QString& category, const QString& lastDebitCode,
+                               const QString& lastCreditCode, int taxMode, const QString& defaultCategory);
 
-} // namespace mdr
+}  // namespace mdr

@@ -16,4 +16,4 @@ EntryDateFields EntryDateFields::of(QDate date) {
     return {QString::number(date.year()), QString::number(date.month()), QString::number(date.day())};
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -13,15 +13,34 @@ namespace mdr {
 namespace {
 
 enum Column {
-    cSNo, cSubNo, cHizuke, cLcode, cRcode, cLHcode, cRHcode, cLkingaku, cRkingaku, cTekiyou1, cTekiyou2,
-    cLflgS, cRflgS, cFlgT, cFlgU, cFlgV, cFlgW, cCnect, cFlgX, cFlgY, cFlgZ
+    cSNo,
+    cSubNo,
+    cHizuke,
+    cLcode,
+    cRcode,
+    cLHcode,
+    cRHcode,
+    cLkingaku,
+    cRkingaku,
+    cTekiyou1,
+    cTekiyou2,
+    cLflgS,
+    cRflgS,
+    cFlgT,
+    cFlgU,
+    cFlgV,
+    cFlgW,
+    cCnect,
+    cFlgX,
+    cFlgY,
+    cFlgZ
 };
 constexpr int kOldestColumnCount = cCnect + 1;
 constexpr int kColumnCount = cFlgZ + 1;
 
-const char* const kColumnNames[] = {"SNo",      "Sub_No",   "hizuke", "Lcode", "Rcode", "LHcode", "RHcode",
-                                    "Lkingaku", "Rkingaku", "tekiyou1", "tekiyou2", "LflgS", "RflgS", "FlgT",
-                                    "FlgU",     "FlgV",     "FlgW",   "cnect", "FlgX",  "FlgY",   "FlgZ"};
+const char* const kColumnNames[] = {"SNo",      "Sub_No",   "hizuke",   "Lcode",    "Rcode", "LHcode", "RHcode",
+                                    "Lkingaku", "Rkingaku", "tekiyou1", "tekiyou2", "LflgS", "RflgS",  "FlgT",
+                                    "FlgU",     "FlgV",     "FlgW",     "cnect",    "FlgX",  "FlgY",   "FlgZ"};
 
 QDate parseDate(const QString& text) {
     const QString day = text.trimmed().section(QLatin1Char(' '), 0, 0);
@@ -32,7 +51,7 @@ QDate parseDate(const QString& text) {
     return {};
 }
 
-} // namespace
+}  // namespace
 
 QStringList splitJournalCsvLine(const QString& line) {
     QStringList values;
@@ -99,24 +118,32 @@ std::optional<VoucherFile> readVoucherCsv(const QString& path, QString* error) {
             if (values[column].isEmpty()) continue;
             bool ok = false;
             int value = values[column].toInt(&ok);
-            if (!ok) return fail(where + QStringLiteral("%1 が整数ではありません。").arg(QLatin1String(kColumnNames[column])));
+            if (!ok)
+                return fail(where +
+                            QStringLiteral("%1 が整数ではありません。").arg(QLatin1String(kColumnNames[column])));
             numbers[column] = value;
         }
         VoucherFileLine line;
         for (int column : {cLkingaku, cRkingaku}) {
             if (values[column].isEmpty()) continue;
             std::optional<Money> amount = Money::parse(values[column]);
-            if (!amount) return fail(where + QStringLiteral("%1 が金額ではありません。").arg(QLatin1String(kColumnNames[column])));
+            if (!amount)
+                return fail(where +
+                            QStringLiteral("%1 が金額ではありません。").arg(QLatin1String(kColumnNames[column])));
             (column == cLkingaku ? line.Lkingaku : line.Rkingaku) = amount;
         }
         const QDate date = parseDate(values[cHizuke]);
         if (!date.isValid()) return fail(where + QStringLiteral("hizuke が日付ではありません。"));
-        if (n == 1) voucher.date = date;
-        else if (date != voucher.date) return fail(where + QStringLiteral("日付が前の行と違います。１伝票は１つの日付です。"));
+        if (n == 1)
+            voucher.date = date;
+        else if (date != voucher.date)
+            return fail(where + QStringLiteral("日付が前の行と違います。１伝票は１つの日付です。"));
 
         std::optional<int> sno = numbers[cSNo].value_or(0) == 0 ? std::nullopt : numbers[cSNo];
-        if (n == 1) voucher.SNo = sno;
-        else if (sno != voucher.SNo) return fail(where + QStringLiteral("伝票番号が前の行と違います。"));
+        if (n == 1)
+            voucher.SNo = sno;
+        else if (sno != voucher.SNo)
+            return fail(where + QStringLiteral("伝票番号が前の行と違います。"));
 
         line.Lcode = values[cLcode];
         line.Rcode = values[cRcode];
@@ -154,4 +181,4 @@ std::optional<VoucherFile> readVoucherCsv(const QString& path, QString* error) {
     return voucher;
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -33,9 +33,9 @@ struct VoucherFileLine {
 };
 
 struct VoucherFile {
-    std::optional<int> SNo;    // empty or 0 on every line: none
-    QDate date;                // the one date of all lines
-    bool adjustment = false;   // FlgU = 1 on any line
+    std::optional<int> SNo;   // empty or 0 on every line: none
+    QDate date;               // the one date of all lines
+    bool adjustment = false;  // FlgU = 1 on any line
     std::vector<VoucherFileLine> lines;
 };
 
@@ -44,4 +44,4 @@ struct VoucherFile {
 // positions 1..20.
 std::optional<VoucherFile> readVoucherCsv(const QString& path, QString* error);
 
-} // namespace mdr
+}  // namespace mdr

@@ -56,7 +56,7 @@ QString errorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
 
-} // namespace
+}  // namespace
 
 QString formatTotal(const std::optional<Money>& total) {
     return QStringLiteral("%1").arg(total.value_or(Money()).format(false), 17);
@@ -69,7 +69,7 @@ QString taxCategoryLabel(const AppState& state, const QString& category) {
     return taxLabel(state, ok ? value : 0);
 }
 
-int DeleteVoucherLines(const Database& unit, int sno) {
+int deleteVoucherLines(const Database& unit, int sno) {
     Transaction transaction(unit);
     Statement remove = unit.prepare(QString::fromUtf8(kDeleteVoucher));
     remove.bind(":PM1", sno).run();
@@ -83,21 +83,21 @@ VoucherEntry::VoucherEntry(const AppState& state, const Database& master, const 
     for (int i = 0; i < kVoucherLineCount; ++i) VoucherLines[i].Sub_No = i + 1;
 }
 
-void VoucherEntry::ShowScreen() {
-    RecreateEntryTables(master_);
-    DefaultTaxCategory = startingTaxCategory(state_.TaxMode, today(), state_.RateChangeDate);
+void VoucherEntry::prepareEntryTables() {
+    recreateEntryTables(master_);
+    DefaultTaxCategory = startingTaxCategory(state_.taxMode, today(), state_.rateChangeDate);
 }
 
-void VoucherEntry::FirstActivation() {
+void VoucherEntry::firstActivation() {
     list_.refresh();  // on the last voucher
     if (NewEntryMode == 0) {
-        // A number that no longer exists is kept, so DataGet shows a blank new voucher.
+        // A number that no longer exists is kept, so loadVoucher shows a blank new voucher.
         bool ok = false;
         int sno = SelectedSNo.toInt(&ok);
         if (ok) list_.setCurrent(sno);
     }
     EntryYear = 0;
-    DataGet();
+    loadVoucher();
 }
 
 void VoucherEntry::loadBlankVoucher() {
@@ -148,10 +148,10 @@ int VoucherEntry::readVoucher(int sno) {
         line.flgW = rows.integer(16);
         line.Cnect = rows.integer(17);
         line.flgX = rows.integer(18);
-        line.Lkamoku = RemoveSpaces(rows.text(19));
-        line.Rkamoku = RemoveSpaces(rows.text(20));
-        line.LHkamoku = RemoveSpaces(rows.text(21));
-        line.RHkamoku = RemoveSpaces(rows.text(22));
+        line.Lkamoku = removeSpaces(rows.text(19));
+        line.Rkamoku = removeSpaces(rows.text(20));
+        line.LHkamoku = removeSpaces(rows.text(21));
+        line.RHkamoku = removeSpaces(rows.text(22));
         line.LflgD = rows.integer(23);
         line.RflgD = rows.integer(24);
         line.LflgF = rows.text(25);
@@ -168,7 +168,7 @@ int VoucherEntry::readVoucher(int sno) {
     return read;
 }
 
-void VoucherEntry::DataGet() {
+void VoucherEntry::loadVoucher() {
     if (NewEntryMode == 1) {
         loadBlankVoucher();
     } else {
@@ -183,7 +183,7 @@ void VoucherEntry::DataGet() {
         }
     }
     writeEntryTable();
-    RefreshTotals();
+    refreshTotals();
 }
 
 void VoucherEntry::writeEntryTable() {
@@ -219,15 +219,15 @@ void VoucherEntry::writeEntryTable() {
         row.RkubunS = taxCategoryLabel(state_, line.RflgS);
         rows.push_back(std::move(row));
     }
-    FillEntryRows(master_, rows);
+    fillEntryRows(master_, rows);
 }
 
-void VoucherEntry::RefillEntryTable() {
+void VoucherEntry::refillEntryTable() {
     writeEntryTable();
-    RefreshTotals();
+    refreshTotals();
 }
 
-std::pair<QString, QString> VoucherEntry::DataGet2(double subNo) {
+std::pair<QString, QString> VoucherEntry::storeCategoryLabels(double subNo) {
     Statement select = master_.prepare(QStringLiteral("SELECT LflgS, RflgS FROM wkdenpyo WHERE Sub_No = :sub"));
     select.bind(":sub", subNo);
     if (!select.step()) return {};
@@ -239,7 +239,7 @@ std::pair<QString, QString> VoucherEntry::DataGet2(double subNo) {
     return labels;
 }
 
-const VoucherTotals& VoucherEntry::RefreshTotals() {
+const VoucherTotals& VoucherEntry::refreshTotals() {
     // Summed here rather than by SQL SUM, which turns to floating point once a value is real.
     Statement rows = master_.prepare(QStringLiteral("SELECT LKingaku, RKingaku FROM wkdenpyo"));
     totals = {};
@@ -254,7 +254,7 @@ const VoucherTotals& VoucherEntry::RefreshTotals() {
 }
 
 void VoucherEntry::copyEntryTable() {
-    std::vector<EntryRow> rows = ReadEntryRows(master_);
+    std::vector<EntryRow> rows = readEntryRows(master_);
     for (int i = 0; i < kVoucherLineCount; ++i) {
         TDenpyou3& line = VoucherLines[i];
         if (i >= static_cast<int>(rows.size())) {
@@ -291,7 +291,7 @@ void VoucherEntry::copyEntryTable() {
     }
 }
 
-PutOutcome VoucherEntry::DataPut() {
+PutOutcome VoucherEntry::writeVoucher() {
     auto stopped = [](Outcome outcome) {
         PutOutcome result;
         static_cast<Outcome&>(result) = std::move(outcome);
@@ -309,11 +309,10 @@ PutOutcome VoucherEntry::DataPut() {
         *remembered[i] = value;
     }
     const QDate date(EntryYear, EntryMonth, EntryDay);
-    if (!date.isValid())
-        return failed(QString::fromUtf8(kImpossibleDate).arg(EntryYear).arg(EntryMonth).arg(EntryDay));
+    if (!date.isValid()) return failed(QString::fromUtf8(kImpossibleDate).arg(EntryYear).arg(EntryMonth).arg(EntryDay));
 
     // 2. Not before the fiscal year.
-    if (state_.FiscalStart.isValid() && date < state_.FiscalStart)
+    if (state_.fiscalStart.isValid() && date < state_.fiscalStart)
         return stopped(Outcome::warning(QString::fromUtf8(kBeforeFiscalStart)));
 
     try {
@@ -327,7 +326,7 @@ PutOutcome VoucherEntry::DataPut() {
         }
 
         // 5. Debits equal credits; two empty sums are equal, an empty sum differs from 0.
-        RefreshTotals();
+        refreshTotals();
         if (totals.debit != totals.credit) return stopped(Outcome::error(QString::fromUtf8(kIncompleteVoucherB)));
 
         if (NewEntryMode == 0 && storedLineCount > kVoucherLineCount)
@@ -363,8 +362,8 @@ PutOutcome VoucherEntry::DataPut() {
                     .bind(":RHcode", line.RHcode)
                     .bind(":Lkingaku", amountValue(line.Lkingaku))
                     .bind(":Rkingaku", amountValue(line.Rkingaku))
-                    .bind(":tekiyou1", TruncateAnsiMB(line.tekiyou1, kDescriptionBytes))
-                    .bind(":tekiyou2", TruncateAnsiMB(line.tekiyou2, kDescriptionBytes))
+                    .bind(":tekiyou1", truncateCp932(line.tekiyou1, kDescriptionBytes))
+                    .bind(":tekiyou2", truncateCp932(line.tekiyou2, kDescriptionBytes))
                     .bind(":LflgS", categoryValue(line.LflgS))
                     .bind(":RflgS", categoryValue(line.RflgS))
                     .bind(":FlgU", AdjustmentVoucher ? QVariant(1) : QVariant())
@@ -394,7 +393,7 @@ PutOutcome VoucherEntry::DataPut() {
 
     // 11. Reload: a blank next voucher, or the voucher just written read back.
     try {
-        DataGet();
+        loadVoucher();
     } catch (const std::exception& error) {
         if (result.ok()) {
             result.kind = Outcome::Kind::Error;
@@ -404,71 +403,79 @@ PutOutcome VoucherEntry::DataPut() {
     return result;
 }
 
-void VoucherEntry::NewEntry() {
+void VoucherEntry::startNewEntry() {
     NewEntryMode = 1;
-    DataGet();
+    loadVoucher();
 }
 
-void VoucherEntry::OpenForCorrection(int sno) {
+void VoucherEntry::openForCorrection(int sno) {
     list_.setCurrent(sno);
     NewEntryMode = 0;
-    DataGet();
+    loadVoucher();
 }
 
-void VoucherEntry::PageMove(bool forward) {
+void VoucherEntry::moveByPage(bool forward) {
     NewEntryMode = 0;
     if (forward)
         list_.moveNext();
     else
         list_.movePrior();
-    DataGet();
+    loadVoucher();
 }
 
-void VoucherEntry::NavigatorClick(Navigate button) {
+void VoucherEntry::navigate(Navigate button) {
     switch (button) {
-    case Navigate::First: list_.moveFirst(); break;
-    case Navigate::Prior: list_.movePrior(); break;
-    case Navigate::Next: list_.moveNext(); break;
-    case Navigate::Last: list_.moveLast(); break;
+        case Navigate::First:
+            list_.moveFirst();
+            break;
+        case Navigate::Prior:
+            list_.movePrior();
+            break;
+        case Navigate::Next:
+            list_.moveNext();
+            break;
+        case Navigate::Last:
+            list_.moveLast();
+            break;
     }
     if (NewEntryMode == 1) list_.moveLast();
     NewEntryMode = 0;
-    DataGet();
+    loadVoucher();
 }
 
-void VoucherEntry::SearchNumber(int sno) {
+void VoucherEntry::searchNumber(int sno) {
     list_.locate(sno);
     NewEntryMode = 0;
-    DataGet();
+    loadVoucher();
 }
 
-void VoucherEntry::CopyAsNew() {
+void VoucherEntry::copyAsNew() {
     CurrentSNo = list_.nextNumber();
     NewEntryMode = 1;
 }
 
-Outcome VoucherEntry::DeleteVoucher() {
+Outcome VoucherEntry::deleteVoucher() {
     try {
-        if (DeleteVoucherLines(unit_, CurrentSNo) > 0) list_.adjustCount(-1);
+        if (deleteVoucherLines(unit_, CurrentSNo) > 0) list_.adjustCount(-1);
         list_.setCurrent(CurrentSNo);
         list_.moveAfterDeletion();
-        DataGet();
+        loadVoucher();
     } catch (const std::exception& error) {
         return Outcome::error(QString::fromUtf8(kErrorPrefix) + errorText(error));
     }
     return Outcome::done();
 }
 
-TaxProposal VoucherEntry::ProposeTaxCategory(EntryRow& row, bool debitSide) const {
+TaxProposal VoucherEntry::proposeTaxCategory(EntryRow& row, bool debitSide) const {
     QString& category = debitSide ? row.LflgS : row.RflgS;
-    TaxProposal proposal = proposeTaxCategory(debitSide ? row.LflgF : row.RflgF, category, LastDebitCode,
-                                              LastCreditCode, state_.TaxMode, DefaultTaxCategory);
+    TaxProposal proposal = mdr::proposeTaxCategory(debitSide ? row.LflgF : row.RflgF, category, LastDebitCode,
+                                              LastCreditCode, state_.taxMode, DefaultTaxCategory);
     category = proposal.category;
     return proposal;
 }
 
-void VoucherEntry::CategoryFieldLeft(const QString& text) {
+void VoucherEntry::categoryFieldLeft(const QString& text) {
     if (!text.isEmpty()) DefaultTaxCategory = text;
 }
 
-} // namespace mdr
+}  // namespace mdr

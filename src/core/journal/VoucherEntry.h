@@ -1,14 +1,14 @@
 #pragma once
 // The voucher work of the journal entry screen without the screen: loading a voucher into the
-// line buffer and the scratch table wkdenpyo (DataGet), tax labels (DataGet2), totals
-// (RefreshTotals), checking and writing (DataPut), deleting, moving through the vouchers.
+// line buffer and the scratch table wkdenpyo (loadVoucher), tax labels (storeCategoryLabels), totals
+// (refreshTotals), checking and writing (writeVoucher), deleting, moving through the vouchers.
 //
 // The screen owns one VoucherEntry and binds its controls to the public state below; the CLI
 // drives the same object. Whoever opens the screen sets NewEntryMode (and SelectedSNo for a
-// correction) before FirstActivation, from what the main menu or the ledger asked for.
-// Nothing here shows a dialog: DataPut returns the system's message and the screen shows it.
+// correction) before firstActivation, from what the main menu or the ledger asked for.
+// Nothing here shows a dialog: writeVoucher returns the system's message and the screen shows it.
 //
-// The entry grid edits wkdenpyo in HM.db (EntryTables.h); DataPut reads the voucher from there.
+// The entry grid edits wkdenpyo in HM.db (EntryTables.h); writeVoucher reads the voucher from there.
 
 #include "common/Money.h"
 #include "common/Outcome.h"
@@ -31,8 +31,7 @@ inline constexpr char kBeforeFiscalStart[] = "会計期首よりも古い年月�
 inline constexpr char kIncompleteVoucherA[] = "(A) 伝票が不備ですから登録できません。";
 inline constexpr char kIncompleteVoucherB[] = "(B) 伝票が不備ですから登録できません。";
 // Followed by the voucher number, " - " and the line number.
-inline constexpr char kDuplicateLine[] =
-    "(C1) コード番号が重複していますので登録できません。  レコード番号-枝番　";
+inline constexpr char kDuplicateLine[] = "(C1) コード番号が重複していますので登録できません。  レコード番号-枝番　";
 inline constexpr char kWriteFailed[] = " コード番号が重複していますので登録できません。";
 inline constexpr char kWrittenNotice[] = "ハードディスクに書込完了";
 inline constexpr int kWrittenNoticeMs = 1000;
@@ -42,8 +41,7 @@ inline constexpr char kNotANumber[] = "「%1」は数値ではありません。
 inline constexpr char kImpossibleDate[] = "%1年%2月%3日は存在しない日付です。";
 // A voucher with more lines than the screen holds (possible in imported data) cannot be
 // written back from the screen: the lines beyond 20 would be lost.
-inline constexpr char kVoucherTooLong[] =
-    "この伝票は２０行を超えていますので、伝票入力画面では訂正できません。";
+inline constexpr char kVoucherTooLong[] = "この伝票は２０行を超えていますので、伝票入力画面では訂正できません。";
 inline constexpr char kDeleteQuestion[] = "画面の仕訳を削除します。\n削除してもよろしいですか。";
 
 // Row count and sums of the amounts of wkdenpyo.
@@ -60,7 +58,7 @@ QString formatTotal(const std::optional<Money>& total);
 // integer value (0 when the text is no number).
 QString taxCategoryLabel(const AppState& state, const QString& category);
 
-// What DataPut did. The kind and message are the system's: Done, or the message that stopped
+// What writeVoucher did. The kind and message are the system's: Done, or the message that stopped
 // it. earlierErrors are error messages to show first, each in its own box (the (C1) message).
 struct PutOutcome : Outcome {
     QStringList earlierErrors;
@@ -70,7 +68,7 @@ struct PutOutcome : Outcome {
 };
 
 // Deletes every line of a voucher in one transaction; returns how many lines went.
-int DeleteVoucherLines(const Database& unit, int sno);
+int deleteVoucherLines(const Database& unit, int sno);
 
 class VoucherEntry {
 public:
@@ -78,16 +76,16 @@ public:
 
     // --- state of the screen ---------------------------------------------------------
     VoucherLineArray VoucherLines;
-    int CurrentSNo = 0;        // number of the voucher on screen
-    int NewEntryMode = 1;      // 1 new entry, 0 correction
-    QString SelectedSNo;       // a number chosen in a list of the screen
+    int CurrentSNo = 0;                               // number of the voucher on screen
+    int NewEntryMode = 1;                             // 1 new entry, 0 correction
+    QString SelectedSNo;                              // a number chosen in a list of the screen
     int EntryYear = 0, EntryMonth = 0, EntryDay = 0;  // date last used; EntryYear 0 = none yet
-    EntryDateFields dateFields;      // the three date fields
-    bool AdjustmentVoucher = false;  // check box "決算整理伝票"
+    EntryDateFields dateFields;                       // the three date fields
+    bool AdjustmentVoucher = false;                   // check box "決算整理伝票"
     QString DefaultTaxCategory;
     QString LastDebitCode, LastCreditCode;
-    VoucherTotals totals;            // as RefreshTotals last found them
-    int storedLineCount = 0;         // lines of the voucher in the journal at the last load
+    VoucherTotals totals;     // as refreshTotals last found them
+    int storedLineCount = 0;  // lines of the voucher in the journal at the last load
     // Today's date; tests replace it.
     std::function<QDate()> today = [] { return QDate::currentDate(); };
 
@@ -95,51 +93,51 @@ public:
 
     // --- the screen's life -----------------------------------------------------------
     // Each time the screen is shown: recreates wkdenpyo and WTBL, sets DefaultTaxCategory.
-    void ShowScreen();
+    void prepareEntryTables();
     // First activation: counts the vouchers, puts the list on the last voucher (new entry) or
-    // on SelectedSNo (correction), forgets the date last used and loads (DataGet).
-    void FirstActivation();
+    // on SelectedSNo (correction), forgets the date last used and loads (loadVoucher).
+    void firstActivation();
 
     // --- the routines of the voucher ------------------------------------------------
     // Fills VoucherLines, wkdenpyo, the date fields and the totals with the voucher at the
     // list's position (correction) or a blank voucher under the next free number (new entry).
     // A voucher that no longer exists gives a blank new voucher.
-    void DataGet();
+    void loadVoucher();
     // Labels of the categories of the wkdenpyo row at line position subNo: stores them in its
     // LkubunS / RkubunS and returns them (debit, credit).
-    std::pair<QString, QString> DataGet2(double subNo);
+    std::pair<QString, QString> storeCategoryLabels(double subNo);
     // Sums the amounts of wkdenpyo into `totals`.
-    const VoucherTotals& RefreshTotals();
+    const VoucherTotals& refreshTotals();
     // Checks the voucher in wkdenpyo and the date fields and writes it in one transaction;
-    // reloads (DataGet) after every write attempt. Never throws.
-    PutOutcome DataPut();
-    // Empties wkdenpyo and appends the 20 lines of VoucherLines as DataGet does (SNo =
+    // reloads (loadVoucher) after every write attempt. Never throws.
+    PutOutcome writeVoucher();
+    // Empties wkdenpyo and appends the 20 lines of VoucherLines as loadVoucher does (SNo =
     // CurrentSNo, the labels of the categories), then refreshes the totals. For a buffer
     // filled by someone else, such as a template read into a new voucher.
-    void RefillEntryTable();
+    void refillEntryTable();
 
     // --- commands of the screen -----------------------------------------------------
     // "新規登録ﾓｰﾄﾞ(F5)".
-    void NewEntry();
+    void startNewEntry();
     // Opens a voucher number for correction (the general ledger's "伝票の訂正", the CLI).
-    void OpenForCorrection(int sno);
+    void openForCorrection(int sno);
     // PageUp / PageDown: the previous or next voucher; at the ends the same one again.
-    void PageMove(bool forward);
+    void moveByPage(bool forward);
     enum class Navigate { First, Prior, Next, Last };
     // Navigator buttons; from new entry every button shows the last voucher.
-    void NavigatorClick(Navigate button);
+    void navigate(Navigate button);
     // "伝票番号検索": an unknown number leaves the list where it is.
-    void SearchNumber(int sno);
+    void searchNumber(int sno);
     // "伝票複写": the lines and the date stay, the next write stores them as a new voucher.
-    void CopyAsNew();
+    void copyAsNew();
     // "伝票削除" after its confirmation: deletes the voucher on screen and shows the one that
     // takes its place in number order (or the last; a blank new voucher when none is left).
-    Outcome DeleteVoucher();
+    Outcome deleteVoucher();
     // The amount of one side of a wkdenpyo row was confirmed with Enter: applies the tax
     // category proposal to the row (not yet posted).
-    TaxProposal ProposeTaxCategory(EntryRow& row, bool debitSide) const;
+    TaxProposal proposeTaxCategory(EntryRow& row, bool debitSide) const;
     // A category field was left: its text, when there is any, becomes the default.
-    void CategoryFieldLeft(const QString& text);
+    void categoryFieldLeft(const QString& text);
 
 private:
     void loadBlankVoucher();
@@ -153,4 +151,4 @@ private:
     VoucherList list_;
 };
 
-} // namespace mdr
+}  // namespace mdr

@@ -59,4 +59,4 @@ void VoucherList::moveAfterDeletion() {
     if (!moveNext() && !moveLast()) current_ = 0;
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -37,7 +37,7 @@ public:
     bool contains(int sno) const;
 
     // The current voucher number; 0 when the list is empty. It may name a voucher deleted
-    // since the list moved there (DataGet then falls back to a new voucher).
+    // since the list moved there (loadVoucher then falls back to a new voucher).
     int current() const { return current_; }
     // Moves; false (and the position kept) when there is nowhere to go.
     bool moveFirst();
@@ -58,4 +58,4 @@ private:
     int current_ = 0;
 };
 
-} // namespace mdr
+}  // namespace mdr

@@ -15,4 +15,4 @@ ReportRows accountListRows(const Database& unit);
 // and 補助科目名.
 ReportRows subAccountListRows(const Database& unit);
 
-} // namespace mdr
+}  // namespace mdr

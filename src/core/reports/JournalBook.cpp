@@ -28,7 +28,7 @@ QVariant moneyOf(const QVariant& stored) {
     return amount ? QVariant::fromValue(*amount) : QVariant();
 }
 
-} // namespace
+}  // namespace
 
 void prepareJournalBook(const Database& unit, QDate from, QDate to) {
     Transaction transaction(unit);
@@ -39,7 +39,7 @@ void prepareJournalBook(const Database& unit, QDate from, QDate to) {
     head.reset();
     if (found && !facility.isNull()) {
         Statement store = unit.prepare(QStringLiteral("UPDATE Head SET \"施設名\" = :name"));
-        store.bind(":name", RemoveSpaces(facility.toString())).run();
+        store.bind(":name", removeSpaces(facility.toString())).run();
     }
     transaction.commit();
 }
@@ -62,7 +62,7 @@ ReportRows journalBookRows(const Database& unit, const AppState& state, QDate fr
             const int at = 3 + side * 6;
             const QString& prefix = sides[side];
             row.insert(prefix + QStringLiteral("code"), lines.value(at));
-            row.insert(prefix + QStringLiteral("科目名"), RemoveSpaces(lines.text(at + 1)));
+            row.insert(prefix + QStringLiteral("科目名"), removeSpaces(lines.text(at + 1)));
             row.insert(prefix + QStringLiteral("Hcode"), lines.value(at + 2));
             row.insert(prefix + QStringLiteral("Hkamoku"), lines.value(at + 3));
             row.insert(prefix + QStringLiteral("kingaku"), moneyOf(lines.value(at + 4)));
@@ -79,4 +79,4 @@ ReportRows journalBookRows(const Database& unit, const AppState& state, QDate fr
     return rows;
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -21,4 +21,4 @@ void prepareJournalBook(const Database& unit, QDate from, QDate to);
 // (the name of the special-notation item) and cnect.
 ReportRows journalBookRows(const Database& unit, const AppState& state, QDate from, QDate to);
 
-} // namespace mdr
+}  // namespace mdr

@@ -17,7 +17,7 @@ void ensureRow(const Database& master) {
     insert.bind(":id", kJournalPrintRegistId).run();
 }
 
-} // namespace
+}  // namespace
 
 int rowsPerSheet(int form) { return form == kFormA4Twenty ? 20 : 7; }
 
@@ -40,9 +40,9 @@ JournalPrintChoices readJournalPrintChoices(const Database& master) {
 void storeVoucherPrintChoices(const Database& master, const JournalPrintChoices& choices) {
     Transaction transaction(master);
     ensureRow(master);
-    Statement update = master.prepare(QStringLiteral(
-        "UPDATE Regist SET P1 = :form, P2 = :order, P9 = :receipt, P10 = :kinds, S1 = :from, S2 = :to "
-        "WHERE ID = :id"));
+    Statement update = master.prepare(
+        QStringLiteral("UPDATE Regist SET P1 = :form, P2 = :order, P9 = :receipt, P10 = :kinds, S1 = :from, S2 = :to "
+                       "WHERE ID = :id"));
     update.bind(":form", choices.form).bind(":order", choices.order).bind(":receipt", choices.receipt);
     update.bind(":kinds", choices.kinds).bind(":from", choices.fromNumber.left(kNumberRangeWidth));
     update.bind(":to", choices.toNumber.left(kNumberRangeWidth)).bind(":id", kJournalPrintRegistId).run();
@@ -62,4 +62,4 @@ void storePrintPeriod(const Database& unit, QDate from, QDate to) {
     store.bind(":from", from).bind(":to", to).run();
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -45,4 +45,4 @@ void storeJournalBookChoice(const Database& master, int pageBreak);
 // Stores the print period in Head: it becomes the unit's current period for the other screens.
 void storePrintPeriod(const Database& unit, QDate from, QDate to);
 
-} // namespace mdr
+}  // namespace mdr

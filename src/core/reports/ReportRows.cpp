@@ -14,4 +14,4 @@ ReportHeading readReportHeading(const Database& unit) {
     return heading;
 }
 
-} // namespace mdr
+}  // namespace mdr

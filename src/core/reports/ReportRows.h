@@ -18,11 +18,11 @@ using ReportRows = QVector<QVariantMap>;
 
 // The heading data of the unit's Head row.
 struct ReportHeading {
-    QString companyName;   // 法人名
-    QString facilityName;  // 施設名
+    QString companyName;           // 法人名
+    QString facilityName;          // 施設名
     std::array<QString, 5> seals;  // 職印１..職印５, the captions over the seal boxes
 };
 
 ReportHeading readReportHeading(const Database& unit);
 
-} // namespace mdr
+}  // namespace mdr

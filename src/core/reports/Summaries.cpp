@@ -28,9 +28,7 @@ QStringList captions(const char* const* texts, int count) {
     return result;
 }
 
-QVariant moneyOrNull(const std::optional<Money>& amount) {
-    return amount ? QVariant::fromValue(*amount) : QVariant();
-}
+QVariant moneyOrNull(const std::optional<Money>& amount) { return amount ? QVariant::fromValue(*amount) : QVariant(); }
 
 Money sumOf(const std::vector<SubAccountSummaryRow>& rows, std::optional<Money> SubAccountSummaryRow::*column) {
     Money total;
@@ -44,7 +42,7 @@ Money sumOf(const std::vector<DescriptionSummaryRow>& rows, Money DescriptionSum
     return total;
 }
 
-} // namespace
+}  // namespace
 
 QStringList subAccountSummaryCaptions() { return captions(kSubAccountCaptions, 6); }
 
@@ -69,7 +67,11 @@ std::vector<SubAccountSummaryRow> subAccountSummaryRows(const Database& unit, co
 }
 
 QStringList subAccountSummaryTexts(const SubAccountSummaryRow& row) {
-    return {row.code, row.name, gridAmount(row.previous), gridAmount(row.debit), gridAmount(row.credit),
+    return {row.code,
+            row.name,
+            gridAmount(row.previous),
+            gridAmount(row.debit),
+            gridAmount(row.credit),
             gridAmount(row.closing)};
 }
 
@@ -183,9 +185,9 @@ int buildDescriptionDetails(const Database& master, const Database& unit, const 
     Statement insert = master.prepare(QStringLiteral(
         "INSERT INTO WTBL (SNo, ID, SubID, tekimeiID, hizuke, tekimei, aitekamoku, kurikoshi, Lkin, Rkin) "
         "VALUES (:n, :id, :sub, :key, :date, :text, :other, :before, :debit, :credit)"));
-    Statement lines = unit.prepare(QStringLiteral(
-        "SELECT SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, tekiyou1 FROM denpyou1 "
-        "WHERE Lcode = :code OR Rcode = :code ORDER BY SNo, Sub_No"));
+    Statement lines = unit.prepare(
+        QStringLiteral("SELECT SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, tekiyou1 FROM denpyou1 "
+                       "WHERE Lcode = :code OR Rcode = :code ORDER BY SNo, Sub_No"));
     lines.bind(":code", accountCode);
     int next = 0;
     while (lines.step()) {
@@ -220,9 +222,9 @@ ReportRows descriptionDetailRows(const Database& master, const QString& descript
     // Other screens keep a WTBL of their own columns: only the detail list's is read.
     if (!master.columnNames(QStringLiteral("WTBL")).contains(QStringLiteral("tekimeiID"), Qt::CaseInsensitive))
         return result;
-    Statement rows = master.prepare(QStringLiteral(
-        "SELECT SNo, ID, SubID, tekimeiID, hizuke, tekimei, aitekamoku, kurikoshi, Lkin, Rkin FROM WTBL "
-        "WHERE tekimeiID = :key ORDER BY SNo"));
+    Statement rows = master.prepare(
+        QStringLiteral("SELECT SNo, ID, SubID, tekimeiID, hizuke, tekimei, aitekamoku, kurikoshi, Lkin, Rkin FROM WTBL "
+                       "WHERE tekimeiID = :key ORDER BY SNo"));
     rows.bind(":key", description);
     while (rows.step()) {
         QVariantMap row;
@@ -240,4 +242,4 @@ ReportRows descriptionDetailRows(const Database& master, const QString& descript
     return result;
 }
 
-} // namespace mdr
+}  // namespace mdr

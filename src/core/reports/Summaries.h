@@ -18,9 +18,9 @@ namespace mdr {
 
 // One sub-account of the account, as the last run of the balance computation left it.
 struct SubAccountSummaryRow {
-    QString accountCode;  // kamoku_CD
-    QString code;         // hojo_CD
-    QString name;         // 補助科目名
+    QString accountCode;                                    // kamoku_CD
+    QString code;                                           // hojo_CD
+    QString name;                                           // 補助科目名
     std::optional<Money> previous, debit, credit, closing;  // 前残高, 借方, 貸方, 残高合計
 };
 
@@ -41,8 +41,8 @@ ReportRows subAccountSummaryPrintRows(const std::vector<SubAccountSummaryRow>& r
 
 // One WTBL7 row of the account.
 struct DescriptionSummaryRow {
-    QString description;  // tekiyoumei
-    qint64 count = 0;     // Cnt
+    QString description;                   // tekiyoumei
+    qint64 count = 0;                      // Cnt
     Money before, debit, credit, closing;  // kin0, kinL, kinR, kin1
 };
 
@@ -77,4 +77,4 @@ int buildDescriptionDetails(const Database& master, const Database& unit, const 
 // tekimeiID, hizuke (QDate), tekimei, aitekamoku, kurikoshi, Lkin, Rkin (Money).
 ReportRows descriptionDetailRows(const Database& master, const QString& description);
 
-} // namespace mdr
+}  // namespace mdr

@@ -19,7 +19,8 @@ const char kCaptionRatio[] = "比（％）";
 
 // The columns every query of the screen reads, in this order.
 const char kRowColumns[] =
-    "code, \"科目名\", FlgA, FlgC, FlgD, FlgE, \"前残高\", \"借方\", \"貸方\", \"残高合計\", \"予算\", \"差異\", \"比\"";
+    "code, \"科目名\", FlgA, FlgC, FlgD, FlgE, \"前残高\", \"借方\", \"貸方\", \"残高合計\", \"予算\", \"差異\", "
+    "\"比\"";
 
 // The "しない" conditions. The balance sheet keeps the capital section and the headings and
 // totals; the other statements keep the profit row (FlgE 20) and the headings and totals.
@@ -86,7 +87,7 @@ ReportRows readReportRows(Statement& rows, const QStringList& moneyColumns) {
     return result;
 }
 
-} // namespace
+}  // namespace
 
 int statementFlag(TrialBalanceTab tab) { return static_cast<int>(tab) + 1; }
 
@@ -94,18 +95,24 @@ TrialBalanceTab tabAt(int index) { return static_cast<TrialBalanceTab>(qBound(0,
 
 QString tabCaption(TrialBalanceTab tab) {
     switch (tab) {
-    case TrialBalanceTab::BalanceSheet: return QString::fromUtf8(kTabBalanceSheet);
-    case TrialBalanceTab::IncomeStatement: return QString::fromUtf8(kTabIncomeStatement);
-    case TrialBalanceTab::ManufacturingCost: break;
+        case TrialBalanceTab::BalanceSheet:
+            return QString::fromUtf8(kTabBalanceSheet);
+        case TrialBalanceTab::IncomeStatement:
+            return QString::fromUtf8(kTabIncomeStatement);
+        case TrialBalanceTab::ManufacturingCost:
+            break;
     }
     return QString::fromUtf8(kTabManufacturingCost);
 }
 
 QString statementName(TrialBalanceTab tab) {
     switch (tab) {
-    case TrialBalanceTab::BalanceSheet: return QString::fromUtf8(kStatementBalanceSheet);
-    case TrialBalanceTab::IncomeStatement: return QString::fromUtf8(kStatementIncomeStatement);
-    case TrialBalanceTab::ManufacturingCost: break;
+        case TrialBalanceTab::BalanceSheet:
+            return QString::fromUtf8(kStatementBalanceSheet);
+        case TrialBalanceTab::IncomeStatement:
+            return QString::fromUtf8(kStatementIncomeStatement);
+        case TrialBalanceTab::ManufacturingCost:
+            break;
     }
     return QString::fromUtf8(kStatementManufacturingCost);
 }
@@ -146,7 +153,11 @@ QString ratioText(const std::optional<double>& ratio) {
 }
 
 QStringList trialBalanceTexts(const TrialBalanceRow& row, TrialBalanceTab tab) {
-    QStringList texts{row.code, row.name, gridAmount(row.previous), gridAmount(row.debit), gridAmount(row.credit),
+    QStringList texts{row.code,
+                      row.name,
+                      gridAmount(row.previous),
+                      gridAmount(row.debit),
+                      gridAmount(row.credit),
                       gridAmount(row.closing)};
     if (tab != TrialBalanceTab::BalanceSheet)
         texts << gridAmount(row.budget) << gridAmount(row.difference) << ratioText(row.ratio);
@@ -163,16 +174,16 @@ std::vector<TrialBalanceRow> trialBalanceRows(const Database& unit, TrialBalance
 }
 
 std::optional<TrialBalanceRow> trialBalanceAccount(const Database& unit, const QString& code) {
-    Statement row = unit.prepare(
-        QStringLiteral("SELECT %1 FROM kamoku WHERE code = :code").arg(QString::fromUtf8(kRowColumns)));
+    Statement row =
+        unit.prepare(QStringLiteral("SELECT %1 FROM kamoku WHERE code = :code").arg(QString::fromUtf8(kRowColumns)));
     row.bind(":code", code);
     if (!row.step()) return std::nullopt;
     return readRow(row);
 }
 
 TrialBalanceTotals trialBalanceTotals(const Database& unit, TrialBalanceTab tab) {
-    Statement last = unit.prepare(
-        QStringLiteral("SELECT \"残高合計\" FROM kamoku WHERE FlgB = :b ORDER BY code DESC LIMIT 2"));
+    Statement last =
+        unit.prepare(QStringLiteral("SELECT \"残高合計\" FROM kamoku WHERE FlgB = :b ORDER BY code DESC LIMIT 2"));
     last.bind(":b", statementFlag(tab));
     TrialBalanceTotals totals;
     if (last.step()) totals.credit = Money::fromVariant(last.value(0)).value_or(Money());
@@ -182,16 +193,17 @@ TrialBalanceTotals trialBalanceTotals(const Database& unit, TrialBalanceTab tab)
 
 BookHeading readBookHeading(const Database& unit, const AppState& state) {
     BookHeading heading;
-    heading.companyName = state.CompanyName;
+    heading.companyName = state.companyName;
     Statement head = unit.prepare(QStringLiteral("SELECT \"会計期首\", \"自期日\", \"至期日\" FROM Head LIMIT 1"));
     if (head.step()) {
         heading.fiscalStart = head.date(0);
         heading.from = head.date(1);
         heading.to = head.date(2);
     }
-    heading.fiscalYearLabel = formatDatePicture(reki(state.CalendarMode, 0).fiscalStart, heading.fiscalStart);
-    heading.periodText =
-        DspDate(state.CalendarMode, 1, heading.from) + QLatin1Char(' ') + DspDate(state.CalendarMode, 2, heading.to);
+    heading.fiscalYearLabel =
+        formatDatePicture(headDatePictures(state.calendarMode, 0).fiscalStart, heading.fiscalStart);
+    heading.periodText = displayDate(state.calendarMode, 1, heading.from) + QLatin1Char(' ') +
+                         displayDate(state.calendarMode, 2, heading.to);
     return heading;
 }
 
@@ -204,11 +216,13 @@ ReportRows trialBalancePrintARows(const Database& unit, TrialBalanceTab tab, Zer
     const QString condition = trialBalancePrintCondition(tab, zero, false);
     const QString sql =
         tab == TrialBalanceTab::BalanceSheet
-            ? QStringLiteral("SELECT code, \"科目名\", FlgA, FlgC, \"前残高\", \"借方\", \"貸方\", \"残高合計\", "
-                             "\"当初予算\", \"差異\", \"比\" FROM kamoku WHERE FlgB = :b AND %1 ORDER BY FlgC, code")
-            : QStringLiteral("SELECT code, \"科目名\", FlgA, FlgC, \"前残高\", \"借方\", \"貸方\", \"残高合計\", "
-                             "\"当初予算\", \"差異\", \"比\" FROM kamoku WHERE FlgB = :b AND FlgA<>5 AND %1 "
-                             "ORDER BY code");
+            ? QStringLiteral(
+                  "SELECT code, \"科目名\", FlgA, FlgC, \"前残高\", \"借方\", \"貸方\", \"残高合計\", "
+                  "\"当初予算\", \"差異\", \"比\" FROM kamoku WHERE FlgB = :b AND %1 ORDER BY FlgC, code")
+            : QStringLiteral(
+                  "SELECT code, \"科目名\", FlgA, FlgC, \"前残高\", \"借方\", \"貸方\", \"残高合計\", "
+                  "\"当初予算\", \"差異\", \"比\" FROM kamoku WHERE FlgB = :b AND FlgA<>5 AND %1 "
+                  "ORDER BY code");
     Statement rows = unit.prepare(sql.arg(condition));
     rows.bind(":b", statementFlag(tab));
     return readReportRows(rows, {QStringLiteral("前残高"), QStringLiteral("借方"), QStringLiteral("貸方"),
@@ -231,4 +245,4 @@ ReportRows trialBalancePrintBRows(const Database& unit, TrialBalanceTab tab, Zer
                                  QStringLiteral("残高合計"), QStringLiteral("補助残高合計")});
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -28,10 +28,10 @@ inline constexpr char kStatementBalanceSheet[] = "貸借対照表";
 inline constexpr char kStatementIncomeStatement[] = "損益計算書";
 inline constexpr char kStatementManufacturingCost[] = "製造原価計算書";
 
-int statementFlag(TrialBalanceTab tab);   // FlgB: 1, 2, 3
-QString tabCaption(TrialBalanceTab tab);  // "貸借対照表", "損益計算書", "製造原価計算"
+int statementFlag(TrialBalanceTab tab);      // FlgB: 1, 2, 3
+QString tabCaption(TrialBalanceTab tab);     // "貸借対照表", "損益計算書", "製造原価計算"
 QString statementName(TrialBalanceTab tab);  // "貸借対照表", "損益計算書", "製造原価計算書"
-TrialBalanceTab tabAt(int index);  // 0..2
+TrialBalanceTab tabAt(int index);            // 0..2
 
 // "0円印刷": する shows every row of the statement, しない leaves out the rows without figures
 // (headings, totals and the rows the statement needs stay).
@@ -115,4 +115,4 @@ ReportRows trialBalancePrintARows(const Database& unit, TrialBalanceTab tab, Zer
 // 差異, 比), then hojo_CD, 補助科目名 and 補助残高合計 (NULL without a sub-account).
 ReportRows trialBalancePrintBRows(const Database& unit, TrialBalanceTab tab, ZeroRows zero);
 
-} // namespace mdr
+}  // namespace mdr

@@ -24,7 +24,7 @@ constexpr int kKindTransfer = 2;
 constexpr int kProfitAndLoss = 2;  // kamoku.FlgB
 constexpr int kDebitSide = 0;      // kamoku.FlgC
 constexpr int kCreditSide = 1;
-constexpr int kPagePartRows = 7;   // the page part of the number counts 7 lines
+constexpr int kPagePartRows = 7;  // the page part of the number counts 7 lines
 
 const char kRecreateTable[] =
     "DROP TABLE IF EXISTS \"WTBL8\";\n"
@@ -45,14 +45,14 @@ const char kInsertRow[] =
     ":Lkamoku, :Rkamoku, :LHkamoku, :RHkamoku, :Lkingaku, :Rkingaku, :tekiyou1, :tekiyou2, :LflgS, :RflgS, "
     ":FlgT, :FlgU, :FlgV, :FlgW, :FlgC, :LkubunS, :RkubunS, :FlgX)";
 
-#define MDR_VOUCHER_LINES_SELECT                                                                           \
-    "SELECT d.SNo, d.Sub_No, d.hizuke, d.Lcode, d.Rcode, d.LHcode, d.RHcode, d.Lkingaku, d.Rkingaku, "       \
-    "d.tekiyou1, d.tekiyou2, d.LflgS, d.RflgS, d.FlgT, d.FlgU, d.FlgV, d.FlgW, d.FlgX, "                     \
+#define MDR_VOUCHER_LINES_SELECT                                                                                              \
+    "SELECT d.SNo, d.Sub_No, d.hizuke, d.Lcode, d.Rcode, d.LHcode, d.RHcode, d.Lkingaku, d.Rkingaku, "                        \
+    "d.tekiyou1, d.tekiyou2, d.LflgS, d.RflgS, d.FlgT, d.FlgU, d.FlgV, d.FlgW, d.FlgX, "                                      \
     "k1.\"科目名\", k2.\"科目名\", h1.\"補助科目名\", h2.\"補助科目名\", k1.FlgB, k1.FlgC, k2.FlgB, k2.FlgC " \
-    "FROM denpyou1 d "                                                                                     \
-    "LEFT JOIN kamoku k1 ON k1.code = d.Lcode "                                                            \
-    "LEFT JOIN kamoku k2 ON k2.code = d.Rcode "                                                            \
-    "LEFT JOIN hojokamoku h1 ON h1.kamoku_CD = d.Lcode AND h1.hojo_CD = d.LHcode "                          \
+    "FROM denpyou1 d "                                                                                                        \
+    "LEFT JOIN kamoku k1 ON k1.code = d.Lcode "                                                                               \
+    "LEFT JOIN kamoku k2 ON k2.code = d.Rcode "                                                                               \
+    "LEFT JOIN hojokamoku h1 ON h1.kamoku_CD = d.Lcode AND h1.hojo_CD = d.LHcode "                                            \
     "LEFT JOIN hojokamoku h2 ON h2.kamoku_CD = d.Rcode AND h2.hojo_CD = d.RHcode "
 const char kLinesByDate[] =
     MDR_VOUCHER_LINES_SELECT "WHERE d.hizuke >= :PM1 AND d.hizuke <= :PM2 ORDER BY d.hizuke, d.SNo, d.Sub_No";
@@ -60,9 +60,9 @@ const char kLinesByNumber[] = MDR_VOUCHER_LINES_SELECT "WHERE d.SNo >= :PM1 AND 
 #undef MDR_VOUCHER_LINES_SELECT
 
 // Columns of WTBL8 that come straight from the journal line, by their place in the select.
-const char* const kCopiedColumns[] = {"SNo", "Sub_No", "hizuke", "Lcode", "Rcode", "LHcode", "RHcode",
-                                      "Lkingaku", "Rkingaku", "tekiyou1", "tekiyou2", "LflgS", "RflgS",
-                                      "FlgT", "FlgU", "FlgV", "FlgW", "FlgX"};
+const char* const kCopiedColumns[] = {"SNo",    "Sub_No",   "hizuke",   "Lcode",    "Rcode",    "LHcode",
+                                      "RHcode", "Lkingaku", "Rkingaku", "tekiyou1", "tekiyou2", "LflgS",
+                                      "RflgS",  "FlgT",     "FlgU",     "FlgV",     "FlgW",     "FlgX"};
 constexpr int kLeftName = 18, kRightName = 19, kLeftSubName = 20, kRightSubName = 21;
 constexpr int kLeftStatement = 22, kLeftSide = 23, kRightStatement = 24, kRightSide = 25;
 
@@ -89,8 +89,8 @@ std::optional<int> lineKind(const Statement& line) {
     if (!line.isNull(kLeftStatement) && line.integer(kLeftStatement) == kProfitAndLoss && !line.isNull(kLeftSide) &&
         line.integer(kLeftSide) == kDebitSide)
         kind = kKindPayment;
-    if (!line.isNull(kRightStatement) && line.integer(kRightStatement) == kProfitAndLoss &&
-        !line.isNull(kRightSide) && line.integer(kRightSide) == kCreditSide)
+    if (!line.isNull(kRightStatement) && line.integer(kRightStatement) == kProfitAndLoss && !line.isNull(kRightSide) &&
+        line.integer(kRightSide) == kCreditSide)
         kind = kKindReceipt;
     return kind;
 }
@@ -115,7 +115,7 @@ void settleKinds(std::vector<SheetRow>& rows) {
 
 QVariant nullable(const std::optional<int>& value) { return value ? QVariant(*value) : QVariant(); }
 
-} // namespace
+}  // namespace
 
 int voucherNumberBound(const QString& text) {
     bool ok = false;
@@ -126,10 +126,14 @@ int voucherNumberBound(const QString& text) {
 QString voucherSheetTitle(const QVariant& kind) {
     if (kind.isValid() && !kind.isNull()) {
         switch (kind.toInt()) {
-        case kKindPayment: return QString::fromUtf8(kPaymentTitle);
-        case kKindReceipt: return QString::fromUtf8(kReceiptTitle);
-        case kKindTransfer: return QString::fromUtf8(kTransferTitle);
-        default: break;
+            case kKindPayment:
+                return QString::fromUtf8(kPaymentTitle);
+            case kKindReceipt:
+                return QString::fromUtf8(kReceiptTitle);
+            case kKindTransfer:
+                return QString::fromUtf8(kTransferTitle);
+            default:
+                break;
         }
     }
     return QString::fromUtf8(kTitle);
@@ -173,8 +177,8 @@ ReportRows buildVoucherSheets(const Database& master, const Database& unit, cons
             row.values.insert(QString::fromLatin1(kCopiedColumns[column]), lines.value(column));
         const QDate date = lines.date(2);
         row.values.insert(QStringLiteral("hizuke"), date.isValid() ? QVariant(date) : QVariant());
-        row.values.insert(QStringLiteral("Lkamoku"), RemoveSpaces(lines.text(kLeftName)));
-        row.values.insert(QStringLiteral("Rkamoku"), RemoveSpaces(lines.text(kRightName)));
+        row.values.insert(QStringLiteral("Lkamoku"), removeSpaces(lines.text(kLeftName)));
+        row.values.insert(QStringLiteral("Rkamoku"), removeSpaces(lines.text(kRightName)));
         row.values.insert(QStringLiteral("LHkamoku"), lines.value(kLeftSubName));
         row.values.insert(QStringLiteral("RHkamoku"), lines.value(kRightSubName));
         row.values.insert(QStringLiteral("LkubunS"), taxLabel(state, lines.value(11)));
@@ -193,9 +197,9 @@ ReportRows buildVoucherSheets(const Database& master, const Database& unit, cons
         Statement insert = master.prepare(QString::fromUtf8(kInsertRow));
         for (const SheetRow& row : rows) {
             insert.bind(":SNo1", row.sheet).bind(":SNo2", row.row).bind(":SNo", row.sno);
-            for (const char* column : {"Sub_No", "hizuke", "Lcode", "Rcode", "LHcode", "RHcode", "Lkamoku", "Rkamoku",
-                                       "LHkamoku", "RHkamoku", "tekiyou1", "tekiyou2", "LflgS", "RflgS", "FlgT",
-                                       "FlgU", "FlgV", "FlgW", "LkubunS", "RkubunS", "FlgX"}) {
+            for (const char* column : {"Sub_No",  "hizuke",   "Lcode",    "Rcode",    "LHcode",   "RHcode",  "Lkamoku",
+                                       "Rkamoku", "LHkamoku", "RHkamoku", "tekiyou1", "tekiyou2", "LflgS",   "RflgS",
+                                       "FlgT",    "FlgU",     "FlgV",     "FlgW",     "LkubunS",  "RkubunS", "FlgX"}) {
                 const QByteArray name = QByteArray(":") + column;
                 insert.bind(name.constData(), row.values.value(QString::fromLatin1(column)));
             }
@@ -225,7 +229,8 @@ ReportRows buildVoucherSheets(const Database& master, const Database& unit, cons
         }
         for (const char* column : {"Lkingaku", "Rkingaku"}) {
             const QString name = QString::fromLatin1(column);
-            if (const std::optional<Money> amount = Money::fromVariant(row.value(name))) row[name] = QVariant::fromValue(*amount);
+            if (const std::optional<Money> amount = Money::fromVariant(row.value(name)))
+                row[name] = QVariant::fromValue(*amount);
         }
         const QVariant subNo = row.value(QStringLiteral("Sub_No"));
         if (subNo.isValid() && !subNo.isNull()) {
@@ -259,4 +264,4 @@ ReportRows buildVoucherSheets(const Database& master, const Database& unit, cons
     return printed;
 }
 
-} // namespace mdr
+}  // namespace mdr

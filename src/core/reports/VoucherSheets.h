@@ -25,9 +25,9 @@
 namespace mdr {
 
 struct VoucherSelection {
-    int order = 0;                  // 0 by date: lines dated within the period; 1 by number
-    QDate from, to;                 // the period, both ends included
-    QString fromNumber, toNumber;   // the number range as typed; see voucherNumberBound
+    int order = 0;                 // 0 by date: lines dated within the period; 1 by number
+    QDate from, to;                // the period, both ends included
+    QString fromNumber, toNumber;  // the number range as typed; see voucherNumberBound
 };
 
 // A bound of the number range: the integer value of the text, 0 when it is no number (so an
@@ -43,11 +43,11 @@ int voucherNumberBound(const QString& text);
 //                voucher number, page part, date and kind of the sheet's first line, the same
 //                on every row of the sheet: what its heading prints
 // Lkamoku / Rkamoku are the account names without blanks; LkubunS / RkubunS the labels of
-// the tax categories (TaxLabels, empty for other codes and for none).
+// the tax categories (taxLabels, empty for other codes and for none).
 ReportRows buildVoucherSheets(const Database& master, const Database& unit, const AppState& state,
                               const VoucherSelection& selection, int rowsPerSheet, bool showKinds);
 
 // The title of a sheet of a kind: "出金伝票", "入金伝票", "振替伝票", or "仕　訳　伝　票".
 QString voucherSheetTitle(const QVariant& kind);
 
-} // namespace mdr
+}  // namespace mdr

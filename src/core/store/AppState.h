@@ -16,30 +16,30 @@ inline constexpr int kTaxCodeCount = 21;  // category codes 0..20
 inline constexpr int kUnitListSize = 21;
 
 struct AppState {
-    QString ProgramDir;        // working folder at start, without trailing separator
-    QString ProgramBaseName;   // executable name without extension
-    QString CompanyName;       // HeadM.法人名
-    int SelectedUnitIndex = -1;
-    std::array<QString, kUnitListSize> UnitPathList;
-    QString UnitDataPath;      // folder of the selected unit, ending in "/"
-    QString UnitName;
-    int CalendarMode = 0;      // 0 era dates, 1 Western years
-    QDate FiscalStart;
-    int TaxMode = 0;           // 0 general, 1 none, 2 simplified
-    int TaxBasis = 0;          // 0 tax-inclusive, 1 tax-exclusive
-    int RoundingMode = 0;      // 0 half up, 1 down, 2 up
-    int AccountCodeLength = 4;
-    int AdjustmentMode = 0;
-    std::array<QString, kTaxCodeCount> TaxLabels;
-    std::array<double, kTaxCodeCount> TaxRates{};
-    std::array<double, kTaxCodeCount> SimplifiedRates{};
-    QDate RateChangeDate;
+    QString programDir;       // working folder at start, without trailing separator
+    QString programBaseName;  // executable name without extension
+    QString companyName;      // HeadM.法人名
+    int selectedUnitIndex = -1;
+    std::array<QString, kUnitListSize> unitPathList;
+    QString unitDataPath;  // folder of the selected unit, ending in "/"
+    QString unitName;
+    int calendarMode = 0;  // 0 era dates, 1 Western years
+    QDate fiscalStart;
+    int taxMode = 0;       // 0 general, 1 none, 2 simplified
+    int taxBasis = 0;      // 0 tax-inclusive, 1 tax-exclusive
+    int roundingMode = 0;  // 0 half up, 1 down, 2 up
+    int accountCodeLength = 4;
+    int adjustmentMode = 0;
+    std::array<QString, kTaxCodeCount> taxLabels;
+    std::array<double, kTaxCodeCount> taxRates{};
+    std::array<double, kTaxCodeCount> simplifiedRates{};
+    QDate rateChangeDate;
     QString PickedDebitCode, PickedDebitName, PickedCreditCode, PickedCreditName, PickedTekiyou;
-    QString TopHeadingName, MidHeadingName, AccountTitleName, SmallItemName;
+    QString topHeadingName, midHeadingName, accountTitleName, smallItemName;
     int NewEntryMode = 0;
-    bool PasswordChecked = false;
+    bool passwordChecked = false;
 
-    bool unitSelected() const { return SelectedUnitIndex != -1; }
+    bool unitSelected() const { return selectedUnitIndex != -1; }
 };
 
-} // namespace mdr
+}  // namespace mdr

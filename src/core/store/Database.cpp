@@ -10,7 +10,9 @@ namespace mdr {
 
 DbError::DbError(QString file, QString statement, QString message)
     : std::runtime_error(QStringLiteral("%1: %2 [%3]").arg(file, message, statement).toStdString()),
-      file_(std::move(file)), statement_(std::move(statement)), message_(std::move(message)) {}
+      file_(std::move(file)),
+      statement_(std::move(statement)),
+      message_(std::move(message)) {}
 
 // --- Statement -----------------------------------------------------------------------
 
@@ -18,8 +20,7 @@ Statement::Statement(const Database* db, sqlite3_stmt* stmt, QString sql)
     : db_(db), stmt_(stmt), sql_(std::move(sql)) {}
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)),
-      sql_(std::move(other.sql_)) {}
+    : db_(std::exchange(other.db_, nullptr)), stmt_(std::exchange(other.stmt_, nullptr)), sql_(std::move(other.sql_)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
@@ -36,8 +37,7 @@ Statement::~Statement() {
 }
 
 void Statement::fail(int rc) const {
-    QString message = db_ && db_->handle() ? db_->lastErrorMessage()
-                                           : QString::fromUtf8(sqlite3_errstr(rc));
+    QString message = db_ && db_->handle() ? db_->lastErrorMessage() : QString::fromUtf8(sqlite3_errstr(rc));
     throw DbError(db_ ? db_->path() : QString(), sql_, message);
 }
 
@@ -55,40 +55,37 @@ Statement& Statement::bind(int index, const QVariant& value) {
         rc = sqlite3_bind_null(stmt_, index);
     } else {
         switch (value.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(stmt_, index, value.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt_, index, value.toDouble());
-            break;
-        case QMetaType::QDate: {
-            QByteArray text = value.toDate().toString(Qt::ISODate).toUtf8();
-            rc = sqlite3_bind_text(stmt_, index, text.constData(), static_cast<int>(text.size()),
-                                   SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QByteArray: {
-            QByteArray blob = value.toByteArray();
-            rc = sqlite3_bind_blob(stmt_, index, blob.constData(), static_cast<int>(blob.size()),
-                                   SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt_, index, text.constData(), static_cast<int>(text.size()),
-                                   SQLITE_TRANSIENT);
-            break;
-        }
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(stmt_, index, value.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt_, index, value.toDouble());
+                break;
+            case QMetaType::QDate: {
+                QByteArray text = value.toDate().toString(Qt::ISODate).toUtf8();
+                rc = sqlite3_bind_text(stmt_, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                QByteArray blob = value.toByteArray();
+                rc = sqlite3_bind_blob(stmt_, index, blob.constData(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt_, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+                break;
+            }
         }
     }
     if (rc != SQLITE_OK) fail(rc);
@@ -116,29 +113,25 @@ void Statement::reset() {
 
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 
-QString Statement::columnName(int column) const {
-    return QString::fromUtf8(sqlite3_column_name(stmt_, column));
-}
+QString Statement::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(stmt_, column)); }
 
-bool Statement::isNull(int column) const {
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
-}
+bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 QVariant Statement::value(int column) const {
     switch (sqlite3_column_type(stmt_, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt_, column));
-    case SQLITE_TEXT:
-        return QVariant(text(column));
-    case SQLITE_BLOB: {
-        const void* data = sqlite3_column_blob(stmt_, column);
-        int size = sqlite3_column_bytes(stmt_, column);
-        return QVariant(QByteArray(static_cast<const char*>(data), size));
-    }
-    default:
-        return QVariant();
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt_, column));
+        case SQLITE_TEXT:
+            return QVariant(text(column));
+        case SQLITE_BLOB: {
+            const void* data = sqlite3_column_blob(stmt_, column);
+            int size = sqlite3_column_bytes(stmt_, column);
+            return QVariant(QByteArray(static_cast<const char*>(data), size));
+        }
+        default:
+            return QVariant();
     }
 }
 
@@ -169,8 +162,7 @@ void Database::openWith(const QString& path, int flags) {
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
     if (rc != SQLITE_OK) {
-        QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle))
-                                 : QString::fromUtf8(sqlite3_errstr(rc));
+        QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(handle);
         throw DbError(path, QStringLiteral("open"), message);
     }
@@ -187,13 +179,9 @@ void Database::openWith(const QString& path, int flags) {
     }
 }
 
-void Database::open(const QString& path) {
-    openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-}
+void Database::open(const QString& path) { openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); }
 
-void Database::openExisting(const QString& path) {
-    openWith(path, SQLITE_OPEN_READWRITE);
-}
+void Database::openExisting(const QString& path) { openWith(path, SQLITE_OPEN_READWRITE); }
 
 void Database::close() {
     if (db_) {
@@ -262,15 +250,15 @@ int Database::changes() const { return sqlite3_changes(db_); }
 bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
 bool Database::tableExists(const QString& table) const {
-    Statement statement = prepare(QStringLiteral(
-        "SELECT 1 FROM sqlite_master WHERE type='table' AND name = :name COLLATE NOCASE"));
+    Statement statement =
+        prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = :name COLLATE NOCASE"));
     statement.bind(":name", table);
     return statement.step();
 }
 
 bool Database::indexExists(const QString& index) const {
-    Statement statement = prepare(QStringLiteral(
-        "SELECT 1 FROM sqlite_master WHERE type='index' AND name = :name COLLATE NOCASE"));
+    Statement statement =
+        prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name = :name COLLATE NOCASE"));
     statement.bind(":name", index);
     return statement.step();
 }
@@ -327,4 +315,4 @@ QString quoteIdentifier(const QString& name) {
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-} // namespace mdr
+}  // namespace mdr

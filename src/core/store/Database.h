@@ -130,4 +130,4 @@ private:
 // Quotes an identifier for splicing into SQL; callers check it against the schema first.
 QString quoteIdentifier(const QString& name);
 
-} // namespace mdr
+}  // namespace mdr

@@ -4,11 +4,11 @@ namespace mdr {
 
 #include "store/SchemaScripts.inc"
 
-void HMTable(const Database& master) { master.execScript(QString::fromUtf8(kMasterScript)); }
+void createMasterTables(const Database& master) { master.execScript(QString::fromUtf8(kMasterScript)); }
 
 void createHeadM(const Database& master) { master.execScript(QString::fromUtf8(kHeadMScript)); }
 
-QStringList MainTable(const Database& unit) {
+QStringList createOrUpgradeUnitTables(const Database& unit) {
     QStringList messages;
     unit.execScript(QString::fromUtf8(kUnitScript));
 
@@ -30,4 +30,4 @@ QStringList MainTable(const Database& unit) {
     return messages;
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -10,7 +10,7 @@ namespace mdr {
 inline constexpr char kJournalUpgradeFailed[] = "A denpyou1 2023-10-11";
 
 // Creates the missing tables of HM.db (HeadM, BUMON, Regist, tmpDenpyo and its indexes).
-void HMTable(const Database& master);
+void createMasterTables(const Database& master);
 
 // Creates only HeadM; what an installation ships in a fresh HM.db.
 void createHeadM(const Database& master);
@@ -18,6 +18,6 @@ void createHeadM(const Database& master);
 // Creates the missing tables of a unit database, upgrades an old journal and clears tax
 // categories above 20. Returns the messages to show (the failed-upgrade notice); errors of
 // the script or the fix-ups propagate.
-QStringList MainTable(const Database& unit);
+QStringList createOrUpgradeUnitTables(const Database& unit);
 
-} // namespace mdr
+}  // namespace mdr

@@ -34,7 +34,7 @@ void storeHash(const Database& master, const QString& hash) {
     Statement update = master.prepare(QStringLiteral("UPDATE HeadM SET PassWord = :hash, PM5 = NULL"));
     update.bind(":hash", hash).run();
 }
-} // namespace
+}  // namespace
 
 QString hashSecret(const QString& secret) {
     ensureSodium();
@@ -51,8 +51,7 @@ bool verifySecret(const QString& hash, const QString& secret) {
     ensureSodium();
     QByteArray h = hash.toLatin1();
     QByteArray utf8 = secret.toUtf8();
-    return crypto_pwhash_str_verify(h.constData(), utf8.constData(),
-                                    static_cast<unsigned long long>(utf8.size())) == 0;
+    return crypto_pwhash_str_verify(h.constData(), utf8.constData(), static_cast<unsigned long long>(utf8.size())) == 0;
 }
 
 QString paddedPassword(qint64 number) { return QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0')); }
@@ -79,9 +78,7 @@ bool checkUserPassword(const Database& master, const ProgramSettings& settings, 
     return accepted;
 }
 
-void setUserPassword(const Database& master, qint64 number) {
-    storeHash(master, hashSecret(paddedPassword(number)));
-}
+void setUserPassword(const Database& master, qint64 number) { storeHash(master, hashSecret(paddedPassword(number))); }
 
 void replaceLegacyPassword(const Database& master, const ProgramSettings& settings) {
     StoredPassword stored = readStored(master);
@@ -90,4 +87,4 @@ void replaceLegacyPassword(const Database& master, const ProgramSettings& settin
         storeHash(master, hashSecret(settings.defaultPassword()));
 }
 
-} // namespace mdr
+}  // namespace mdr

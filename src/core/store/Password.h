@@ -29,4 +29,4 @@ void setUserPassword(const Database& master, qint64 number);
 // The initial settings turn a stored legacy value into the default password.
 void replaceLegacyPassword(const Database& master, const ProgramSettings& settings);
 
-} // namespace mdr
+}  // namespace mdr

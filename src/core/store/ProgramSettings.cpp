@@ -10,7 +10,7 @@ namespace {
 constexpr char kMasterCodeHashDefault[] =
     "$argon2id$v=19$m=65536,t=2,p=1$DhxvdRFFDQO4yKftTPFIHw$XaLiuuLIXREeJCPWD+mKmgD6KwXK5GPg1i7JHge7YYM";
 constexpr char kSite[] = "https://www.midori-cho.example.jp/mdrE5/";
-} // namespace
+}  // namespace
 
 ProgramSettings::ProgramSettings(const QString& programDir)
     : file_(QDir(programDir).filePath(QStringLiteral("mdrE5.ini"))) {}
@@ -42,4 +42,4 @@ void ProgramSettings::setValue(const QString& key, const QString& value) {
 
 QString ProgramSettings::video(int topic) const { return value(QStringLiteral("Web/Video%1").arg(topic)); }
 
-} // namespace mdr
+}  // namespace mdr

@@ -34,4 +34,4 @@ private:
     QString file_;
 };
 
-} // namespace mdr
+}  // namespace mdr

@@ -29,9 +29,9 @@ bool UnitRegistry::save(const UnitRow& row) const {
     bool present = exists.step();
     exists.reset();
     if (!present && !canAppend()) return false;
-    Statement write = master_.prepare(present
-        ? QStringLiteral("UPDATE BUMON SET \"部門\" = :name, Path = :path WHERE code = :code")
-        : QStringLiteral("INSERT INTO BUMON (code, \"部門\", Path) VALUES (:code, :name, :path)"));
+    Statement write = master_.prepare(
+        present ? QStringLiteral("UPDATE BUMON SET \"部門\" = :name, Path = :path WHERE code = :code")
+                : QStringLiteral("INSERT INTO BUMON (code, \"部門\", Path) VALUES (:code, :name, :path)"));
     write.bind(":code", row.code)
         .bind(":name", row.name.isEmpty() ? QVariant() : QVariant(row.name))
         .bind(":path", row.path.isEmpty() ? QVariant() : QVariant(row.path))
@@ -48,7 +48,7 @@ void UnitRegistry::execute(const QString& programDir) const {
             row.path = normalized;
             save(row);
         }
-        ForceFolders(resolveFolder(programDir, row.path));
+        forceFolders(resolveFolder(programDir, row.path));
     }
     transaction.commit();
 }
@@ -57,8 +57,8 @@ bool UnitRegistry::addUnit(const QString& programDir, const UnitRow& row) const 
     UnitRow normalized = row;
     normalized.path = withTrailingSeparator(row.path);
     if (!save(normalized)) return false;
-    if (!normalized.path.isEmpty()) ForceFolders(resolveFolder(programDir, normalized.path));
+    if (!normalized.path.isEmpty()) forceFolders(resolveFolder(programDir, normalized.path));
     return true;
 }
 
-} // namespace mdr
+}  // namespace mdr

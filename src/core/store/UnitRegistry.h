@@ -37,4 +37,4 @@ private:
     const Database& master_;
 };
 
-} // namespace mdr
+}  // namespace mdr

@@ -9,7 +9,7 @@ namespace mdr {
 
 namespace {
 QVariant nullIfEmpty(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
-} // namespace
+}  // namespace
 
 void ensureHeadRow(const Database& unit) {
     if (unit.scalar(QStringLiteral("SELECT COUNT(*) FROM Head")).toInt() == 0)
@@ -35,8 +35,8 @@ HeadSettings beginInitialSettings(const Database& unit, QDate today) {
     ensureHeadRow(unit);
     HeadSettings head = readHead(unit);
     if (!head.fiscalStart.isValid()) {
-        Statement update = unit.prepare(QStringLiteral(
-            "UPDATE Head SET \"会計期首\" = :start, PM3 = 1, PM4 = 1, PM5 = 1"));
+        Statement update =
+            unit.prepare(QStringLiteral("UPDATE Head SET \"会計期首\" = :start, PM3 = 1, PM4 = 1, PM5 = 1"));
         update.bind(":start", QDate(today.year(), 1, 1)).run();
         head = readHead(unit);
     }
@@ -51,8 +51,8 @@ void setFiscalStart(const Database& unit, QDate date) {
 void setSeal(const Database& unit, int index, const QString& caption) {
     static const char* const columns[] = {"職印１", "職印２", "職印３", "職印４", "職印５"};
     if (index < 0 || index > 4) return;
-    Statement update = unit.prepare(
-        QStringLiteral("UPDATE Head SET \"%1\" = :caption").arg(QString::fromUtf8(columns[index])));
+    Statement update =
+        unit.prepare(QStringLiteral("UPDATE Head SET \"%1\" = :caption").arg(QString::fromUtf8(columns[index])));
     update.bind(":caption", nullIfEmpty(caption.left(8))).run();
 }
 
@@ -66,63 +66,63 @@ void finishInitialSettings(const Database& unit, const Database& master, const I
         .bind(":pm5", choice.taxMode)
         .run();
     HeadSettings head = readHead(unit);
-    state.CalendarMode = choice.calendarMode;
-    state.CompanyName = companyNameOf(master);
-    state.TaxMode = head.taxMode;
-    state.TaxBasis = head.taxBasis;
-    state.RoundingMode = head.rounding;
-    state.FiscalStart = head.fiscalStart;
+    state.calendarMode = choice.calendarMode;
+    state.companyName = companyNameOf(master);
+    state.taxMode = head.taxMode;
+    state.taxBasis = head.taxBasis;
+    state.roundingMode = head.rounding;
+    state.fiscalStart = head.fiscalStart;
 }
 
 QString storedCompanyName(const Database& master) {
     return master.scalar(QStringLiteral("SELECT \"法人名\" FROM HeadM LIMIT 1")).toString();
 }
 
-QString companyNameOf(const Database& master) { return RemoveSpaces(storedCompanyName(master)); }
+QString companyNameOf(const Database& master) { return removeSpaces(storedCompanyName(master)); }
 
 bool registerCompanyName(const Database& master, const QString& typed, AppState& state) {
-    QString stripped = RemoveSpaces(typed);
+    QString stripped = removeSpaces(typed);
     if (stripped.isEmpty()) return false;
     ensureHeadMRow(master);
     Statement update = master.prepare(QStringLiteral("UPDATE HeadM SET \"法人名\" = :name"));
     update.bind(":name", typed).run();
-    state.CompanyName = stripped;
+    state.companyName = stripped;
     return true;
 }
 
-Outcome selectUnit(TDM& dm, int index, const QString& itemText, const std::function<void()>& runInitialSettings,
-                   QStringList* notices) {
-    AppState& state = dm.state;
-    if (index < 0 || index >= kUnitListSize || state.UnitPathList[index].isEmpty()) {
-        state.SelectedUnitIndex = -1;
+Outcome selectUnit(Workspace& workspace, int index, const QString& itemText,
+                   const std::function<void()>& runInitialSettings, QStringList* notices) {
+    AppState& state = workspace.state;
+    if (index < 0 || index >= kUnitListSize || state.unitPathList[index].isEmpty()) {
+        state.selectedUnitIndex = -1;
         return Outcome::done();
     }
-    state.SelectedUnitIndex = index;
-    state.UnitDataPath = withTrailingSeparator(state.UnitPathList[index]);
-    state.UnitName = itemText;
+    state.selectedUnitIndex = index;
+    state.unitDataPath = withTrailingSeparator(state.unitPathList[index]);
+    state.unitName = itemText;
     try {
-        dm.SetPathMain();
-        QStringList messages = MainTable(dm.ConnectMain);
+        workspace.openUnit();
+        QStringList messages = createOrUpgradeUnitTables(workspace.unit);
         if (notices) *notices << messages;
-        const Database& unit = dm.ConnectMain;
+        const Database& unit = workspace.unit;
         ensureHeadRow(unit);
-        state.CalendarMode = unit.scalar(QStringLiteral("SELECT PM2 FROM Head LIMIT 1")).toInt();
-        Statement stamp = unit.prepare(QStringLiteral(
-            "UPDATE Head SET \"施設名\" = :unit, \"法人名\" = :company, PassWord = :product"));
-        stamp.bind(":unit", nullIfEmpty(state.UnitName))
-            .bind(":company", nullIfEmpty(state.CompanyName))
+        state.calendarMode = unit.scalar(QStringLiteral("SELECT PM2 FROM Head LIMIT 1")).toInt();
+        Statement stamp = unit.prepare(
+            QStringLiteral("UPDATE Head SET \"施設名\" = :unit, \"法人名\" = :company, PassWord = :product"));
+        stamp.bind(":unit", nullIfEmpty(state.unitName))
+            .bind(":company", nullIfEmpty(state.companyName))
             .bind(":product", QString::fromLatin1(kProductId))
             .run();
         if (!readHead(unit).fiscalStart.isValid() && runInitialSettings) runInitialSettings();
         HeadSettings head = readHead(unit);
-        state.FiscalStart = head.fiscalStart;
-        state.TaxMode = head.taxMode;
-        state.TaxBasis = head.taxBasis;
-        state.RoundingMode = head.rounding;
-        dm.Setcfg();
+        state.fiscalStart = head.fiscalStart;
+        state.taxMode = head.taxMode;
+        state.taxBasis = head.taxBasis;
+        state.roundingMode = head.rounding;
+        workspace.loadTaxSettings();
     } catch (const std::exception&) {
-        state.SelectedUnitIndex = -1;
-        dm.ConnectMain.close();
+        state.selectedUnitIndex = -1;
+        workspace.unit.close();
         return Outcome::error(QString::fromUtf8(kPathInvalid));
     }
     return Outcome::done();
@@ -132,4 +132,4 @@ bool chartIsEmpty(const Database& unit) {
     return unit.scalar(QStringLiteral("SELECT COUNT(*) FROM kamoku")).toInt() == 0;
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -6,7 +6,7 @@
 #include "store/AppState.h"
 #include "store/Database.h"
 #include "store/ProgramSettings.h"
-#include "store/TDM.h"
+#include "store/Workspace.h"
 
 #include <QDate>
 #include <QStringList>
@@ -16,15 +16,14 @@
 
 namespace mdr {
 
-inline constexpr char kPathInvalid[] =
-    "パス名が不正です\n\n「会計の登録メニュー」に入ってパス名を確認ください。";
+inline constexpr char kPathInvalid[] = "パス名が不正です\n\n「会計の登録メニュー」に入ってパス名を確認ください。";
 
 struct HeadSettings {
-    QDate fiscalStart;  // 会計期首
-    int calendarMode = 0;  // PM2
-    int taxBasis = 0;      // PM3
-    int rounding = 0;      // PM4
-    int taxMode = 0;       // PM5
+    QDate fiscalStart;             // 会計期首
+    int calendarMode = 0;          // PM2
+    int taxBasis = 0;              // PM3
+    int rounding = 0;              // PM4
+    int taxMode = 0;               // PM5
     std::array<QString, 5> seals;  // 職印１..職印５
 };
 
@@ -51,20 +50,20 @@ void finishInitialSettings(const Database& unit, const Database& master, const I
                            AppState& state);
 
 // The company-name registration: the name without blanks must not be empty. The column keeps
-// the text as typed; CompanyName gets it without blanks.
+// the text as typed; companyName gets it without blanks.
 bool registerCompanyName(const Database& master, const QString& typed, AppState& state);
 QString storedCompanyName(const Database& master);
-// CompanyName as the state holds it: the stored name without blanks.
+// companyName as the state holds it: the stored name without blanks.
 QString companyNameOf(const Database& master);
 
 // Selecting a unit of the list. `runInitialSettings` is called when the unit has no fiscal
 // start yet (the screen shows the initial settings; the CLI applies its options). On failure
 // the state is left with no unit selected and the outcome carries the path message.
 // `notices` receives messages to show on the way (the journal upgrade notice).
-Outcome selectUnit(TDM& dm, int index, const QString& itemText, const std::function<void()>& runInitialSettings,
-                   QStringList* notices = nullptr);
+Outcome selectUnit(Workspace& workspace, int index, const QString& itemText,
+                   const std::function<void()>& runInitialSettings, QStringList* notices = nullptr);
 
 // True when the selected unit's chart of accounts has no rows.
 bool chartIsEmpty(const Database& unit);
 
-} // namespace mdr
+}  // namespace mdr

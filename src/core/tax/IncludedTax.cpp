@@ -8,12 +8,15 @@ namespace {
 // The rounding addend in 1/10 yen.
 int addendTenths(int roundingMode) {
     switch (roundingMode) {
-    case kRoundHalfUp: return 5;
-    case kRoundUp: return 9;  // 0.9, not a value just below 1: a fraction under 0.1 yen is dropped
-    default: return 0;
+        case kRoundHalfUp:
+            return 5;
+        case kRoundUp:
+            return 9;  // 0.9, not a value just below 1: a fraction under 0.1 yen is dropped
+        default:
+            return 0;
     }
 }
-} // namespace
+}  // namespace
 
 IncludedTax splitIncludedTax(Money amount, std::optional<int> code, int roundingMode) {
     const int category = code.value_or(0);
@@ -42,4 +45,4 @@ IncludedTax splitIncludedTax(Money amount, std::optional<int> code, int rounding
     return {tax, exclusive};
 }
 
-} // namespace mdr
+}  // namespace mdr

@@ -15,7 +15,7 @@ struct IncludedTax {
 };
 
 // amount: tax-inclusive, any sign. code: the side's category under the general table (nullopt
-// for NULL, counted as not subject). roundingMode: RoundingMode (kRoundHalfUp, kRoundDown,
+// for NULL, counted as not subject). roundingMode: roundingMode (kRoundHalfUp, kRoundDown,
 // kRoundUp; any other value truncates like kRoundDown).
 //
 // tax = trunc(|A| − |A| / (1 + rate) + addend), the addend being 0.5, 0 or 0.9 by rounding mode;
@@ -25,4 +25,4 @@ struct IncludedTax {
 // point.
 IncludedTax splitIncludedTax(Money amount, std::optional<int> code, int roundingMode);
 
-} // namespace mdr
+}  // namespace mdr

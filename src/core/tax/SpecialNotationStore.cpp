@@ -5,10 +5,10 @@
 namespace mdr {
 
 namespace {
-const char* const kDefaultNames[] = {"３万円未満の公共交通", "入場券等",         "古物の購入",
-                                     "質物の取得",           "建物の購入",       "再生資源,部品の購入",
+const char* const kDefaultNames[] = {"３万円未満の公共交通", "入場券等",           "古物の購入",
+                                     "質物の取得",           "建物の購入",         "再生資源,部品の購入",
                                      "自販機等からの購入",   "郵便・貨物サービス", "従業員等の出張旅費等"};
-} // namespace
+}  // namespace
 
 QStringList SpecialNotationStore::defaultNames() {
     QStringList names;
@@ -49,7 +49,7 @@ SpecialNotationItem SpecialNotationStore::append() const {
 
 bool SpecialNotationStore::rename(int id, const QString& name) const {
     Statement update = unit_.prepare(QStringLiteral("UPDATE syohizeiset SET Skisaimei = :name WHERE SkisaiID = :id"));
-    update.bind(":name", TruncateMB(name, kSpecialNotationNameWidth)).bind(":id", id);
+    update.bind(":name", truncateUtf16(name, kSpecialNotationNameWidth)).bind(":id", id);
     update.run();
     return unit_.changes() > 0;
 }
@@ -66,4 +66,4 @@ QString SpecialNotationStore::name(int id) const {
     return row.step() ? row.text(0) : QString();
 }
 
-} // namespace mdr
+}  // namespace mdr

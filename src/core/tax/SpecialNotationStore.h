@@ -11,8 +11,8 @@
 namespace mdr {
 
 struct SpecialNotationItem {
-    int id = 0;     // SkisaiID
-    QString name;   // Skisaimei
+    int id = 0;    // SkisaiID
+    QString name;  // Skisaimei
 };
 
 // Width of Skisaimei (CHARACTER(20)).
@@ -42,4 +42,4 @@ private:
     const Database& unit_;
 };
 
-} // namespace mdr
+}  // namespace mdr

@@ -5,10 +5,10 @@ namespace mdr {
 namespace {
 // Labels are kept with their blanks: the general ones of 0..3 lead with three blanks, the
 // simplified one of 0 trails three.
-const char* const kGeneralLabels[] = {"   非課税", "   5%", "   8%", "   10%", "", "",
-                                      "経過8%(80%)", "経過10%(80%)", "経過8%(50%)", "経過10%(50%)"};
-const char* const kSimplifiedLabels[] = {"非課税   ", "率90(8%)", "率80(8%)", "率70(8%)", "率60(8%)",
-                                         "率50(8%)", "率40(8%)", "率90(10%)", "率80(10%)", "率70(10%)",
+const char* const kGeneralLabels[] = {"   非課税", "   5%",       "   8%",        "   10%",      "",
+                                      "",          "経過8%(80%)", "経過10%(80%)", "経過8%(50%)", "経過10%(50%)"};
+const char* const kSimplifiedLabels[] = {"非課税   ", "率90(8%)",  "率80(8%)",  "率70(8%)",  "率60(8%)",
+                                         "率50(8%)",  "率40(8%)",  "率90(10%)", "率80(10%)", "率70(10%)",
                                          "率60(10%)", "率50(10%)", "率40(10%)"};
 const char* const kBusinessClasses[] = {"第1種事業 90%(8%)",  "第2種事業 80%(8%)",  "第3種事業 70%(8%)",
                                         "第4種事業 60%(8%)",  "第5種事業 50%(8%)",  "第6種事業 40%(8%)",
@@ -16,9 +16,16 @@ const char* const kBusinessClasses[] = {"第1種事業 90%(8%)",  "第2種事業
                                         "第4種事業 60%(10%)", "第5種事業 50%(10%)", "第6種事業 40%(10%)"};
 
 const char kGeneralHelpHeading[] = "【本則　消費税の区分】";
-const char* const kGeneralHelpLines[] = {"１　５％", "２　８％", "３　１０％", "４", "５",
-                                         "６　経過①８％（８０％）", "７　経過①１０％（８０％）",
-                                         "８　経過②８％（５０％）", "９　経過②１０％（５０％）", "空白　対象外"};
+const char* const kGeneralHelpLines[] = {"１　５％",
+                                         "２　８％",
+                                         "３　１０％",
+                                         "４",
+                                         "５",
+                                         "６　経過①８％（８０％）",
+                                         "７　経過①１０％（８０％）",
+                                         "８　経過②８％（５０％）",
+                                         "９　経過②１０％（５０％）",
+                                         "空白　対象外"};
 const char kSimplifiedHelpHeading[] = "【簡易　消費税の区分】";
 const char kGeneralWorksheetLine[] =
     "【消費税の区分】　　１：５％　２：８％　３：１０％　６：経過①８％（８０％）　７：経過①１０％（８０％）"
@@ -28,22 +35,35 @@ constexpr TaxFraction kNoRate{0, 1};
 constexpr TaxFraction kRate5{5, 100};
 constexpr TaxFraction kRate8{8, 100};
 constexpr TaxFraction kRate10{10, 100};
-} // namespace
+}  // namespace
 
 TaxFraction generalTaxRate(int code) {
     switch (code) {
-    case 1: return kRate5;
-    case 2: case 6: case 8: return kRate8;
-    case 3: case 7: case 9: return kRate10;
-    default: return kNoRate;
+        case 1:
+            return kRate5;
+        case 2:
+        case 6:
+        case 8:
+            return kRate8;
+        case 3:
+        case 7:
+        case 9:
+            return kRate10;
+        default:
+            return kNoRate;
     }
 }
 
 TaxFraction includedTaxShare(int code) {
     switch (code) {
-    case 6: case 7: return {8, 10};
-    case 8: case 9: return {5, 10};
-    default: return {1, 1};
+        case 6:
+        case 7:
+            return {8, 10};
+        case 8:
+        case 9:
+            return {5, 10};
+        default:
+            return {1, 1};
     }
 }
 
@@ -61,25 +81,25 @@ TaxFraction simplifiedFactor(int code) {
 void fillTaxTables(AppState& state) {
     // The doubles are the same fractions as the exact rule uses, so the two never disagree.
     for (int code = 0; code < kTaxCodeCount; ++code) {
-        state.TaxRates[code] = generalTaxRate(code).toDouble();
-        state.SimplifiedRates[code] = simplifiedFactor(code).toDouble();
+        state.taxRates[code] = generalTaxRate(code).toDouble();
+        state.simplifiedRates[code] = simplifiedFactor(code).toDouble();
     }
-    state.RateChangeDate = QDate(2019, 10, 1);
+    state.rateChangeDate = QDate(2019, 10, 1);
 }
 
 void fillTaxLabels(AppState& state) {
-    for (QString& label : state.TaxLabels) label.clear();
-    if (state.TaxMode == kTaxModeGeneral) {
-        for (int code : {0, 1, 2, 3, 6, 7, 8, 9}) state.TaxLabels[code] = QString::fromUtf8(kGeneralLabels[code]);
+    for (QString& label : state.taxLabels) label.clear();
+    if (state.taxMode == kTaxModeGeneral) {
+        for (int code : {0, 1, 2, 3, 6, 7, 8, 9}) state.taxLabels[code] = QString::fromUtf8(kGeneralLabels[code]);
     } else {
-        for (int code = 0; code <= 12; ++code) state.TaxLabels[code] = QString::fromUtf8(kSimplifiedLabels[code]);
+        for (int code = 0; code <= 12; ++code) state.taxLabels[code] = QString::fromUtf8(kSimplifiedLabels[code]);
     }
 }
 
 QString taxLabel(const AppState& state, const QVariant& code) {
     std::optional<int> value = taxCodeOf(code);
     if (!value || *value < 0 || *value > 12) return QString();
-    return state.TaxLabels[*value];
+    return state.taxLabels[*value];
 }
 
 std::optional<int> taxCodeOf(const QVariant& value) {
@@ -114,4 +134,4 @@ TaxHelpList taxHelpList(int taxMode) {
 
 QString generalWorksheetCategoryLine() { return QString::fromUtf8(kGeneralWorksheetLine); }
 
-} // namespace mdr
+}  // namespace mdr

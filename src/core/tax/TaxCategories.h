@@ -15,7 +15,7 @@ inline constexpr int kTaxModeGeneral = 0;
 inline constexpr int kTaxModeNone = 1;
 inline constexpr int kTaxModeSimplified = 2;
 
-// RoundingMode: how a computed tax is brought to whole yen.
+// roundingMode: how a computed tax is brought to whole yen.
 inline constexpr int kRoundHalfUp = 0;  // 四捨五入
 inline constexpr int kRoundDown = 1;    // 切り捨て
 inline constexpr int kRoundUp = 2;      // 切り上げ
@@ -30,24 +30,24 @@ struct TaxFraction {
     friend constexpr bool operator==(TaxFraction, TaxFraction) = default;
 };
 
-// Rate of a code under the general method (TaxRates): 5% for 1, 8% for 2, 6 and 8, 10% for 3, 7
+// Rate of a code under the general method (taxRates): 5% for 1, 8% for 2, 6 and 8, 10% for 3, 7
 // and 9; 0 for every other code.
 TaxFraction generalTaxRate(int code);
 // Share of the included tax that counts: 4/5 for 6 and 7 (transitional ①), 1/2 for 8 and 9
 // (transitional ②), the whole tax for every other code.
 TaxFraction includedTaxShare(int code);
-// The rate a simplified-method code is computed with: TaxRates[2] (8%) for 1..6, TaxRates[3]
+// The rate a simplified-method code is computed with: taxRates[2] (8%) for 1..6, taxRates[3]
 // (10%) for 0 and 7..12; 0 for codes outside the table.
 TaxFraction simplifiedTaxRate(int code);
-// SimplifiedRates: one minus the deemed purchase ratio of the business class (90% → 1/10 ...
+// simplifiedRates: one minus the deemed purchase ratio of the business class (90% → 1/10 ...
 // 40% → 6/10) for 1..6 and again for 7..12; 0 for every other code.
 TaxFraction simplifiedFactor(int code);
 
 // The rates and factors every run starts with, and the first day of the 10% / 8% rates.
 void fillTaxTables(AppState& state);
-// Refills TaxLabels for TaxMode: the general labels for 0, the simplified ones otherwise.
+// Refills taxLabels for taxMode: the general labels for 0, the simplified ones otherwise.
 void fillTaxLabels(AppState& state);
-// Label of a code: TaxLabels[code] for 0..12, empty for NULL and any other value.
+// Label of a code: taxLabels[code] for 0..12, empty for NULL and any other value.
 QString taxLabel(const AppState& state, const QVariant& code);
 // A category as stored in LflgS / RflgS: nullopt for NULL and for a value that is no number.
 std::optional<int> taxCodeOf(const QVariant& value);
@@ -61,9 +61,9 @@ struct TaxHelpList {
     QStringList lines;
 };
 // General method (0): the codes of the general table; simplified method (2): one line per code
-// 1..12 with its business class; no note (empty) for TaxMode 1.
+// 1..12 with its business class; no note (empty) for taxMode 1.
 TaxHelpList taxHelpList(int taxMode);
 // The general worksheet's list of codes in one line.
 QString generalWorksheetCategoryLine();
 
-} // namespace mdr
+}  // namespace mdr

@@ -6,7 +6,7 @@ namespace mdr::print {
 
 namespace {
 const char kTitle[] = "勘定科目一覧表";
-} // namespace
+}  // namespace
 
 ReportDefinition accountListReport(const ReportHeading& heading) {
     return columnList(QString::fromUtf8(kTitle),
@@ -27,4 +27,4 @@ PrintResult runAccountListPrint(const Database& unit) {
     return laidOutOrNothing(accountListReport(readReportHeading(unit)), accountListRows(unit));
 }
 
-} // namespace mdr::print
+}  // namespace mdr::print

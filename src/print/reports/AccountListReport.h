@@ -13,4 +13,4 @@ ReportDefinition accountListReport(const ReportHeading& heading);
 // Reads the chart and lays the list out; an empty chart gives kNothingToPrint.
 PrintResult runAccountListPrint(const Database& unit);
 
-} // namespace mdr::print
+}  // namespace mdr::print

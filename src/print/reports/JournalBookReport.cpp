@@ -1,8 +1,8 @@
 #include "JournalBookReport.h"
 
+#include "ReportParts.h"
 #include "common/EraDates.h"
 #include "engine/Period.h"
-#include "ReportParts.h"
 
 #include <algorithm>
 
@@ -44,7 +44,8 @@ void addColumnRules(Band& band, double height, std::initializer_list<int> skippe
 }
 
 void addSide(Band& band, int firstColumn, const QString& side) {
-    const double accountX = kColumnX[firstColumn], subX = kColumnX[firstColumn + 1], amountX = kColumnX[firstColumn + 2];
+    const double accountX = kColumnX[firstColumn], subX = kColumnX[firstColumn + 1],
+                 amountX = kColumnX[firstColumn + 2];
     band << Cell::field({accountX, 0.4, columnWidth(firstColumn), 4}, side + QStringLiteral("code")).size(7).top()
          << Cell::field({accountX, 4, columnWidth(firstColumn), kRowHeight - 4.5}, side + QStringLiteral("科目名"))
                 .size(8.5)
@@ -52,14 +53,17 @@ void addSide(Band& band, int firstColumn, const QString& side) {
          << Cell::field({subX, 0, columnWidth(firstColumn + 1), kRowHeight}, side + QStringLiteral("Hkamoku"))
                 .size(7.5)
                 .shrink()
-         << Cell::field({amountX, 0.3, columnWidth(firstColumn + 2), 6.6}, side + QStringLiteral("kingaku"), amountOrBlank())
+         << Cell::field({amountX, 0.3, columnWidth(firstColumn + 2), 6.6}, side + QStringLiteral("kingaku"),
+                        amountOrBlank())
                 .size(9.5)
                 .right()
                 .shrink()
-         << Cell::field({amountX, 6.8, columnWidth(firstColumn + 2), 3.8}, side + QStringLiteral("kubunS")).size(6.5).right();
+         << Cell::field({amountX, 6.8, columnWidth(firstColumn + 2), 3.8}, side + QStringLiteral("kubunS"))
+                .size(6.5)
+                .right();
 }
 
-} // namespace
+}  // namespace
 
 ReportDefinition journalBookReport(const JournalBookOptions& options, const ReportHeading& heading) {
     ReportDefinition report;
@@ -84,11 +88,13 @@ ReportDefinition journalBookReport(const JournalBookOptions& options, const Repo
     Group day = Group::byField(QStringLiteral("hizuke"));
     Band& headings = day.header;
     headings.height = kHeadingHeight;
-    headings << Cell::shade({0, 0, kWidth, kHeadingHeight}, kHeadingFill)
-             << Cell::text({0, 0.3, columnWidth(0), kHeadingHeight / 2}, QString::fromUtf8(kDateCaption)).size(8).center()
-             << Cell::text({0, kHeadingHeight / 2, columnWidth(0), kHeadingHeight / 2 - 0.3}, QString::fromUtf8(kNumberCaption))
-                    .size(8)
-                    .center();
+    headings
+        << Cell::shade({0, 0, kWidth, kHeadingHeight}, kHeadingFill)
+        << Cell::text({0, 0.3, columnWidth(0), kHeadingHeight / 2}, QString::fromUtf8(kDateCaption)).size(8).center()
+        << Cell::text({0, kHeadingHeight / 2, columnWidth(0), kHeadingHeight / 2 - 0.3},
+                      QString::fromUtf8(kNumberCaption))
+               .size(8)
+               .center();
     for (int column = 0; column < 7; ++column)
         headings << Cell::text({kColumnX[column + 1], 0, columnWidth(column + 1), kHeadingHeight},
                                QString::fromUtf8(kHeadings[column]))
@@ -102,8 +108,14 @@ ReportDefinition journalBookReport(const JournalBookOptions& options, const Repo
     Band& total = day.footer;
     total.height = 8.5;
     total << Cell::text({kColumnX[1], 0, kColumnX[3] - kColumnX[1], 7}, QString::fromUtf8(kDayTotal)).size(9.5).center()
-          << Cell::sum({kColumnX[3], 0, columnWidth(3), 7}, QStringLiteral("Lkingaku"), amountFormat()).size(9.5).bold().right()
-          << Cell::sum({kColumnX[6], 0, columnWidth(6), 7}, QStringLiteral("Rkingaku"), amountFormat()).size(9.5).bold().right()
+          << Cell::sum({kColumnX[3], 0, columnWidth(3), 7}, QStringLiteral("Lkingaku"), amountFormat())
+                 .size(9.5)
+                 .bold()
+                 .right()
+          << Cell::sum({kColumnX[6], 0, columnWidth(6), 7}, QStringLiteral("Rkingaku"), amountFormat())
+                 .size(9.5)
+                 .bold()
+                 .right()
           << Cell::hline(0, 0, kWidth, 0.3) << Cell::hline(0.7, 0, kWidth, 0.3) << Cell::hline(7, 0, kWidth, 0.35);
     addColumnRules(total, 7, {2});
     report.groups << day;
@@ -161,4 +173,4 @@ PrintResult runJournalBookPrint(const Database& master, const Database& unit, co
     return result;
 }
 
-} // namespace mdr::print
+}  // namespace mdr::print

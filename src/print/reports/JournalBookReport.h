@@ -25,4 +25,4 @@ ReportDefinition journalBookReport(const JournalBookOptions& options, const Repo
 PrintResult runJournalBookPrint(const Database& master, const Database& unit, const AppState& state, QDate from,
                                 QDate to, int pageBreak);
 
-} // namespace mdr::print
+}  // namespace mdr::print

@@ -7,7 +7,7 @@ const QColor kHeadingFill(0xEE, 0xEE, 0xEE);
 const QColor kRowRule(0xA0, 0xA0, 0xA0);
 constexpr double kListHeadingHeight = 7;
 constexpr double kListRowHeight = 5.4;
-} // namespace
+}  // namespace
 
 PrintResult laidOutOrNothing(const ReportDefinition& report, const ReportRows& rows) {
     PrintResult result;
@@ -94,4 +94,4 @@ void addUnderlinedTitle(Band& band, const FormGeometry& geometry, const QString&
          << Cell::hline(geometry.mm(y + height + 1.1), geometry.mm(left), geometry.mm(left + ruled), geometry.mm(0.25));
 }
 
-} // namespace mdr::print
+}  // namespace mdr::print

@@ -2,8 +2,8 @@
 // Pieces the printed books share: geometry that scales a form drawn for A4 to other paper,
 // the row of seal boxes, the amount format and the message for an empty report.
 
-#include "common/Outcome.h"
 #include "../Layout.h"
+#include "common/Outcome.h"
 #include "reports/ReportRows.h"
 
 #include <QString>
@@ -61,4 +61,4 @@ void addSealBoxes(Band& band, const FormGeometry& geometry, double x, double y, 
 void addUnderlinedTitle(Band& band, const FormGeometry& geometry, const QString& title, double centreX, double y,
                         double width, double height, double points);
 
-} // namespace mdr::print
+}  // namespace mdr::print

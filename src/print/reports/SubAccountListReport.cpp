@@ -6,7 +6,7 @@ namespace mdr::print {
 
 namespace {
 const char kTitle[] = "補助科目一覧表";
-} // namespace
+}  // namespace
 
 ReportDefinition subAccountListReport(const ReportHeading& heading) {
     return columnList(QString::fromUtf8(kTitle),
@@ -23,4 +23,4 @@ PrintResult runSubAccountListPrint(const Database& unit) {
     return laidOutOrNothing(subAccountListReport(readReportHeading(unit)), subAccountListRows(unit));
 }
 
-} // namespace mdr::print
+}  // namespace mdr::print

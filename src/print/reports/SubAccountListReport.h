@@ -12,4 +12,4 @@ ReportDefinition subAccountListReport(const ReportHeading& heading);
 // Reads the sub-accounts and lays the list out; none gives kNothingToPrint.
 PrintResult runSubAccountListPrint(const Database& unit);
 
-} // namespace mdr::print
+}  // namespace mdr::print

@@ -65,7 +65,8 @@ ReportDefinition summaryList(const QString& title, const QString& leftText, cons
         int last = i;
         while (last + 1 < columns.size() && !columns.at(last + 1).caption) ++last;
         const double x = left(columns, i);
-        captions << Cell::text({x, 0, left(columns, last + 1) - x, kCaptionHeight}, QString::fromUtf8(columns.at(i).caption))
+        captions << Cell::text({x, 0, left(columns, last + 1) - x, kCaptionHeight},
+                               QString::fromUtf8(columns.at(i).caption))
                         .size(kFontSize)
                         .center()
                         .fill(kCaptionFill)
@@ -80,7 +81,8 @@ ReportDefinition summaryList(const QString& title, const QString& leftText, cons
     for (int i = 0; i < columns.size(); ++i) {
         const Column& c = columns.at(i);
         const double x = left(columns, i);
-        Cell cell = Cell::field({x, 0, c.width, rowHeight}, QString::fromUtf8(c.field), c.format).size(kFontSize).shrink();
+        Cell cell =
+            Cell::field({x, 0, c.width, rowHeight}, QString::fromUtf8(c.field), c.format).size(kFontSize).shrink();
         if (c.format.kind() == Format::Kind::Number) cell.right();
         row << cell << Cell::vline(x, 0, rowHeight, 0.2);
         if (c.summed)
@@ -95,8 +97,9 @@ ReportDefinition summaryList(const QString& title, const QString& leftText, cons
     rule.lineColor = kRowRule;
     row << Cell::vline(kWidth, 0, rowHeight, 0.2) << rule;
     if (!totalCaption.isEmpty())
-        summary << Cell::text({0, 0, columns.at(0).width + (columns.at(1).caption ? 0 : columns.at(1).width), kCaptionHeight},
-                              totalCaption)
+        summary << Cell::text(
+                       {0, 0, columns.at(0).width + (columns.at(1).caption ? 0 : columns.at(1).width), kCaptionHeight},
+                       totalCaption)
                        .size(kFontSize)
                        .center();
     summary << Cell::vline(kWidth, 0, kCaptionHeight, 0.2) << Cell::hline(0, 0, kWidth, 0.3)
@@ -107,17 +110,18 @@ ReportDefinition summaryList(const QString& title, const QString& leftText, cons
     return report;
 }
 
-} // namespace
+}  // namespace
 
 ReportDefinition subAccountSummaryReport(const QString& accountName, const BookHeading& heading) {
-    ReportDefinition report = summaryList(accountName + QString::fromUtf8(kSubAccountTitle), heading.companyName, heading,
-                                          {{kSubAccountCaption, "科目補助", 22, Format()},
-                                           {nullptr, "補助科目名", 56, Format()},
-                                           {kPreviousCaption, "前残高", 28, amountOrBlank(), true},
-                                           {kDebitCaption, "借方", 28, amountOrBlank(), true},
-                                           {kCreditCaption, "貸方", 28, amountOrBlank(), true},
-                                           {kClosingCaption, "残高合計", 28, amountOrBlank(), true}},
-                                          QString::fromUtf8(kTotal), kRowHeight);
+    ReportDefinition report =
+        summaryList(accountName + QString::fromUtf8(kSubAccountTitle), heading.companyName, heading,
+                    {{kSubAccountCaption, "科目補助", 22, Format()},
+                     {nullptr, "補助科目名", 56, Format()},
+                     {kPreviousCaption, "前残高", 28, amountOrBlank(), true},
+                     {kDebitCaption, "借方", 28, amountOrBlank(), true},
+                     {kCreditCaption, "貸方", 28, amountOrBlank(), true},
+                     {kClosingCaption, "残高合計", 28, amountOrBlank(), true}},
+                    QString::fromUtf8(kTotal), kRowHeight);
     return report;
 }
 
@@ -169,10 +173,15 @@ ReportDefinition descriptionDetailReport(const QString& description, const BookH
         }
         if (cell.fieldName == QLatin1String("aitekamoku")) {
             cell.kind = Cell::Kind::Computed;
-            cell.compute = [](const RowContext& context) { return context.value(QStringLiteral("aitekamoku")).toString().trimmed(); };
+            cell.compute = [](const RowContext& context) {
+                return context.value(QStringLiteral("aitekamoku")).toString().trimmed();
+            };
         }
     }
-    row << Cell::field({0, rowHeight / 2, 22, rowHeight / 2 - 0.3}, QStringLiteral("ID")).size(8.5).center().noRepeats();
+    row << Cell::field({0, rowHeight / 2, 22, rowHeight / 2 - 0.3}, QStringLiteral("ID"))
+               .size(8.5)
+               .center()
+               .noRepeats();
     return report;
 }
 
@@ -194,4 +203,4 @@ PrintResult runDescriptionDetailPrint(const Database& master, const Database& un
                             descriptionDetailRows(master, description));
 }
 
-} // namespace mdr::print
+}  // namespace mdr::print

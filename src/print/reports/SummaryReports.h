@@ -32,4 +32,4 @@ PrintResult runDescriptionSummaryPrint(const Database& unit, const AppState& sta
 PrintResult runDescriptionDetailPrint(const Database& master, const Database& unit, const AppState& state,
                                       const QString& description);
 
-} // namespace mdr::print
+}  // namespace mdr::print

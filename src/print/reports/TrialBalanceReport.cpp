@@ -76,7 +76,8 @@ ReportDefinition columnsReport(const QString& title, const BookHeading& heading,
     row.height = kRowHeight;
     x = 0;
     for (const Column& c : columns) {
-        Cell cell = Cell::field({x, 0, c.width, kRowHeight}, QString::fromUtf8(c.field), c.format).size(kFontSize).shrink();
+        Cell cell =
+            Cell::field({x, 0, c.width, kRowHeight}, QString::fromUtf8(c.field), c.format).size(kFontSize).shrink();
         if (c.format.kind() != Format::Kind::Plain) cell.right();
         if (firstOfAccount && c.account) cell.named(QStringLiteral("account"));
         row << cell << Cell::vline(x, 0, kRowHeight, 0.2);
@@ -101,7 +102,7 @@ ReportDefinition columnsReport(const QString& title, const BookHeading& heading,
     return report;
 }
 
-} // namespace
+}  // namespace
 
 QString trialBalanceTitle(TrialBalanceTab tab, bool printB, const BookHeading& heading) {
     const QString separator = !printB && tab == TrialBalanceTab::BalanceSheet ? QString() : QStringLiteral(" ");
@@ -173,4 +174,4 @@ PrintResult runTrialBalancePrintB(const Database& unit, const AppState& state, T
                             trialBalancePrintBRows(unit, tab, zero));
 }
 
-} // namespace mdr::print
+}  // namespace mdr::print

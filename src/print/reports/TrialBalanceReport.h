@@ -27,4 +27,4 @@ ReportDefinition trialBalanceReportB(TrialBalanceTab tab, const BookHeading& hea
 PrintResult runTrialBalancePrintA(const Database& unit, const AppState& state, TrialBalanceTab tab, ZeroRows zero);
 PrintResult runTrialBalancePrintB(const Database& unit, const AppState& state, TrialBalanceTab tab, ZeroRows zero);
 
-} // namespace mdr::print
+}  // namespace mdr::print

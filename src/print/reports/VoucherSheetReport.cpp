@@ -1,7 +1,7 @@
 #include "VoucherSheetReport.h"
 
-#include "engine/Period.h"
 #include "ReportParts.h"
+#include "engine/Period.h"
 
 #include <algorithm>
 
@@ -34,7 +34,7 @@ constexpr double kHeadingTop = 35;  // the column headings at the foot of the sh
 constexpr double kShortRow = 11;
 constexpr double kLongRow = 8.6;
 constexpr double kFooterHeight = 9;
-constexpr double kSheetGap = 8;       // below a sheet of the two-a-page form: room to cut them apart
+constexpr double kSheetGap = 8;  // below a sheet of the two-a-page form: room to cut them apart
 constexpr double kReceiptHeight = 42;
 constexpr double kSealWidth = 13;
 constexpr double kTitleCentre = 93.5;  // between the name block and the seal boxes
@@ -70,8 +70,10 @@ void addSheetHeader(Band& band, const FormGeometry& g, const VoucherSheetOptions
     const bool longForm = isLongForm(options.form);
     band << Cell::computed(g.rect(0, 22, 62, 8),
                            [longForm](const RowContext& row) {
-                               QString text = QString::fromUtf8(kNumberCaption) + row.value(QStringLiteral("sheetSNo")).toString();
-                               if (!longForm) text += QLatin1Char('-') + row.value(QStringLiteral("sheetPageNo")).toString();
+                               QString text =
+                                   QString::fromUtf8(kNumberCaption) + row.value(QStringLiteral("sheetSNo")).toString();
+                               if (!longForm)
+                                   text += QLatin1Char('-') + row.value(QStringLiteral("sheetPageNo")).toString();
                                return QVariant(text);
                            })
                 .size(g.pt(11))
@@ -101,16 +103,18 @@ void addSheetHeader(Band& band, const FormGeometry& g, const VoucherSheetOptions
 
 // One side of a row: amount with its tax label under it, account, sub-account.
 void addSide(Band& band, const FormGeometry& g, bool longForm, double rowHeight, int firstColumn, const QString& side) {
-    const double amountX = kColumnX[firstColumn], accountX = kColumnX[firstColumn + 1], subX = kColumnX[firstColumn + 2];
+    const double amountX = kColumnX[firstColumn], accountX = kColumnX[firstColumn + 1],
+                 subX = kColumnX[firstColumn + 2];
     const double amountWidth = columnWidth(firstColumn), accountWidth = columnWidth(firstColumn + 1),
                  subWidth = columnWidth(firstColumn + 2);
     const double labelHeight = longForm ? 3.2 : 4;
-    band << Cell::field(g.rect(amountX, 0.3, amountWidth, rowHeight - labelHeight - 0.3), side + QStringLiteral("kingaku"),
-                        amountOrBlank())
+    band << Cell::field(g.rect(amountX, 0.3, amountWidth, rowHeight - labelHeight - 0.3),
+                        side + QStringLiteral("kingaku"), amountOrBlank())
                 .size(g.pt(longForm ? 9.5 : 10.5))
                 .right()
                 .shrink();
-    band << Cell::field(g.rect(amountX, rowHeight - labelHeight - 0.2, amountWidth, labelHeight), side + QStringLiteral("kubunS"))
+    band << Cell::field(g.rect(amountX, rowHeight - labelHeight - 0.2, amountWidth, labelHeight),
+                        side + QStringLiteral("kubunS"))
                 .size(g.pt(6.5))
                 .right();
     if (longForm) {
@@ -143,7 +147,9 @@ void addDetail(Band& band, const FormGeometry& g, bool longForm) {
     const double points = longForm ? 6.3 : 7;
     band << Cell::field(g.rect(x, 0.2, width, line), QStringLiteral("tekiyou1")).size(g.pt(points)).shrink()
          << Cell::field(g.rect(x, 0.2 + line, width, line), QStringLiteral("tekiyou2")).size(g.pt(points)).shrink()
-         << Cell::field(g.rect(x, 0.2 + 2 * line, width, line), QStringLiteral("FlgXmei")).size(g.pt(points - 0.5)).shrink();
+         << Cell::field(g.rect(x, 0.2 + 2 * line, width, line), QStringLiteral("FlgXmei"))
+                .size(g.pt(points - 0.5))
+                .shrink();
     addColumnRules(band, g, height);
     Cell rule = Cell::hline(g.mm(height), 0, g.mm(kWidth), g.mm(0.12));
     rule.lineColor = kRowRule;
@@ -183,7 +189,7 @@ void addReceipt(Band& band) {
          << Cell::hline(top + 36.3, 10, 150, 0.2);
 }
 
-} // namespace
+}  // namespace
 
 ReportDefinition voucherSheetReport(const VoucherSheetOptions& options, const ReportHeading& heading) {
     ReportDefinition report;
@@ -204,7 +210,8 @@ ReportDefinition voucherSheetReport(const VoucherSheetOptions& options, const Re
     }
     const QSizeF size = paperSize(paper, orientation);
     const double side = (size.width() - g.mm(kWidth)) / 2;
-    const double top = paper == Paper::A4 ? 10 : (size.height() - g.mm(kHeaderHeight + 7 * kShortRow + kFooterHeight)) / 2;
+    const double top =
+        paper == Paper::A4 ? 10 : (size.height() - g.mm(kHeaderHeight + 7 * kShortRow + kFooterHeight)) / 2;
     report.page = {paper, orientation, {side, top, side, std::min(top, 10.0)}};
 
     Group sheet = Group::byField(QStringLiteral("SNo1"));
@@ -241,10 +248,10 @@ PrintResult runVoucherPrint(const Database& master, const Database& unit, const 
     VoucherSheetOptions options;
     options.form = choices.form;
     options.receipt = choices.receipt == 0;
-    options.calendarMode = state.CalendarMode;
+    options.calendarMode = state.calendarMode;
     result.doc = layoutReport(voucherSheetReport(options, readReportHeading(unit)), rows);
     result.outcome = Outcome::done();
     return result;
 }
 
-} // namespace mdr::print
+}  // namespace mdr::print

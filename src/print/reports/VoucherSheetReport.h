@@ -31,4 +31,4 @@ struct VoucherPrintRequest {
 PrintResult runVoucherPrint(const Database& master, const Database& unit, const AppState& state,
                             const VoucherPrintRequest& request);
 
-} // namespace mdr::print
+}  // namespace mdr::print

@@ -3,7 +3,7 @@
 #include "print/Preview.h"
 #include "print/reports/AccountListReport.h"
 #include "print/reports/SubAccountListReport.h"
-#include "store/TDM.h"
+#include "store/Workspace.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 
@@ -19,12 +19,14 @@ void preview(const print::PrintResult& result, QWidget* parent) {
     print::previewReport(parent, result.doc, Modal::run);
 }
 
-} // namespace
+}  // namespace
 
-void previewAccountList(TDM& dm, QWidget* parent) { preview(print::runAccountListPrint(dm.ConnectMain), parent); }
-
-void previewSubAccountList(TDM& dm, QWidget* parent) {
-    preview(print::runSubAccountListPrint(dm.ConnectMain), parent);
+void previewAccountList(Workspace& workspace, QWidget* parent) {
+    preview(print::runAccountListPrint(workspace.unit), parent);
 }
 
-} // namespace mdr::ui
+void previewSubAccountList(Workspace& workspace, QWidget* parent) {
+    preview(print::runSubAccountListPrint(workspace.unit), parent);
+}
+
+}  // namespace mdr::ui

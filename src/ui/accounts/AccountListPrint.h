@@ -5,12 +5,12 @@
 class QWidget;
 
 namespace mdr {
-class TDM;
+class Workspace;
 }
 
 namespace mdr::ui {
 
-void previewAccountList(TDM& dm, QWidget* parent);
-void previewSubAccountList(TDM& dm, QWidget* parent);
+void previewAccountList(Workspace& workspace, QWidget* parent);
+void previewSubAccountList(Workspace& workspace, QWidget* parent);
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

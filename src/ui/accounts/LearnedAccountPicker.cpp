@@ -1,8 +1,8 @@
 #include "ui/accounts/LearnedAccountPicker.h"
 
-#include "store/TDM.h"
+#include "store/Workspace.h"
+#include "ui/accounts/AccountPicker.h"
 #include "ui/accounts/PickerKeys.h"
-#include "ui/accounts/Tkamoku_SEL.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Modal.h"
 
@@ -26,10 +26,11 @@ const char kCancel[] = "キャンセル";
 const char kCodeTitle[] = "コード";
 const char kNameTitle[] = "科目名";
 enum Column { kCode = 0, kName = 1 };
-} // namespace
+}  // namespace
 
-LearnedAccountPicker::LearnedAccountPicker(TDM& dm, const char* objectName, const char* caption, QWidget* parent)
-    : QDialog(parent), dm_(dm) {
+LearnedAccountPicker::LearnedAccountPicker(Workspace& workspace, const char* objectName, const char* caption,
+                                           QWidget* parent)
+    : QDialog(parent), workspace_(workspace) {
     setObjectName(QString::fromUtf8(objectName));
     setWindowTitle(QString::fromUtf8(caption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);  // no title-bar buttons
@@ -66,7 +67,7 @@ LearnedAccountPicker::LearnedAccountPicker(TDM& dm, const char* objectName, cons
 }
 
 LearnedLists LearnedAccountPicker::lists() const {
-    return LearnedLists(dm_.ConnectMain, dm_.state.AccountCodeLength);
+    return LearnedLists(workspace_.unit, workspace_.state.accountCodeLength);
 }
 
 void LearnedAccountPicker::fill(int currentRow) {
@@ -87,13 +88,13 @@ void LearnedAccountPicker::showEvent(QShowEvent* event) {
     grid_->setFocus();
 }
 
-Tkamoku_SEL* LearnedAccountPicker::accountPicker() {
-    if (!accountPicker_) accountPicker_ = new Tkamoku_SEL(dm_, this);
+AccountPicker* LearnedAccountPicker::accountPicker() {
+    if (!accountPicker_) accountPicker_ = new AccountPicker(workspace_, this);
     return accountPicker_;
 }
 
 void LearnedAccountPicker::takeFromAccountPicker(const QString& typed) {
-    Tkamoku_SEL* picker = accountPicker();
+    AccountPicker* picker = accountPicker();
     picker->positionAt(typed);
     Modal::run(*picker);
     handOver(picker->code(), picker->name());
@@ -125,32 +126,32 @@ bool LearnedAccountPicker::eventFilter(QObject* watched, QEvent* event) {
     if (watched != grid_ || event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     switch (picker::keyKind(*key)) {
-    case picker::KeyKind::Digit:
-        typed_ += key->text().at(0);
-        return true;
-    case picker::KeyKind::Enter: {
-        if (!typed_.isEmpty()) {
-            takeFromAccountPicker(typed_);
+        case picker::KeyKind::Digit:
+            typed_ += key->text().at(0);
+            return true;
+        case picker::KeyKind::Enter: {
+            if (!typed_.isEmpty()) {
+                takeFromAccountPicker(typed_);
+                return true;
+            }
+            const int row = grid_->currentRow();
+            if (row >= 0 && row < rows_.size()) {
+                handOver(rows_[row].code, rows_[row].name);
+                done(QDialog::Accepted);
+            } else {
+                takeFromAccountPicker(QString());  // nothing left in the list: choose from the chart
+            }
             return true;
         }
-        const int row = grid_->currentRow();
-        if (row >= 0 && row < rows_.size()) {
-            handOver(rows_[row].code, rows_[row].name);
-            done(QDialog::Accepted);
-        } else {
-            takeFromAccountPicker(QString());  // nothing left in the list: choose from the chart
-        }
-        return true;
-    }
-    case picker::KeyKind::Escape:
-        reject();
-        return true;
-    case picker::KeyKind::OtherCharacter:
-        return true;
-    case picker::KeyKind::None:
-        break;
+        case picker::KeyKind::Escape:
+            reject();
+            return true;
+        case picker::KeyKind::OtherCharacter:
+            return true;
+        case picker::KeyKind::None:
+            break;
     }
     return false;
 }
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

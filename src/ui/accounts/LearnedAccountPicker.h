@@ -1,5 +1,5 @@
 #pragma once
-// What the learned debit picker TWKTBL0 and the learned credit picker TWKTBL1 share: a
+// What the learned debit picker LearnedDebitPicker and the learned credit picker LearnedCreditPicker share: a
 // read-only list of learned accounts in position order with their names, a typed-code
 // buffer, the account picker behind "科目一覧", deletion of a row and Cancel.
 //
@@ -17,13 +17,13 @@
 class QPushButton;
 
 namespace mdr {
-class TDM;
+class Workspace;
 }
 
 namespace mdr::ui {
 
 class DataGrid;
-class Tkamoku_SEL;
+class AccountPicker;
 
 class LearnedAccountPicker : public QDialog {
     Q_OBJECT
@@ -42,10 +42,10 @@ public:
     void BitBtn1Click();
 
     // The account picker shared with the entry screen; without one, the picker makes its own.
-    void setAccountPicker(Tkamoku_SEL* picker) { accountPicker_ = picker; }
+    void setAccountPicker(AccountPicker* picker) { accountPicker_ = picker; }
 
 protected:
-    LearnedAccountPicker(TDM& dm, const char* objectName, const char* caption, QWidget* parent);
+    LearnedAccountPicker(Workspace& workspace, const char* objectName, const char* caption, QWidget* parent);
 
     virtual QVector<LearnedAccount> readList() const = 0;
     virtual void deleteRow(int position) const = 0;
@@ -59,12 +59,12 @@ protected:
     // Esc and the window's close: as Cancel.
     void reject() override;
 
-    TDM& dm_;
+    Workspace& workspace_;
 
 private:
     void fill(int currentRow);
     void takeFromAccountPicker(const QString& typed);
-    Tkamoku_SEL* accountPicker();
+    AccountPicker* accountPicker();
 
     DataGrid* grid_;
     QPushButton* deleteButton_;
@@ -72,7 +72,7 @@ private:
     QPushButton* cancelButton_;
     QVector<LearnedAccount> rows_;
     QString typed_;
-    Tkamoku_SEL* accountPicker_ = nullptr;
+    AccountPicker* accountPicker_ = nullptr;
 };
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

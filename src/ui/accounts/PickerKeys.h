@@ -20,4 +20,4 @@ inline KeyKind keyKind(const QKeyEvent& key) {
     return KeyKind::OtherCharacter;
 }
 
-} // namespace mdr::ui::picker
+}  // namespace mdr::ui::picker

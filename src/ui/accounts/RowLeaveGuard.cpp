@@ -41,4 +41,4 @@ void RowLeaveGuard::select(const QItemSelection& selection, QItemSelectionModel:
     QItemSelectionModel::select(selection, command);
 }
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

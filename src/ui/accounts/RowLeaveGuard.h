@@ -49,4 +49,4 @@ private:
     RowLeaveGuard* guard_;
 };
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

@@ -5,15 +5,15 @@
 #include "common/TextRoutines.h"
 #include "journal/EntryLines.h"
 #include "journal/VoucherEntry.h"
-#include "store/TDM.h"
+#include "store/Workspace.h"
 #include "tax/SpecialNotationStore.h"
 #include "tax/TaxCategories.h"
-#include "ui/accounts/TWKTBL0.h"
-#include "ui/accounts/TWKTBL1.h"
-#include "ui/accounts/Thojo_SEL.h"
-#include "ui/accounts/Tkamoku_SEL.h"
-#include "ui/accounts/Ttekiyou.h"
-#include "ui/tax/Tsyohizeiset.h"
+#include "ui/accounts/AccountPicker.h"
+#include "ui/accounts/DescriptionPicker.h"
+#include "ui/accounts/LearnedCreditPicker.h"
+#include "ui/accounts/LearnedDebitPicker.h"
+#include "ui/accounts/SubAccountPicker.h"
+#include "ui/tax/TaxNotationDialog.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 
@@ -53,7 +53,8 @@ const char kCreditCodeHint[] = "エンターキーを押すと、\n科目一覧�
 const char kDebitAmountHint[] = "金額を入れて、\nエンターキーを押してください。";
 const char kCreditAmountHint[] = "空白のまま、\nエンターキーを押すと、金額が自動的に入ります。";
 const char kDescription1Hint[] =
-    "空白の状態で、エンターキーを押すと\n摘要名の学習箱が出ます。\nまた、\nCtrlキーを押しながら\n←　→キーを押すと、カーソルが移動します。";
+    "空白の状態で、エンターキーを押すと\n摘要名の学習箱が出ます。\nまた、\nCtrlキーを押しながら\n←　→キーを押すと、カー"
+    "ソルが移動します。";
 const char kDescription2Hint[] = "摘要名の入力";
 
 constexpr int kSubCodeLength = 3;
@@ -63,8 +64,20 @@ constexpr int kAmountDigits = 13;
 
 // Columns of a line: x and width in pixels. Each column holds a field in the first row and
 // its companion in the second.
-enum Column { kNumberCol, kCodeCol, kSubCol, kAmountCol, kCategoryCol, kRCodeCol, kRSubCol, kRAmountCol,
-              kRCategoryCol, kDescriptionCol, kNotationCol, kColumnCount };
+enum Column {
+    kNumberCol,
+    kCodeCol,
+    kSubCol,
+    kAmountCol,
+    kCategoryCol,
+    kRCodeCol,
+    kRSubCol,
+    kRAmountCol,
+    kRCategoryCol,
+    kDescriptionCol,
+    kNotationCol,
+    kColumnCount
+};
 constexpr int kColumnWidths[kColumnCount] = {26, 108, 88, 100, 80, 108, 88, 100, 80, 206, 112};
 constexpr int kRowHeight = 20;
 constexpr int kFirstRowY = 1;
@@ -91,11 +104,12 @@ bool isAmount(EntryGrid::Field field) { return field == EntryGrid::LAmount || fi
 QString plainAmount(const std::optional<Money>& amount) { return amount ? amount->toPlainString() : QString(); }
 QString shownAmount(const std::optional<Money>& amount) { return amount ? amount->format(false) : QString(); }
 
-} // namespace
+}  // namespace
 
 QColor EntryGrid::focusColour() { return kFocusColour; }
 
-EntryGrid::EntryGrid(TDM& dm, VoucherEntry& entry, QWidget* parent) : QWidget(parent), dm_(dm), entry_(entry) {
+EntryGrid::EntryGrid(Workspace& workspace, VoucherEntry& entry, QWidget* parent)
+    : QWidget(parent), workspace_(workspace), entry_(entry) {
     setObjectName(QStringLiteral("DBCtrlGrid1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -133,16 +147,16 @@ QWidget* EntryGrid::buildHeader() {
         int column;
         const char* text;
         int y;
-    } headings[] = {{kCodeCol, kDebitCodeHeading, 0},     {kSubCol, kSubCodeHeading, 0},
-                    {kAmountCol, kDebitAmountHeading, 0}, {kCategoryCol, kCategoryHeading, 0},
-                    {kRCodeCol, kCreditCodeHeading, 0},   {kRSubCol, kSubCodeHeading, 0},
-                    {kRAmountCol, kCreditAmountHeading, 0}, {kRCategoryCol, kCategoryHeading, 0},
+    } headings[] = {{kCodeCol, kDebitCodeHeading, 0},           {kSubCol, kSubCodeHeading, 0},
+                    {kAmountCol, kDebitAmountHeading, 0},       {kCategoryCol, kCategoryHeading, 0},
+                    {kRCodeCol, kCreditCodeHeading, 0},         {kRSubCol, kSubCodeHeading, 0},
+                    {kRAmountCol, kCreditAmountHeading, 0},     {kRCategoryCol, kCategoryHeading, 0},
                     {kDescriptionCol, kDescription1Heading, 0}, {kDescriptionCol, kDescription2Heading, 18},
                     {kNotationCol, kNotationHeading, 0}};
     for (const auto& heading : headings) {
         auto* label = new QLabel(QString::fromUtf8(heading.text), header);
         label->setAlignment(heading.y == 0 && heading.column != kDescriptionCol ? Qt::AlignCenter
-                                                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+                                                                                : Qt::AlignLeft | Qt::AlignVCenter);
         label->setGeometry(columnX(heading.column) + 1, heading.y, kColumnWidths[heading.column] - 2,
                            heading.y == 0 && heading.column != kDescriptionCol ? 36 : 18);
         if (heading.column == kNotationCol) notationHeadings_[0] = label;
@@ -188,11 +202,11 @@ void EntryGrid::buildLine(int index, QWidget* parent) {
         Field field;
         const char* name;
         const char* hint;
-    } fields[] = {{LCode, "Lcode", kDebitCodeHint},     {LSub, "LHcode", nullptr},
-                  {LAmount, "LKingaku", kDebitAmountHint}, {LCategory, "LflgS", nullptr},
-                  {RCode, "Rcode", kCreditCodeHint},    {RSub, "RHcode", nullptr},
+    } fields[] = {{LCode, "Lcode", kDebitCodeHint},         {LSub, "LHcode", nullptr},
+                  {LAmount, "LKingaku", kDebitAmountHint},  {LCategory, "LflgS", nullptr},
+                  {RCode, "Rcode", kCreditCodeHint},        {RSub, "RHcode", nullptr},
                   {RAmount, "RKingaku", kCreditAmountHint}, {RCategory, "RflgS", nullptr},
-                  {Desc1, "tekiyou1", kDescription1Hint}, {Desc2, "tekiyou2", kDescription2Hint}};
+                  {Desc1, "tekiyou1", kDescription1Hint},   {Desc2, "tekiyou2", kDescription2Hint}};
     for (const auto& fieldLayout : fields) {
         auto* edit = new QLineEdit(line.frame);
         edit->setObjectName(QString::fromLatin1(fieldLayout.name));
@@ -200,37 +214,39 @@ void EntryGrid::buildLine(int index, QWidget* parent) {
         edit->installEventFilter(this);
         edit->setFrame(true);
         switch (fieldLayout.field) {
-        case LCode:
-        case RCode:
-            edit->setMaxLength(5);
-            break;
-        case LSub:
-        case RSub:
-            edit->setMaxLength(kSubCodeLength);
-            edit->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
-            break;
-        case LAmount:
-        case RAmount:
-            edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("-?[0-9,]{0,%1}").arg(kAmountDigits + 4)), edit));
-            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            break;
-        case LCategory:
-        case RCategory:
-            edit->setMaxLength(kCategoryLength);
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), edit));
-            edit->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
-            edit->setAlignment(Qt::AlignCenter);
-            break;
-        case Desc1:
-        case Desc2:
-            connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-                // 40 bytes of the Japanese code page, as the journal keeps it.
-                if (cp932::byteLength(text) > kDescriptionBytes) edit->setText(TruncateAnsiMB(text, kDescriptionBytes));
-            });
-            break;
-        default:
-            break;
+            case LCode:
+            case RCode:
+                edit->setMaxLength(5);
+                break;
+            case LSub:
+            case RSub:
+                edit->setMaxLength(kSubCodeLength);
+                edit->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+                break;
+            case LAmount:
+            case RAmount:
+                edit->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("-?[0-9,]{0,%1}").arg(kAmountDigits + 4)), edit));
+                edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                break;
+            case LCategory:
+            case RCategory:
+                edit->setMaxLength(kCategoryLength);
+                edit->setValidator(
+                    new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), edit));
+                edit->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
+                edit->setAlignment(Qt::AlignCenter);
+                break;
+            case Desc1:
+            case Desc2:
+                connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+                    // 40 bytes of the Japanese code page, as the journal keeps it.
+                    if (cp932::byteLength(text) > kDescriptionBytes)
+                        edit->setText(truncateCp932(text, kDescriptionBytes));
+                });
+                break;
+            default:
+                break;
         }
         if (fieldLayout.field != Desc1 && fieldLayout.field != Desc2) {
             // Codes and amounts are typed without the input method.
@@ -243,8 +259,8 @@ void EntryGrid::buildLine(int index, QWidget* parent) {
     const struct {
         Display display;
         const char* name;
-    } displays[] = {{LName, "Lkamoku"}, {LSubName, "LHkamoku"}, {LLabel, "LkubunS"}, {RName, "Rkamoku"},
-                    {RSubName, "RHkamoku"}, {RLabel, "RkubunS"}, {NotationName, "FlgXmei"}};
+    } displays[] = {{LName, "Lkamoku"},     {LSubName, "LHkamoku"}, {LLabel, "LkubunS"},      {RName, "Rkamoku"},
+                    {RSubName, "RHkamoku"}, {RLabel, "RkubunS"},    {NotationName, "FlgXmei"}};
     for (const auto& displayLayout : displays) {
         auto* edit = new QLineEdit(line.frame);
         edit->setObjectName(QString::fromLatin1(displayLayout.name));
@@ -309,9 +325,7 @@ void EntryGrid::setTaxMode(int taxMode) {
     setFixedWidth(header_->width());
 }
 
-void EntryGrid::setVisibleLines(int lines) {
-    scroll_->setFixedHeight(lines * kLineHeight + 2 * scroll_->frameWidth());
-}
+void EntryGrid::setVisibleLines(int lines) { scroll_->setFixedHeight(lines * kLineHeight + 2 * scroll_->frameWidth()); }
 
 // --- showing and storing lines -------------------------------------------------------------
 
@@ -319,8 +333,8 @@ void EntryGrid::load() {
     loading_ = true;
     if (cursorLine_ >= 0) lines_[cursorLine_].fields[cursorField_]->setPalette(QPalette());
     cursorLine_ = -1;  // the lines are shown anew: nothing is left
-    std::vector<EntryRow> rows = ReadEntryRows(dm_.ConnectHM);
-    SpecialNotationStore notations(dm_.ConnectMain);
+    std::vector<EntryRow> rows = readEntryRows(workspace_.master);
+    SpecialNotationStore notations(workspace_.unit);
     for (int i = 0; i < kLines; ++i) {
         EntryRow row;
         if (i < static_cast<int>(rows.size())) {
@@ -382,7 +396,8 @@ void EntryGrid::show(int index) {
     line.displays[RSubName]->setText(row.RHkamoku);
     line.displays[RLabel]->setText(row.RkubunS);
     const int notation = row.flgX.value_or(0);
-    line.displays[NotationName]->setText(notation == 0 ? QString() : SpecialNotationStore(dm_.ConnectMain).name(notation));
+    line.displays[NotationName]->setText(notation == 0 ? QString()
+                                                       : SpecialNotationStore(workspace_.unit).name(notation));
     for (QLineEdit* edit : line.fields) edit->setCursorPosition(0);
     for (QLineEdit* edit : line.displays) edit->setCursorPosition(0);
 }
@@ -390,7 +405,7 @@ void EntryGrid::show(int index) {
 void EntryGrid::post(int index) {
     Line& line = lines_[index];
     collect(index);
-    PostEntryRow(dm_.ConnectHM, line.row);
+    postEntryRow(workspace_.master, line.row);
     line.stored = line.row;
 }
 
@@ -518,95 +533,125 @@ void EntryGrid::entered(int index, Field field) {
     Line& line = lines_[index];
     QLineEdit* edit = line.fields[field];
     switch (field) {
-    case LCode: entry_.LastDebitCode = edit->text(); break;
-    case RCode: entry_.LastCreditCode = edit->text(); break;
-    case LAmount:
-    case RAmount:
-        collect(index);
-        showAmount(index, field);
-        edit->selectAll();
-        break;
-    case LCategory:
-    case RCategory:
-        // Only a category the proposal filled can be typed over.
-        if (edit->text().isEmpty()) focusField(index, field == LCategory ? RCode : Desc1);
-        break;
-    default: break;
+        case LCode:
+            entry_.LastDebitCode = edit->text();
+            break;
+        case RCode:
+            entry_.LastCreditCode = edit->text();
+            break;
+        case LAmount:
+        case RAmount:
+            collect(index);
+            showAmount(index, field);
+            edit->selectAll();
+            break;
+        case LCategory:
+        case RCategory:
+            // Only a category the proposal filled can be typed over.
+            if (edit->text().isEmpty()) focusField(index, field == LCategory ? RCode : Desc1);
+            break;
+        default:
+            break;
     }
 }
 
 void EntryGrid::left(int index, Field field) {
     Line& line = lines_[index];
     QLineEdit* edit = line.fields[field];
-    LearnedLists lists(dm_.ConnectMain, dm_.state.AccountCodeLength);
-    const int codeLength = dm_.state.AccountCodeLength;
+    LearnedLists lists(workspace_.unit, workspace_.state.accountCodeLength);
+    const int codeLength = workspace_.state.accountCodeLength;
     switch (field) {
-    case LCode:
-        resolveUnconfirmedCode(index, true);
-        if (dm_.state.PickedDebitCode.size() == codeLength) lists.recordDebitAccount(dm_.state.PickedDebitCode);
-        break;
-    case RCode:
-        resolveUnconfirmedCode(index, false);
-        if (dm_.state.PickedDebitCode.size() == codeLength && dm_.state.PickedCreditCode.size() == codeLength)
-            lists.recordCreditAccount(dm_.state.PickedDebitCode, dm_.state.PickedCreditCode);
-        break;
-    case LSub:
-    case RSub: {
-        // A sub-account code typed and left without Enter gets its name (none when unknown).
-        const bool debit = field == LSub;
-        const QString code = edit->text().trimmed();
-        QString& stored = debit ? line.row.LHcode : line.row.RHcode;
-        if (code != stored) {
-            stored = code;
-            std::optional<QString> name =
-                LookupSubAccountName(dm_.ConnectMain, debit ? line.row.Lcode : line.row.Rcode, code);
-            (debit ? line.row.LHkamoku : line.row.RHkamoku) = RemoveSpaces(name.value_or(QString()));
-            line.displays[debit ? LSubName : RSubName]->setText(debit ? line.row.LHkamoku : line.row.RHkamoku);
+        case LCode:
+            resolveUnconfirmedCode(index, true);
+            if (workspace_.state.PickedDebitCode.size() == codeLength)
+                lists.recordDebitAccount(workspace_.state.PickedDebitCode);
+            break;
+        case RCode:
+            resolveUnconfirmedCode(index, false);
+            if (workspace_.state.PickedDebitCode.size() == codeLength &&
+                workspace_.state.PickedCreditCode.size() == codeLength)
+                lists.recordCreditAccount(workspace_.state.PickedDebitCode, workspace_.state.PickedCreditCode);
+            break;
+        case LSub:
+        case RSub: {
+            // A sub-account code typed and left without Enter gets its name (none when unknown).
+            const bool debit = field == LSub;
+            const QString code = edit->text().trimmed();
+            QString& stored = debit ? line.row.LHcode : line.row.RHcode;
+            if (code != stored) {
+                stored = code;
+                std::optional<QString> name =
+                    lookupSubAccountName(workspace_.unit, debit ? line.row.Lcode : line.row.Rcode, code);
+                (debit ? line.row.LHkamoku : line.row.RHkamoku) = removeSpaces(name.value_or(QString()));
+                line.displays[debit ? LSubName : RSubName]->setText(debit ? line.row.LHkamoku : line.row.RHkamoku);
+            }
+            break;
         }
-        break;
-    }
-    case LAmount:
-    case RAmount:
-        collect(index);
-        showAmount(index, field);
-        break;
-    case LCategory:
-    case RCategory:
-        entry_.CategoryFieldLeft(edit->text().trimmed());
-        break;
-    default: break;
+        case LAmount:
+        case RAmount:
+            collect(index);
+            showAmount(index, field);
+            break;
+        case LCategory:
+        case RCategory:
+            entry_.categoryFieldLeft(edit->text().trimmed());
+            break;
+        default:
+            break;
     }
 }
 
 bool EntryGrid::keyPressed(int index, Field field, QKeyEvent* key) {
     switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        switch (field) {
-        case LCode: confirmAccount(index, true); break;
-        case RCode: confirmAccount(index, false); break;
-        case LSub: confirmSubAccount(index, true); break;
-        case RSub: confirmSubAccount(index, false); break;
-        case LAmount: confirmAmount(index, true); break;
-        case RAmount: confirmAmount(index, false); break;
-        case LCategory: confirmCategory(index, true); break;
-        case RCategory: confirmCategory(index, false); break;
-        case Desc1: confirmDescription1(index); break;
-        case Desc2: confirmDescription2(index); break;
-        default: break;
-        }
-        return true;  // Enter never reaches the grid
-    case Qt::Key_Escape:
-        // The changes of the line since it was written to the scratch table go.
-        revert(index);
-        lines_[index].fields[field]->selectAll();
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        return arrowKey(index, field, key);
-    default: break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            switch (field) {
+                case LCode:
+                    confirmAccount(index, true);
+                    break;
+                case RCode:
+                    confirmAccount(index, false);
+                    break;
+                case LSub:
+                    confirmSubAccount(index, true);
+                    break;
+                case RSub:
+                    confirmSubAccount(index, false);
+                    break;
+                case LAmount:
+                    confirmAmount(index, true);
+                    break;
+                case RAmount:
+                    confirmAmount(index, false);
+                    break;
+                case LCategory:
+                    confirmCategory(index, true);
+                    break;
+                case RCategory:
+                    confirmCategory(index, false);
+                    break;
+                case Desc1:
+                    confirmDescription1(index);
+                    break;
+                case Desc2:
+                    confirmDescription2(index);
+                    break;
+                default:
+                    break;
+            }
+            return true;  // Enter never reaches the grid
+        case Qt::Key_Escape:
+            // The changes of the line since it was written to the scratch table go.
+            revert(index);
+            lines_[index].fields[field]->selectAll();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            return arrowKey(index, field, key);
+        default:
+            break;
     }
     if (isAmount(field)) {
         const QString text = key->text();
@@ -630,66 +675,94 @@ bool EntryGrid::arrowKey(int index, Field field, QKeyEvent* key) {
     auto previous = [&] { moveToLine(index - 1, field); };
     auto next = [&](Field f) { moveToLine(index + 1, f); };
     switch (field) {
-    case LCode:
-        if (up) {
-            if (index == 0)
-                emit upFromFirstLine();
-            else
+        case LCode:
+            if (up) {
+                if (index == 0)
+                    emit upFromFirstLine();
+                else
+                    previous();
+            } else if (down) {
+                holds(LSub) ? go(LSub) : next(LCode);
+            } else if (leftKey) {
+                return false;
+            } else if (right) {
+                go(LAmount);
+            }
+            return true;
+        case LSub:
+            if (up || leftKey)
+                go(LCode);
+            else if (down)
+                next(LCode);
+            else if (right)
+                go(LAmount);
+            return true;
+        case LAmount:
+            if (up)
                 previous();
-        } else if (down) {
-            holds(LSub) ? go(LSub) : next(LCode);
-        } else if (leftKey) {
-            return false;
-        } else if (right) {
-            go(LAmount);
-        }
-        return true;
-    case LSub:
-        if (up || leftKey) go(LCode);
-        else if (down) next(LCode);
-        else if (right) go(LAmount);
-        return true;
-    case LAmount:
-        if (up) previous();
-        else if (down) holds(LCategory) ? go(LCategory) : next(LAmount);
-        else if (leftKey) go(LCode);
-        else if (right) go(RCode);
-        return true;
-    case LCategory:
-        if (up || leftKey) go(LAmount);
-        else if (down) next(LAmount);
-        else if (right) go(RCode);
-        return true;
-    case RCode:
-        if (up) previous();
-        else if (down) holds(RSub) ? go(RSub) : next(RCode);
-        else if (leftKey) go(LAmount);
-        else if (right) go(RAmount);
-        return true;
-    case RSub:
-        if (up || leftKey) go(RCode);
-        else if (down) next(RCode);
-        else if (right) go(RAmount);
-        return true;
-    case RAmount:
-        if (up) previous();
-        else if (down) holds(RCategory) ? go(RCategory) : next(RAmount);
-        else if (leftKey) go(RCode);
-        else if (right) go(Desc1);
-        return true;
-    case RCategory:
-        if (up || leftKey) go(RAmount);
-        else if (down) next(RAmount);
-        else if (right) go(Desc1);
-        return true;
-    case Desc1:
-    case Desc2:
-        if (right || (leftKey && (key->modifiers() & Qt::ControlModifier))) return false;  // the caret
-        if (leftKey) go(RAmount);
-        else if (up) field == Desc1 ? previous() : go(Desc1);
-        else if (down) field == Desc1 ? go(Desc2) : next(Desc1);
-        return true;
-    default: break;
+            else if (down)
+                holds(LCategory) ? go(LCategory) : next(LAmount);
+            else if (leftKey)
+                go(LCode);
+            else if (right)
+                go(RCode);
+            return true;
+        case LCategory:
+            if (up || leftKey)
+                go(LAmount);
+            else if (down)
+                next(LAmount);
+            else if (right)
+                go(RCode);
+            return true;
+        case RCode:
+            if (up)
+                previous();
+            else if (down)
+                holds(RSub) ? go(RSub) : next(RCode);
+            else if (leftKey)
+                go(LAmount);
+            else if (right)
+                go(RAmount);
+            return true;
+        case RSub:
+            if (up || leftKey)
+                go(RCode);
+            else if (down)
+                next(RCode);
+            else if (right)
+                go(RAmount);
+            return true;
+        case RAmount:
+            if (up)
+                previous();
+            else if (down)
+                holds(RCategory) ? go(RCategory) : next(RAmount);
+            else if (leftKey)
+                go(RCode);
+            else if (right)
+                go(Desc1);
+            return true;
+        case RCategory:
+            if (up || leftKey)
+                go(RAmount);
+            else if (down)
+                next(RAmount);
+            else if (right)
+                go(Desc1);
+            return true;
+        case Desc1:
+        case Desc2:
+            if (right || (leftKey && (key->modifiers() & Qt::ControlModifier))) return false;  // the caret
+            if (leftKey)
+                go(RAmount);
+            else if (up)
+                field == Desc1 ? previous() : go(Desc1);
+            else if (down)
+                field == Desc1 ? go(Desc2) : next(Desc1);
+            return true;
+        default:
+            break;
     }
     return false;
 }
@@ -702,14 +775,14 @@ void EntryGrid::runPicker(QDialog& picker) {
     window()->activateWindow();
 }
 
-Tkamoku_SEL& EntryGrid::accountPicker() {
-    if (!accountPicker_) accountPicker_ = new Tkamoku_SEL(dm_, window());
+AccountPicker& EntryGrid::accountPicker() {
+    if (!accountPicker_) accountPicker_ = new AccountPicker(workspace_, window());
     return *accountPicker_;
 }
 
 void EntryGrid::confirmAccount(int index, bool debit) {
     const QString typed = lines_[index].fields[debit ? LCode : RCode]->text().trimmed();
-    const int codeLength = dm_.state.AccountCodeLength;
+    const int codeLength = workspace_.state.accountCodeLength;
     QString code;
     if (typed.size() >= codeLength) {
         code = typed;
@@ -718,21 +791,21 @@ void EntryGrid::confirmAccount(int index, bool debit) {
         runPicker(accountPicker());
         code = accountPicker().code();
     } else {
-        LearnedLists lists(dm_.ConnectMain, codeLength);
+        LearnedLists lists(workspace_.unit, codeLength);
         if (debit && lists.hasDebitAccounts()) {
             if (!debitPicker_) {
-                debitPicker_ = new TWKTBL0(dm_, window());
+                debitPicker_ = new LearnedDebitPicker(workspace_, window());
                 debitPicker_->setAccountPicker(&accountPicker());
             }
             runPicker(*debitPicker_);
-            code = dm_.state.PickedDebitCode;
-        } else if (!debit && lists.hasCreditAccounts(dm_.state.PickedDebitCode)) {
+            code = workspace_.state.PickedDebitCode;
+        } else if (!debit && lists.hasCreditAccounts(workspace_.state.PickedDebitCode)) {
             if (!creditPicker_) {
-                creditPicker_ = new TWKTBL1(dm_, window());
+                creditPicker_ = new LearnedCreditPicker(workspace_, window());
                 creditPicker_->setAccountPicker(&accountPicker());
             }
             runPicker(*creditPicker_);
-            code = dm_.state.PickedCreditCode;
+            code = workspace_.state.PickedCreditCode;
         } else {
             accountPicker().positionAt(QString());
             runPicker(accountPicker());
@@ -745,7 +818,7 @@ void EntryGrid::confirmAccount(int index, bool debit) {
 void EntryGrid::takeAccount(int index, bool debit, const QString& typedCode, bool confirmed) {
     Line& line = lines_[index];
     EntryRow& row = line.row;
-    std::optional<EntryAccount> account = LookupEntryAccount(dm_.ConnectMain, typedCode);
+    std::optional<EntryAccount> account = lookupEntryAccount(workspace_.unit, typedCode);
     QString code, name;
     if (account && account->isPosting()) {
         code = account->code;
@@ -758,14 +831,14 @@ void EntryGrid::takeAccount(int index, bool debit, const QString& typedCode, boo
         (debit ? row.LHkamoku : row.RHkamoku).clear();
     }
     rowCode = code;
-    (debit ? row.Lkamoku : row.Rkamoku) = RemoveSpaces(name);
+    (debit ? row.Lkamoku : row.Rkamoku) = removeSpaces(name);
     (debit ? row.LflgF : row.RflgF) = account ? account->FlgF : QString();
     if (debit) {
-        dm_.state.PickedDebitCode = code;
+        workspace_.state.PickedDebitCode = code;
         entry_.LastDebitCode = code;
-        dm_.state.PickedCreditCode.clear();
+        workspace_.state.PickedCreditCode.clear();
     } else {
-        dm_.state.PickedCreditCode = code;
+        workspace_.state.PickedCreditCode = code;
         entry_.LastCreditCode = code;
     }
     const Field codeField = debit ? LCode : RCode;
@@ -798,12 +871,12 @@ void EntryGrid::confirmSubAccount(int index, bool debit) {
     const QString& accountCode = debit ? row.Lcode : row.Rcode;
     QString subCode = line.fields[debit ? LSub : RSub]->text().trimmed();
     if (subCode.size() < kSubCodeLength) {
-        if (!subPicker_) subPicker_ = new Thojo_SEL(dm_, window());
+        if (!subPicker_) subPicker_ = new SubAccountPicker(workspace_, window());
         subPicker_->restrictTo(accountCode);
         runPicker(*subPicker_);
         subCode = subPicker_->subCode();
     }
-    const QString name = RemoveSpaces(LookupSubAccountName(dm_.ConnectMain, accountCode, subCode).value_or(QString()));
+    const QString name = removeSpaces(lookupSubAccountName(workspace_.unit, accountCode, subCode).value_or(QString()));
     (debit ? row.LHcode : row.RHcode) = subCode;
     (debit ? row.LHkamoku : row.RHkamoku) = name;
     line.fields[debit ? LSub : RSub]->setText(subCode);
@@ -814,9 +887,9 @@ void EntryGrid::confirmSubAccount(int index, bool debit) {
 void EntryGrid::refreshLabelsAndTotals(int index) {
     Line& line = lines_[index];
     // The line and its labels in one write of the scratch table.
-    Transaction transaction(dm_.ConnectHM);
+    Transaction transaction(workspace_.master);
     post(index);
-    const auto [debitLabel, creditLabel] = entry_.DataGet2(line.row.Sub_No);
+    const auto [debitLabel, creditLabel] = entry_.storeCategoryLabels(line.row.Sub_No);
     transaction.commit();
     line.row.LkubunS = line.stored.LkubunS = debitLabel;
     line.row.RkubunS = line.stored.RkubunS = creditLabel;
@@ -824,7 +897,7 @@ void EntryGrid::refreshLabelsAndTotals(int index) {
     line.displays[RLabel]->setText(creditLabel);
     line.displays[LLabel]->setCursorPosition(0);
     line.displays[RLabel]->setCursorPosition(0);
-    entry_.RefreshTotals();
+    entry_.refreshTotals();
     showTotals();
 }
 
@@ -833,7 +906,7 @@ void EntryGrid::confirmAmount(int index, bool debit) {
     collect(index);
     EntryRow& row = line.row;
     if (!debit && !row.RKingaku && !row.Lcode.isEmpty()) row.RKingaku = row.LKingaku;
-    const TaxProposal proposal = entry_.ProposeTaxCategory(row, debit);
+    const TaxProposal proposal = entry_.proposeTaxCategory(row, debit);
     line.fields[debit ? LCategory : RCategory]->setText(proposal.category);
     showAmount(index, debit ? LAmount : RAmount);
     refreshLabelsAndTotals(index);
@@ -852,13 +925,13 @@ void EntryGrid::confirmDescription1(int index) {
     Line& line = lines_[index];
     QLineEdit* edit = line.fields[Desc1];
     if (edit->text().isEmpty()) {
-        dm_.state.PickedDebitCode = line.row.Lcode;
-        dm_.state.PickedCreditCode = line.row.Rcode;
-        if (!descriptionPicker_) descriptionPicker_ = new Ttekiyou(dm_, window());
+        workspace_.state.PickedDebitCode = line.row.Lcode;
+        workspace_.state.PickedCreditCode = line.row.Rcode;
+        if (!descriptionPicker_) descriptionPicker_ = new DescriptionPicker(workspace_, window());
         runPicker(*descriptionPicker_);
-        edit->setText(dm_.state.PickedTekiyou);
+        edit->setText(workspace_.state.PickedTekiyou);
         if (cp932::byteLength(edit->text()) > kDescriptionBytes)
-            edit->setText(TruncateAnsiMB(edit->text(), kDescriptionBytes));
+            edit->setText(truncateCp932(edit->text(), kDescriptionBytes));
         line.row.tekiyou1 = edit->text();
     }
     focusField(index, Desc2);
@@ -867,7 +940,7 @@ void EntryGrid::confirmDescription1(int index) {
 void EntryGrid::confirmDescription2(int index) {
     Line& line = lines_[index];
     line.row.tekiyou2 = line.fields[Desc2]->text();
-    dm_.state.PickedTekiyou = line.row.tekiyou2;
+    workspace_.state.PickedTekiyou = line.row.tekiyou2;
     focusField(index + 1 < kLines ? index + 1 : index, LCode);
 }
 
@@ -876,11 +949,11 @@ void EntryGrid::confirmDescription2(int index) {
 void EntryGrid::insertLine() {
     const int index = current_;
     post(index);
-    if (index == kLines - 1 || EntryLineHasContent(dm_.ConnectHM, kLines)) {
+    if (index == kLines - 1 || entryLineHasContent(workspace_.master, kLines)) {
         Dialogs::inform(this, QString::fromUtf8(kNoRoomToInsert));
         return;
     }
-    InsertEntryLine(dm_.ConnectHM, entry_.CurrentSNo, index + 1);
+    insertEntryLine(workspace_.master, entry_.CurrentSNo, index + 1);
     load();
     focusField(index + 1, LCode);
 }
@@ -888,15 +961,15 @@ void EntryGrid::insertLine() {
 void EntryGrid::deleteLine() {
     const int index = current_;
     post(index);
-    DeleteEntryLine(dm_.ConnectHM, entry_.CurrentSNo, index + 1);
-    entry_.RefreshTotals();
+    deleteEntryLine(workspace_.master, entry_.CurrentSNo, index + 1);
+    entry_.refreshTotals();
     load();
     focusField(0, LCode);
 }
 
 void EntryGrid::specialNotation(int index) {
     post(index);
-    Tsyohizeiset dialog(dm_, window());
+    TaxNotationDialog dialog(workspace_, window());
     runPicker(dialog);
     Line& line = lines_[index];
     line.row.flgX = dialog.gFlgX;
@@ -905,4 +978,4 @@ void EntryGrid::specialNotation(int index) {
     focusField(index + 1 < kLines ? index + 1 : index, LCode);
 }
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

@@ -22,17 +22,17 @@ class QPushButton;
 class QScrollArea;
 
 namespace mdr {
-class TDM;
+class Workspace;
 class VoucherEntry;
-}
+}  // namespace mdr
 
 namespace mdr::ui {
 
-class Thojo_SEL;
-class TWKTBL0;
-class TWKTBL1;
-class Tkamoku_SEL;
-class Ttekiyou;
+class SubAccountPicker;
+class LearnedDebitPicker;
+class LearnedCreditPicker;
+class AccountPicker;
+class DescriptionPicker;
 
 class EntryGrid : public QWidget {
     Q_OBJECT
@@ -44,7 +44,7 @@ public:
     static constexpr int kLines = 20;
     static constexpr int kLineHeight = 43;
 
-    EntryGrid(TDM& dm, VoucherEntry& entry, QWidget* parent = nullptr);
+    EntryGrid(Workspace& workspace, VoucherEntry& entry, QWidget* parent = nullptr);
 
     // Tax mode 0 shows the special-notation column.
     void setTaxMode(int taxMode);
@@ -130,10 +130,10 @@ private:
     void takeAccount(int line, bool debit, const QString& code, bool confirmed);
     void refreshLabelsAndTotals(int line);
 
-    Tkamoku_SEL& accountPicker();
+    AccountPicker& accountPicker();
     void runPicker(QDialog& picker);
 
-    TDM& dm_;
+    Workspace& workspace_;
     VoucherEntry& entry_;
     std::array<Line, kLines> lines_;
     QScrollArea* scroll_ = nullptr;
@@ -149,11 +149,11 @@ private:
     bool notationShown_ = true;
     bool loading_ = false;
 
-    Tkamoku_SEL* accountPicker_ = nullptr;
-    TWKTBL0* debitPicker_ = nullptr;
-    TWKTBL1* creditPicker_ = nullptr;
-    Ttekiyou* descriptionPicker_ = nullptr;
-    Thojo_SEL* subPicker_ = nullptr;
+    AccountPicker* accountPicker_ = nullptr;
+    LearnedDebitPicker* debitPicker_ = nullptr;
+    LearnedCreditPicker* creditPicker_ = nullptr;
+    DescriptionPicker* descriptionPicker_ = nullptr;
+    SubAccountPicker* subPicker_ = nullptr;
 };
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

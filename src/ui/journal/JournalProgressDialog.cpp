@@ -9,7 +9,7 @@ namespace mdr::ui {
 namespace {
 const char kCount[] = "%1 / %2 件";
 constexpr int kShowAfterMs = 400;
-} // namespace
+}  // namespace
 
 JournalProgressDialog::JournalProgressDialog(QWidget* parent, QString title)
     : parent_(parent), title_(std::move(title)) {
@@ -44,4 +44,4 @@ void JournalProgressDialog::update(qint64 done, qint64 total) {
     dialog_->setValue(permille);  // a window-modal dialog processes events here
 }
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

@@ -33,4 +33,4 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
 };
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

@@ -52,4 +52,4 @@ private:
     std::vector<CheckFinding> findings_;
 };
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

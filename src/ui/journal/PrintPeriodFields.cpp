@@ -14,7 +14,7 @@ const char kTo[] = "至";
 const char kYear[] = "年";
 const char kMonth[] = "月";
 const char kDay[] = "日";
-} // namespace
+}  // namespace
 
 PrintPeriodFields::PrintPeriodFields(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(this);
@@ -53,4 +53,4 @@ QDate PrintPeriodFields::from() const { return periodDate(spins_[0]->value(), sp
 
 QDate PrintPeriodFields::to() const { return periodDate(spins_[3]->value(), spins_[4]->value(), spins_[5]->value()); }
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

@@ -27,4 +27,4 @@ private:
     std::array<QSpinBox*, 6> spins_{};
 };
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

@@ -113,8 +113,9 @@ void GridFooter::setTexts(const QStringList& texts) {
 
 QStringList GridFooter::texts() const {
     QStringList result;
-    for (int column = 0; column < columnCount(); ++column) result << (item(0, column) ? item(0, column)->text() : QString());
+    for (int column = 0; column < columnCount(); ++column)
+        result << (item(0, column) ? item(0, column)->text() : QString());
     return result;
 }
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

@@ -53,4 +53,4 @@ bool showingErrors(QWidget* parent, const std::function<void()>& work);
 // A colour given as a Windows colour value 0x00BBGGRR.
 QColor windowsColor(unsigned value);
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

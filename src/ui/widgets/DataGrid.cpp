@@ -33,4 +33,4 @@ DataGrid* DataGrid::pickList(QWidget* parent, const QStringList& titles, QObject
     return grid;
 }
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

@@ -17,4 +17,4 @@ public:
     static DataGrid* pickList(QWidget* parent, const QStringList& titles, QObject* keys);
 };
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

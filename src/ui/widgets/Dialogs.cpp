@@ -15,7 +15,7 @@ Script& script() {
     static Script instance;
     return instance;
 }
-} // namespace
+}  // namespace
 
 bool Dialogs::present(QWidget* parent, Icon icon, const QString& text, bool question) {
     Script& s = script();
@@ -30,10 +30,18 @@ bool Dialogs::present(QWidget* parent, Icon icon, const QString& text, bool ques
     QMessageBox box(parent);
     box.setWindowTitle(QStringLiteral("確認"));
     switch (icon) {
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
     }
     box.setText(text);
     if (question) {
@@ -47,9 +55,7 @@ bool Dialogs::present(QWidget* parent, Icon icon, const QString& text, bool ques
     return box.exec() == QMessageBox::Yes;
 }
 
-bool Dialogs::ask(QWidget* parent, const QString& text, Icon icon) {
-    return present(parent, icon, text, true);
-}
+bool Dialogs::ask(QWidget* parent, const QString& text, Icon icon) { return present(parent, icon, text, true); }
 void Dialogs::inform(QWidget* parent, const QString& text) { present(parent, Icon::Information, text, false); }
 void Dialogs::warn(QWidget* parent, const QString& text) { present(parent, Icon::Warning, text, false); }
 void Dialogs::error(QWidget* parent, const QString& text) { present(parent, Icon::Error, text, false); }
@@ -57,10 +63,16 @@ void Dialogs::error(QWidget* parent, const QString& text) { present(parent, Icon
 void Dialogs::show(QWidget* parent, const Outcome& outcome) {
     if (outcome.message.isEmpty()) return;
     switch (outcome.kind) {
-    case Outcome::Kind::Done:
-    case Outcome::Kind::Information: inform(parent, outcome.message); break;
-    case Outcome::Kind::Warning: warn(parent, outcome.message); break;
-    case Outcome::Kind::Error: error(parent, outcome.message); break;
+        case Outcome::Kind::Done:
+        case Outcome::Kind::Information:
+            inform(parent, outcome.message);
+            break;
+        case Outcome::Kind::Warning:
+            warn(parent, outcome.message);
+            break;
+        case Outcome::Kind::Error:
+            error(parent, outcome.message);
+            break;
     }
 }
 
@@ -73,4 +85,4 @@ void Dialogs::queueAnswer(bool yes) { script().answers.push_back(yes); }
 const QStringList& Dialogs::shownTexts() { return script().shown; }
 void Dialogs::clearShown() { script().shown.clear(); }
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

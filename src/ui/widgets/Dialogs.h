@@ -39,4 +39,4 @@ private:
     static bool present(QWidget* parent, Icon icon, const QString& text, bool question);
 };
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

@@ -66,9 +66,9 @@ QList<GridColumn> visibleColumns(const QTableView& grid) {
         const int logical = header->logicalIndex(visual);
         if (logical < 0 || grid.isColumnHidden(logical)) continue;
         const double characters = std::round(10.0 * header->sectionSize(logical) / digitWidth) / 10.0;
-        columns.append({logical,
-                        {model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString(),
-                         std::max(1.0, characters)}});
+        columns.append(
+            {logical,
+             {model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString(), std::max(1.0, characters)}});
     }
     return columns;
 }
@@ -103,7 +103,7 @@ QString exportPath(const QString& screenName) {
     return temp.filePath(fileName(1));  // writing it will fail and say so
 }
 
-} // namespace
+}  // namespace
 
 SpreadsheetOpener setSpreadsheetOpener(SpreadsheetOpener replacement) {
     SpreadsheetOpener previous = std::move(opener());
@@ -111,7 +111,7 @@ SpreadsheetOpener setSpreadsheetOpener(SpreadsheetOpener replacement) {
     return previous;
 }
 
-bool ExportGridToExcel(QWidget* parent, QTableView* grid, const QString& screenName) {
+bool exportGridToExcel(QWidget* parent, QTableView* grid, const QString& screenName) {
     if (!grid || !grid->model()) return false;
     if (!Dialogs::ask(parent, askExportText, Icon::Information)) return false;
 
@@ -151,4 +151,4 @@ bool ExportGridToExcel(QWidget* parent, QTableView* grid, const QString& screenN
     return true;
 }
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

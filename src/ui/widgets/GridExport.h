@@ -16,7 +16,7 @@ namespace mdr::ui {
 // written is reported with "エラー発生　レコードID " and the text of the model's first column,
 // and the rest of that record is skipped. True when the file was written and opened; false on
 // No (silently) and when the spreadsheet could not be made or opened ("Excelを起動できません。").
-bool ExportGridToExcel(QWidget* parent, QTableView* grid, const QString& screenName);
+bool exportGridToExcel(QWidget* parent, QTableView* grid, const QString& screenName);
 
 // Opens the written file; true when an application took it. The default hands the file to
 // the desktop. Tests put their own in place so nothing is launched. Returns the previous
@@ -24,4 +24,4 @@ bool ExportGridToExcel(QWidget* parent, QTableView* grid, const QString& screenN
 using SpreadsheetOpener = std::function<bool(const QString& filePath)>;
 SpreadsheetOpener setSpreadsheetOpener(SpreadsheetOpener opener);
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

@@ -48,7 +48,7 @@ protected:
         return false;
     }
 };
-} // namespace
+}  // namespace
 
 void installEnterAsTab(QWidget* form) {
     auto* filter = new EnterAsTab(form);
@@ -57,4 +57,4 @@ void installEnterAsTab(QWidget* form) {
         if (child->focusPolicy() != Qt::NoFocus) child->installEventFilter(filter);
 }
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

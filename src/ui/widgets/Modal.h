@@ -23,4 +23,4 @@ private:
 // (buttons excepted, which keep Enter as a click).
 void installEnterAsTab(QWidget* form);
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

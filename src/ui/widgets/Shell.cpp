@@ -16,7 +16,7 @@ std::function<bool(const QString&, const QStringList&)>& startHook() {
     static std::function<bool(const QString&, const QStringList&)> hook;
     return hook;
 }
-} // namespace
+}  // namespace
 
 bool Shell::open(const QString& address) {
     if (openHook()) return openHook()(address);
@@ -34,4 +34,4 @@ void Shell::setStartHook(std::function<bool(const QString&, const QStringList&)>
     startHook() = std::move(hook);
 }
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

@@ -18,4 +18,4 @@ public:
     static void setStartHook(std::function<bool(const QString&, const QStringList&)> hook);
 };
 
-} // namespace mdr::ui
+}  // namespace mdr::ui

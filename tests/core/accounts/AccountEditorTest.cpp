@@ -51,13 +51,11 @@ TEST(AccountKeyRule, OnlyPostingAccountsKeepTheTaxHintAndTheSubAccountFlag) {
         std::optional<int> flgD, flgF;  // after the key
     };
     const Case cases[] = {
-        {2, AccountField::FlgF, true, 1, none()},      // heading: 消費税 column clears FlgF only
-        {2, AccountField::FlgD, true, none(), 5},      // heading: 補助科目 column clears FlgD only
-        {none(), AccountField::FlgF, true, 1, none()}, // blank line counts as not posting
-        {5, AccountField::FlgD, true, none(), 5},
-        {1, AccountField::FlgE, false, 1, 5},          // other columns: nothing
-        {2, AccountField::Name, false, 1, 5},
-        {0, AccountField::FlgF, false, 1, 5},          // posting account: kept
+        {2, AccountField::FlgF, true, 1, none()},       // heading: 消費税 column clears FlgF only
+        {2, AccountField::FlgD, true, none(), 5},       // heading: 補助科目 column clears FlgD only
+        {none(), AccountField::FlgF, true, 1, none()},  // blank line counts as not posting
+        {5, AccountField::FlgD, true, none(), 5},      {1, AccountField::FlgE, false, 1, 5},  // other columns: nothing
+        {2, AccountField::Name, false, 1, 5},          {0, AccountField::FlgF, false, 1, 5},  // posting account: kept
         {0, AccountField::FlgD, false, 1, 5},
     };
     for (const Case& c : cases) {
@@ -79,14 +77,14 @@ TEST(AccountFields, LimitsOfTheFlagColumns) {
         std::optional<int> value;  // after parsing, starting from 1
     };
     const Case cases[] = {
-        {AccountField::FlgA, "0", true, 0},     {AccountField::FlgA, "5", true, 5},
-        {AccountField::FlgA, "6", false, 1},    {AccountField::FlgA, "", true, none()},
-        {AccountField::FlgB, "0", false, 1},    {AccountField::FlgB, "3", true, 3},
-        {AccountField::FlgC, "2", false, 1},    {AccountField::FlgC, "-1", false, 1},
-        {AccountField::FlgE, "50", true, 50},   {AccountField::FlgE, "51", false, 1},
-        {AccountField::FlgD, "1", true, 1},     {AccountField::FlgD, "2", false, 1},
+        {AccountField::FlgA, "0", true, 0},      {AccountField::FlgA, "5", true, 5},
+        {AccountField::FlgA, "6", false, 1},     {AccountField::FlgA, "", true, none()},
+        {AccountField::FlgB, "0", false, 1},     {AccountField::FlgB, "3", true, 3},
+        {AccountField::FlgC, "2", false, 1},     {AccountField::FlgC, "-1", false, 1},
+        {AccountField::FlgE, "50", true, 50},    {AccountField::FlgE, "51", false, 1},
+        {AccountField::FlgD, "1", true, 1},      {AccountField::FlgD, "2", false, 1},
         {AccountField::FlgD, " ", true, none()}, {AccountField::FlgF, "12", true, 12},
-        {AccountField::FlgF, "13", false, 1},   {AccountField::FlgF, "a", false, 1},
+        {AccountField::FlgF, "13", false, 1},    {AccountField::FlgF, "a", false, 1},
         {AccountField::FlgF, "１", false, 1},
     };
     for (const Case& c : cases) {
@@ -136,18 +134,20 @@ TEST_F(AccountEditorTest, CodeMustHaveFourCharactersBeforeItIsWritten) {
 }
 
 TEST_F(AccountEditorTest, SavingKeepsTheColumnsTheEditorDoesNotShow) {
-    db_.exec(QStringLiteral("INSERT INTO kamoku (code, \"科目名\", FlgA, FlgG, \"期首繰越\") VALUES ('1110', '現金', 0, 118, 5000)"));
+    db_.exec(QStringLiteral(
+        "INSERT INTO kamoku (code, \"科目名\", FlgA, FlgG, \"期首繰越\") VALUES ('1110', '現金', 0, 118, 5000)"));
     AccountRow row = account(QStringLiteral("1110"));
     row.code = QStringLiteral("1111");
     row.flgE = 1;
     ASSERT_TRUE(saveAccount(db_, row, 4).ok());
-    EXPECT_EQ(db_.scalar(QStringLiteral("SELECT FlgG || '/' || \"期首繰越\" || '/' || FlgE FROM kamoku WHERE code = '1111'"))
-                  .toString(),
-              QStringLiteral("118/5000/1"));
+    EXPECT_EQ(
+        db_.scalar(QStringLiteral("SELECT FlgG || '/' || \"期首繰越\" || '/' || FlgE FROM kamoku WHERE code = '1111'"))
+            .toString(),
+        QStringLiteral("118/5000/1"));
 }
 
 TEST_F(AccountEditorTest, CsvRoundTripKeepsEveryFlag) {
-    ASSERT_GT(CreateDataTBL(db_, program_.path(), 0), 0);
+    ASSERT_GT(loadChartTemplate(db_, program_.path(), 0), 0);
     // Flags a template leaves empty, set on a few rows; a name holding a comma; a row
     // without a name.
     db_.exec(QStringLiteral("UPDATE kamoku SET FlgD = 1, FlgF = 7 WHERE code = '1120'"));
@@ -158,7 +158,8 @@ TEST_F(AccountEditorTest, CsvRoundTripKeepsEveryFlag) {
     const QString file = folder_ + QString::fromLatin1(kAccountCsvFile);
     ASSERT_TRUE(exportAccountsCsv(db_, file).ok());
     const QStringList lines = cp932::decode(readFile(file)).split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines[0], QStringLiteral("\"科目コード\",\"科目名\",\"FlgA\",\"FlgB\",\"FlgC\",\"補助科目\",\"小科目\",\"消費税\""));
+    EXPECT_EQ(lines[0], QStringLiteral(
+                            "\"科目コード\",\"科目名\",\"FlgA\",\"FlgB\",\"FlgC\",\"補助科目\",\"小科目\",\"消費税\""));
     EXPECT_TRUE(lines.contains(QStringLiteral("\"1120\",\"　　　普通預金１\",0,1,0,1,1,7")));  // FlgD before FlgE
     EXPECT_TRUE(lines.contains(QStringLiteral("\"1170\",\"\",0,1,0,,50,")));
     EXPECT_EQ(lines.size(), before.size() + 2);  // header, rows, and the empty text after the last CR LF
@@ -175,12 +176,13 @@ TEST_F(AccountEditorTest, CsvRoundTripKeepsEveryFlag) {
 }
 
 TEST_F(AccountEditorTest, ImportReplacesTheChartAndCodelessRowsGoWhenTheEditorCloses) {
-    ASSERT_GT(CreateDataTBL(db_, program_.path(), 5), 0);
+    ASSERT_GT(loadChartTemplate(db_, program_.path(), 5), 0);
     const QString file = folder_ + QStringLiteral("in.csv");
-    writeFile(file, QStringLiteral("\"科目コード\",\"科目名\",\"FlgA\",\"FlgB\",\"FlgC\",\"補助科目\",\"小科目\",\"消費税\"\r\n"
-                                   "\"1110\",\"現金\",0,1,0,,1,\r\n"
-                                   "\"\",\"コードなし\",0,1,0,,,\r\n"
-                                   "\"1120\",\"普通預金\",0,1,0,1,1,3\r\n"));
+    writeFile(file, QStringLiteral(
+                        "\"科目コード\",\"科目名\",\"FlgA\",\"FlgB\",\"FlgC\",\"補助科目\",\"小科目\",\"消費税\"\r\n"
+                        "\"1110\",\"現金\",0,1,0,,1,\r\n"
+                        "\"\",\"コードなし\",0,1,0,,,\r\n"
+                        "\"1120\",\"普通預金\",0,1,0,1,1,3\r\n"));
     importAccountsCsv(db_, file);
     ASSERT_EQ(loadAccounts(db_).size(), 3);
     EXPECT_EQ(account(QStringLiteral("1120")).flgD, 1);
@@ -216,5 +218,5 @@ TEST_F(AccountEditorTest, TemplateIsLoadedOnlyIntoAnEmptyChart) {
     EXPECT_EQ(loadAccounts(db_).size(), rows);
 }
 
-} // namespace
-} // namespace mdr
+}  // namespace
+}  // namespace mdr

@@ -19,8 +19,8 @@ namespace {
 
 // kamoku in insertion order, one "code|科目名|FlgA|FlgB|FlgC|FlgE" line per row (NULL empty).
 QStringList kamokuRows(const Database& db) {
-    Statement rows = db.prepare(QStringLiteral(
-        "SELECT code, 科目名, FlgA, FlgB, FlgC, FlgE FROM kamoku ORDER BY rowid"));
+    Statement rows =
+        db.prepare(QStringLiteral("SELECT code, 科目名, FlgA, FlgB, FlgC, FlgE FROM kamoku ORDER BY rowid"));
     QStringList lines;
     while (rows.step()) {
         QStringList values;
@@ -51,8 +51,7 @@ struct ExpectedRow {
     const char* rest;
 
     QString line() const {
-        return QString::fromUtf8(code) + QLatin1Char('|') + QString(indent, QChar(0x3000)) +
-               QString::fromUtf8(rest);
+        return QString::fromUtf8(code) + QLatin1Char('|') + QString(indent, QChar(0x3000)) + QString::fromUtf8(rest);
     }
 };
 
@@ -66,7 +65,9 @@ struct ExpectedTemplate {
 // Transcribed separately from the data in the program: the counts, a digest of every row, and
 // rows whose blanks or flags are easy to get wrong.
 const std::vector<ExpectedTemplate> kExpected = {
-    {0, 104, "236b473e6a7e5419ffc4ac6f0255d2b349522d02",
+    {0,
+     104,
+     "236b473e6a7e5419ffc4ac6f0255d2b349522d02",
      {{"1000", 0, "資　　　　産|3|1|0|"},
       {"1100", 2, "現　金・預　金|1|1|0|"},
       {"1132", 3, "当座預金３|0|1|0|1"},
@@ -82,7 +83,9 @@ const std::vector<ExpectedTemplate> kExpected = {
       {"6810", 2, "青申控除前所得|0|2|0|20"},
       {"6830", 0, "||3||"},
       {"9940", 3, "貸　方　合　計|5|2|1|"}}},
-    {1, 124, "32a0dcdcca145a3f55ea3b98082fa829ee857f04",
+    {1,
+     124,
+     "32a0dcdcca145a3f55ea3b98082fa829ee857f04",
      {{"5040", 2, "当期製造原価|0|2|0|31"},
       {"6190", 2, "車　両　経　費|0|2|0|"},
       {"6510", 2, "貸倒引当金繰戻△|0|2|1|"},
@@ -92,7 +95,9 @@ const std::vector<ExpectedTemplate> kExpected = {
       {"7310", 1, "当 期 製 造 原 価|4|3|0|30"},
       {"9000", 0, "||3||"},
       {"9910", 3, "借　方　合　計|5|1|0|"}}},
-    {2, 138, "d1072a89241725f5ee84a04c23f354b08888115d",
+    {2,
+     138,
+     "d1072a89241725f5ee84a04c23f354b08888115d",
      {{"1180", 3, "その他の預金|0|1|0|1"},
       {"1240", 2, "棚　卸　資  産|0|1|0|"},
       {"1320", 2, "建物附属 設 備|0|1|0|"},
@@ -106,7 +111,9 @@ const std::vector<ExpectedTemplate> kExpected = {
       {"6850", 0, "当期利益（損失）|3|2|0|"},
       {"6860", 2, "前期繰越利益|0|2|0|21"},
       {"6890", 0, "||3||"}}},
-    {3, 154, "2500a372e9a3c4e0d044bc725df4e488147834a1",
+    {3,
+     154,
+     "2500a372e9a3c4e0d044bc725df4e488147834a1",
      {{"3000", 0, "資　本  金|3|1|1|"},
       {"3520", 2, "前期繰越利益|0|1|1|11"},
       {"4020", 2, "売上雑収入|0|2|1|"},
@@ -116,7 +123,9 @@ const std::vector<ExpectedTemplate> kExpected = {
       {"7390", 2, "雑費|0|3|0|"},
       {"7400", 1, "当期製造原価|4|3|0|30"},
       {"7410", 0, "||3|0|"}}},
-    {4, 91, "5a1fff77c1c720fefc3bcdaf61da8b8629bcb539",
+    {4,
+     91,
+     "5a1fff77c1c720fefc3bcdaf61da8b8629bcb539",
      {{"1000", 0, "資　　産|3|1|0|"},
       {"1120", 2, "その他の預  金|0|1|0|"},
       {"1500", 2, "事業主報 酬 額|0|1|0|"},
@@ -128,7 +137,9 @@ const std::vector<ExpectedTemplate> kExpected = {
       {"7020", 2, "農産物外期末棚卸高△|0|2|0|"},
       {"9510", 2, "青申控除前所得|0|2|0|20"},
       {"9530", 0, "||3||"}}},
-    {5, 83, "3b0ac11579da4b7f7137a5a08da1a8946053cba7",
+    {5,
+     83,
+     "3b0ac11579da4b7f7137a5a08da1a8946053cba7",
      {{"1280", 2, "公共施設負担金|0|1|0|"},
       {"2070", 2, "保証金 ・ 敷金|0|1|1|"},
       {"4020", 2, "礼金・権利金　更新料|0|2|1|"},
@@ -162,8 +173,7 @@ void expectChartInvariants(const QStringList& rows) {
         if (kind == QLatin1String("0")) {
             ASSERT_FALSE(heading.isEmpty()) << "posting account before any heading: " << row[0].toStdString();
             EXPECT_EQ(row.mid(3, 2), heading.mid(3, 2))
-                << "account " << row[0].toStdString() << " is not on the side of heading "
-                << heading[0].toStdString();
+                << "account " << row[0].toStdString() << " is not on the side of heading " << heading[0].toStdString();
         }
         if (row[5] == QLatin1String("1")) {
             ASSERT_GT(i, 0);
@@ -187,7 +197,7 @@ TEST(ChartTemplate, BuiltInTemplatesLoadRowForRow) {
         Database unit;
         program.makeUnit(QStringLiteral("unit%1").arg(expected.index), unit);
 
-        EXPECT_EQ(CreateDataTBL(unit, program.path(), expected.index), expected.rows);
+        EXPECT_EQ(loadChartTemplate(unit, program.path(), expected.index), expected.rows);
 
         const QStringList rows = kamokuRows(unit);
         EXPECT_EQ(rows.size(), expected.rows);
@@ -195,16 +205,14 @@ TEST(ChartTemplate, BuiltInTemplatesLoadRowForRow) {
         for (const ExpectedRow& sample : expected.samples)
             EXPECT_TRUE(rows.contains(sample.line())) << sample.line().toStdString();
         expectChartInvariants(rows);
-        EXPECT_EQ(unit.scalar(QStringLiteral(
-                      "SELECT count(*) FROM kamoku WHERE FlgD IS NOT NULL OR FlgF IS NOT NULL")),
+        EXPECT_EQ(unit.scalar(QStringLiteral("SELECT count(*) FROM kamoku WHERE FlgD IS NOT NULL OR FlgF IS NOT NULL")),
                   QVariant(0LL));
     }
 }
 
 TEST(ChartTemplate, TextsStartWithTheHeaderAndHaveOneLinePerRow) {
     for (const ExpectedTemplate& expected : kExpected) {
-        const QStringList lines =
-            builtInTemplateText(expected.index).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList lines = builtInTemplateText(expected.index).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_FALSE(lines.isEmpty());
         EXPECT_EQ(lines.first(), QString::fromUtf8(kTemplateHeader));
         EXPECT_EQ(lines.size(), expected.rows + 1) << "template " << expected.index;
@@ -227,7 +235,7 @@ TEST(ChartTemplate, BuiltInTextSavedAsTemplateFileLoadsTheSameRows) {
 
         Database unit;
         program.makeUnit(QStringLiteral("unit"), unit);
-        EXPECT_EQ(CreateDataTBL(unit, program.path(), expected.index), expected.rows);
+        EXPECT_EQ(loadChartTemplate(unit, program.path(), expected.index), expected.rows);
         EXPECT_EQ(sha1(kamokuRows(unit)), QByteArray(expected.sha1));
     }
 }
@@ -242,9 +250,9 @@ TEST(ChartTemplate, TemplateFileReplacesBuiltInTemplateOfItsNumberOnly) {
     program.makeUnit(QStringLiteral("corporate"), corporate);
     corporate.exec(QStringLiteral("INSERT INTO kamoku (code, 科目名, FlgA) VALUES ('5555', 'old', 0)"));
 
-    EXPECT_EQ(CreateDataTBL(corporate, program.path(), 2), 4);
-    Statement rows = corporate.prepare(QStringLiteral(
-        "SELECT code, 科目名, FlgA, FlgB, FlgC, FlgE, FlgD, FlgF FROM kamoku ORDER BY code"));
+    EXPECT_EQ(loadChartTemplate(corporate, program.path(), 2), 4);
+    Statement rows = corporate.prepare(
+        QStringLiteral("SELECT code, 科目名, FlgA, FlgB, FlgC, FlgE, FlgD, FlgF FROM kamoku ORDER BY code"));
     QStringList stored;
     while (rows.step()) {
         QStringList values;
@@ -263,7 +271,7 @@ TEST(ChartTemplate, TemplateFileReplacesBuiltInTemplateOfItsNumberOnly) {
 
     Database personal;
     program.makeUnit(QStringLiteral("personal"), personal);
-    EXPECT_EQ(CreateDataTBL(personal, program.path(), 0), 104);
+    EXPECT_EQ(loadChartTemplate(personal, program.path(), 0), 104);
 }
 
 TEST(ChartTemplate, FailedLoadLeavesKamokuAsItWas) {
@@ -273,9 +281,9 @@ TEST(ChartTemplate, FailedLoadLeavesKamokuAsItWas) {
     // The last row of the template collides with this one, after every other row was appended.
     unit.exec(QStringLiteral("INSERT INTO kamoku (code, 科目名) VALUES ('9940', 'mine')"));
 
-    EXPECT_THROW(CreateDataTBL(unit, program.path(), 0), DbError);
+    EXPECT_THROW(loadChartTemplate(unit, program.path(), 0), DbError);
     EXPECT_EQ(kamokuRows(unit), QStringList{QStringLiteral("9940|mine||||")});
-    EXPECT_THROW(CreateDataTBL(unit, program.path(), 6), std::out_of_range);
+    EXPECT_THROW(loadChartTemplate(unit, program.path(), 6), std::out_of_range);
 }
 
 TEST(ChartTemplate, SplitTemplateLine) {
@@ -295,9 +303,8 @@ TEST(ChartTemplate, SplitTemplateLine) {
         {R"(x"y z"w,"")", {"xy zw", ""}},
         {"", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(splitTemplateLine(QString::fromUtf8(c.line)), c.values) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(splitTemplateLine(QString::fromUtf8(c.line)), c.values) << c.line;
 }
 
-} // namespace
-} // namespace mdr
+}  // namespace
+}  // namespace mdr

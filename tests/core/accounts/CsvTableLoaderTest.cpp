@@ -19,8 +19,9 @@ class CsvLoad : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = program_.makeUnit(QStringLiteral("unit"), db_);
-        db_.exec(QStringLiteral("CREATE TABLE keyed (a CHARACTER(4), b VARCHAR(20), c TEXT, "
-                                "name CHARACTER(6), n INTEGER)"));
+        db_.exec(
+            QStringLiteral("CREATE TABLE keyed (a CHARACTER(4), b VARCHAR(20), c TEXT, "
+                           "name CHARACTER(6), n INTEGER)"));
     }
 
     // Writes the text as a Shift-JIS file and returns its path.
@@ -51,15 +52,15 @@ protected:
 };
 
 TEST_F(CsvLoad, ReadsQuotesLineEndsAndMissingValues) {
-    const QString file = csv(QStringLiteral(
-        "\"a\",\"b\",\"c\",\"name\",\"n\"\r\n"
-        "\"1\",\"x,y\",,\"科目\",5\r\n"
-        "2\r\n"
-        "\"3\",\"say \"\"hi\"\"\",\"two\r\nlines\",,7,extra\r\n"
-        "4,,,\"長い名前の科目です\",\r\n"
-        "\"5\",\"no line end\""));
+    const QString file =
+        csv(QStringLiteral("\"a\",\"b\",\"c\",\"name\",\"n\"\r\n"
+                           "\"1\",\"x,y\",,\"科目\",5\r\n"
+                           "2\r\n"
+                           "\"3\",\"say \"\"hi\"\"\",\"two\r\nlines\",,7,extra\r\n"
+                           "4,,,\"長い名前の科目です\",\r\n"
+                           "\"5\",\"no line end\""));
 
-    CsvLoadResult result = LoadCsvIntoTable(db_, file, QStringLiteral("keyed"), kKeyedFields, 0);
+    CsvLoadResult result = loadCsvIntoTable(db_, file, QStringLiteral("keyed"), kKeyedFields, 0);
 
     EXPECT_TRUE(result.fileFound);
     EXPECT_EQ(result.appended, 4);
@@ -89,16 +90,17 @@ TEST_F(CsvLoad, ModesReplaceOrUpdateByKeyOrAppend) {
         {2, 2, 1, {"1|2|8|third|7", "1|9|9|other|4"}},
         {3, 1, 2, {"1|2|3|new|7", "1|9|9|other|4", "1|2|8|third|NULL"}},
     };
-    const QString file = csv(QStringLiteral("a,b,c,name,n\r\n"
-                                            "1,2,3,new,\r\n"
-                                            "1,9,9,other,4\r\n"
-                                            "1,2,8,third\r\n"));
+    const QString file =
+        csv(QStringLiteral("a,b,c,name,n\r\n"
+                           "1,2,3,new,\r\n"
+                           "1,9,9,other,4\r\n"
+                           "1,2,8,third\r\n"));
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
         db_.exec(QStringLiteral("DELETE FROM keyed"));
         db_.exec(QStringLiteral("INSERT INTO keyed VALUES ('1', '2', '3', 'old', 7)"));
 
-        CsvLoadResult result = LoadCsvIntoTable(db_, file, QStringLiteral("keyed"), kKeyedFields, c.mode);
+        CsvLoadResult result = loadCsvIntoTable(db_, file, QStringLiteral("keyed"), kKeyedFields, c.mode);
 
         EXPECT_EQ(result.updated, c.updated);
         EXPECT_EQ(result.appended, c.appended);
@@ -111,22 +113,19 @@ TEST_F(CsvLoad, FailuresLeaveTheTableAsItWas) {
     const QStringList before = rows();
     const QString file = csv(QStringLiteral("h\r\n9,9,9,new,1\r\n"));
 
-    EXPECT_FALSE(LoadCsvIntoTable(db_, folder_ + QStringLiteral("missing.csv"), QStringLiteral("keyed"),
-                                  kKeyedFields, 0)
-                     .fileFound);
-    EXPECT_THROW(LoadCsvIntoTable(db_, file, QStringLiteral("nosuch"), {}, 0), DbError);
-    EXPECT_THROW(LoadCsvIntoTable(db_, file, QStringLiteral("keyed"),
-                                  {"a", "name\" ); DELETE FROM keyed; --"}, 0),
+    EXPECT_FALSE(
+        loadCsvIntoTable(db_, folder_ + QStringLiteral("missing.csv"), QStringLiteral("keyed"), kKeyedFields, 0)
+            .fileFound);
+    EXPECT_THROW(loadCsvIntoTable(db_, file, QStringLiteral("nosuch"), {}, 0), DbError);
+    EXPECT_THROW(loadCsvIntoTable(db_, file, QStringLiteral("keyed"), {"a", "name\" ); DELETE FROM keyed; --"}, 0),
                  DbError);
-    EXPECT_THROW(LoadCsvIntoTable(db_, file, QStringLiteral("keyed"), kKeyedFields, 4),
-                 std::invalid_argument);
+    EXPECT_THROW(loadCsvIntoTable(db_, file, QStringLiteral("keyed"), kKeyedFields, 4), std::invalid_argument);
     EXPECT_EQ(rows(), before);
 
     // The second line breaks the key of kamoku after the table was emptied and a row appended.
     db_.exec(QStringLiteral("INSERT INTO kamoku (code, 科目名) VALUES ('1000', 'kept')"));
     const QString duplicate = csv(QStringLiteral("h\r\n\"2000\",\"x\"\r\n\"2000\",\"y\"\r\n"));
-    EXPECT_THROW(LoadCsvIntoTable(db_, duplicate, QStringLiteral("kamoku"), {"code", "科目名"}, 0),
-                 DbError);
+    EXPECT_THROW(loadCsvIntoTable(db_, duplicate, QStringLiteral("kamoku"), {"code", "科目名"}, 0), DbError);
     EXPECT_EQ(rows(QStringLiteral("SELECT code, 科目名 FROM kamoku")), QStringList{"1000|kept"});
 }
 
@@ -134,11 +133,10 @@ TEST_F(CsvLoad, IntegerPrimaryKeyInFirstFieldIsNumberedBySqlite) {
     db_.exec(QStringLiteral("CREATE TABLE serial (id INTEGER PRIMARY KEY, name TEXT)"));
     const QString file = csv(QStringLiteral("id,name\r\n99,a\r\n99,b\r\n"));
 
-    LoadCsvIntoTable(db_, file, QStringLiteral("serial"), {}, 0);
+    loadCsvIntoTable(db_, file, QStringLiteral("serial"), {}, 0);
 
-    EXPECT_EQ(rows(QStringLiteral("SELECT id, name FROM serial ORDER BY id")),
-              (QStringList{"1|a", "2|b"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT id, name FROM serial ORDER BY id")), (QStringList{"1|a", "2|b"}));
 }
 
-} // namespace
-} // namespace mdr
+}  // namespace
+}  // namespace mdr

@@ -34,7 +34,7 @@ class LearnedListsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir.makeUnit(QStringLiteral("unit"), unit);
-        CreateDataTBL(unit, dir.path(), 0);
+        loadChartTemplate(unit, dir.path(), 0);
     }
 
     QStringList debit() const {
@@ -78,14 +78,14 @@ protected:
 
 struct RecordCase {
     const char* name;
-    const char* before;       // codes at positions 1..n
-    QList<int> positions;     // as stored before; empty for 1..n
-    const char* code;         // recorded
+    const char* before;    // codes at positions 1..n
+    QList<int> positions;  // as stored before; empty for 1..n
+    const char* code;      // recorded
     bool recorded;
-    const char* after;        // codes at positions 1..n afterwards
+    const char* after;  // codes at positions 1..n afterwards
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LearnedListsTest, RecordingADebitAccountMovesItToTheFront) {
     const RecordCase cases[] = {
@@ -142,7 +142,8 @@ TEST_F(LearnedListsTest, CreditAccountsAreLearnedPerDebitAccountWithoutLimit) {
     EXPECT_FALSE(lists.recordCreditAccount(QStringLiteral("1110"), QString()));
     EXPECT_EQ(credit("1110"), numbered(words("6110 4110 1120")));
 
-    for (int i = 1; i <= 30; ++i) lists.recordCreditAccount(QStringLiteral("7000"), QStringLiteral("6%1").arg(i, 3, 10, QLatin1Char('0')));
+    for (int i = 1; i <= 30; ++i)
+        lists.recordCreditAccount(QStringLiteral("7000"), QStringLiteral("6%1").arg(i, 3, 10, QLatin1Char('0')));
     EXPECT_EQ(lists.creditAccounts(QStringLiteral("7000")).size(), 30);
 }
 
@@ -187,11 +188,11 @@ TEST(LearnedDescriptionText, KeepsTheTextUpToTheFirstFullWidthSlash) {
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DescriptionToStore(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored)) << c.typed;
+        EXPECT_EQ(descriptionToStore(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored)) << c.typed;
 
-    EXPECT_EQ(DescriptionToStore(QString(70, QLatin1Char('a'))).size(), 60);
+    EXPECT_EQ(descriptionToStore(QString(70, QLatin1Char('a'))).size(), 60);
     const QString surrogateAt60 = QString(59, QLatin1Char('a')) + QString::fromUtf8("𠮷") + QStringLiteral("b");
-    EXPECT_EQ(DescriptionToStore(surrogateAt60), QString(59, QLatin1Char('a')));
+    EXPECT_EQ(descriptionToStore(surrogateAt60), QString(59, QLatin1Char('a')));
 }
 
 TEST_F(LearnedListsTest, ChoosingANewDescriptionStoresItUpToTheSlashAtPositionOne) {
@@ -213,7 +214,8 @@ TEST_F(LearnedListsTest, ChoosingAStoredDescriptionMovesItAndKeepsAnEdit) {
     EXPECT_EQ(described("6210", "1110"), numbered(words("ガス代／ 水道代／ 電気代 灯油代")));
 
     // Nothing to learn from an empty text.
-    EXPECT_TRUE(lists.chooseDescription(QStringLiteral("6210"), QStringLiteral("1110"), std::nullopt, QString()).isEmpty());
+    EXPECT_TRUE(
+        lists.chooseDescription(QStringLiteral("6210"), QStringLiteral("1110"), std::nullopt, QString()).isEmpty());
     EXPECT_TRUE(lists.chooseDescription(QStringLiteral("6210"), QStringLiteral("1110"), 2, QString()).isEmpty());
     EXPECT_EQ(described("6210", "1110"), numbered(words("ガス代／ 水道代／ 電気代 灯油代")));
 }
@@ -243,16 +245,18 @@ TEST_F(LearnedListsTest, AFailedChangeLeavesTheListAsItWas) {
     seedDebit(words("1110 1120 5200"));
     seedDescriptions("6210", "1110", words("電気代 ガス代"));
     // The database refuses to renumber a row to position 2, after the other rows have moved.
-    unit.exec(QStringLiteral("CREATE TRIGGER refuse0 BEFORE UPDATE ON WKTBL0 WHEN NEW.renNo = 2 "
-                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    unit.exec(QStringLiteral("CREATE TRIGGER refuse1 BEFORE UPDATE ON TEKIYOU WHEN NEW.RenNo = 2 "
-                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    unit.exec(
+        QStringLiteral("CREATE TRIGGER refuse0 BEFORE UPDATE ON WKTBL0 WHEN NEW.renNo = 2 "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    unit.exec(
+        QStringLiteral("CREATE TRIGGER refuse1 BEFORE UPDATE ON TEKIYOU WHEN NEW.RenNo = 2 "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_THROW(lists.recordDebitAccount(QStringLiteral("6110")), DbError);
     EXPECT_THROW(lists.deleteDebitAccount(1), DbError);
     EXPECT_EQ(debit(), numbered(words("1110 1120 5200")));
-    EXPECT_THROW(lists.chooseDescription(QStringLiteral("6210"), QStringLiteral("1110"), std::nullopt,
-                                         QStringLiteral("水道代")),
-                 DbError);
+    EXPECT_THROW(
+        lists.chooseDescription(QStringLiteral("6210"), QStringLiteral("1110"), std::nullopt, QStringLiteral("水道代")),
+        DbError);
     EXPECT_EQ(described("6210", "1110"), numbered(words("電気代 ガス代")));
     EXPECT_FALSE(unit.inTransaction());
 }

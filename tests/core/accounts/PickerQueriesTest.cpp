@@ -16,8 +16,8 @@ TEST(PickerQueries, NearestIndexOfATypedCode) {
         const char* typed;
         int index;
     } cases[] = {
-        {"", 0},       {"1", 0},      {"11", 1},      {"1110", 1},   {"1111", 2}, {"5", 2},
-        {"61", 3},     {"611", 4},    {"7", 4},  // after every key: the last row
+        {"", 0},  {"1", 0},  {"11", 1},  {"1110", 1}, {"1111", 2},
+        {"5", 2}, {"61", 3}, {"611", 4}, {"7", 4},  // after every key: the last row
         {"0", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(nearestIndex(keys, QString::fromLatin1(c.typed)), c.index) << c.typed;
@@ -28,7 +28,7 @@ TEST(PickerQueries, ChartRowsCarryThePickerRules) {
     test::TempProgramDir dir;
     Database unit;
     dir.makeUnit(QStringLiteral("unit"), unit);
-    CreateDataTBL(unit, dir.path(), 0);
+    loadChartTemplate(unit, dir.path(), 0);
     unit.exec(QStringLiteral("INSERT INTO kamoku (code, \"科目名\", FlgA, FlgE) VALUES ('5999', 'x', 0, 50)"));
     unit.exec(QStringLiteral("INSERT INTO kamoku (code) VALUES ('5998')"));  // blank line
 
@@ -45,12 +45,12 @@ TEST(PickerQueries, ChartRowsCarryThePickerRules) {
         const char* code;
         bool standsOut, enter, doubleClick;
     } cases[] = {
-        {"1000", true, false, false},   // heading
-        {"1110", false, true, true},    // posting account, small item (FlgE 1)
-        {"3520", true, true, false},    // profit row of the balance sheet (FlgE 10)
-        {"6810", true, true, false},    // profit row of profit and loss (FlgE 20)
-        {"5999", false, false, true},   // FlgE 50
-        {"5998", true, false, false},   // blank line
+        {"1000", true, false, false},  // heading
+        {"1110", false, true, true},   // posting account, small item (FlgE 1)
+        {"3520", true, true, false},   // profit row of the balance sheet (FlgE 10)
+        {"6810", true, true, false},   // profit row of profit and loss (FlgE 20)
+        {"5999", false, false, true},  // FlgE 50
+        {"5998", true, false, false},  // blank line
     };
     for (const auto& c : cases) {
         const PickerAccount account = row(c.code);
@@ -64,7 +64,7 @@ TEST(PickerQueries, SubAccountsInCodeOrderWithTheirAccountNames) {
     test::TempProgramDir dir;
     Database unit;
     dir.makeUnit(QStringLiteral("unit"), unit);
-    CreateDataTBL(unit, dir.path(), 0);
+    loadChartTemplate(unit, dir.path(), 0);
     unit.execScript(QStringLiteral(
         "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1120', '002', 'みどり銀行');"
         "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1120', '001', 'あおば銀行');"
@@ -75,10 +75,10 @@ TEST(PickerQueries, SubAccountsInCodeOrderWithTheirAccountNames) {
     QStringList all;
     for (const PickerSubAccount& row : queries.allSubAccounts())
         all << QStringList{row.accountCode, row.accountName, row.subCode, row.subName}.join(QLatin1Char('|'));
-    EXPECT_EQ(all, (QStringList{QStringLiteral("1110|　　　現　　金|001|本店"),
-                                QStringLiteral("1120|　　　普通預金１|001|あおば銀行"),
-                                QStringLiteral("1120|　　　普通預金１|002|みどり銀行"),
-                                QStringLiteral("8888||001|迷子")}));
+    EXPECT_EQ(all,
+              (QStringList{QStringLiteral("1110|　　　現　　金|001|本店"),
+                           QStringLiteral("1120|　　　普通預金１|001|あおば銀行"),
+                           QStringLiteral("1120|　　　普通預金１|002|みどり銀行"), QStringLiteral("8888||001|迷子")}));
 
     const QVector<PickerSubAccount> bank = queries.subAccountsOf(QStringLiteral("1120"));
     ASSERT_EQ(bank.size(), 2);

@@ -13,10 +13,10 @@ TEST(SubAccountCode, ThreeCharactersFrom001To999ComparedAsText) {
         const char* kept;
     };
     const Case cases[] = {
-        {"005", "005"}, {"001", "001"}, {"999", "999"}, {"00A", "00A"},  // text order and length only
-        {"0１２", "0１２"},                                              // full-width digits sort after "0"
-        {"1", ""},      {"01", ""},     {"000", ""},    {"1000", ""},    {"", ""},
-        {"99A", ""},    {"A01", ""},    {" 01", ""},    {"-01", ""},
+        {"005", "005"},     {"001", "001"}, {"999", "999"}, {"00A", "00A"},  // text order and length only
+        {"0１２", "0１２"},                                                  // full-width digits sort after "0"
+        {"1", ""},          {"01", ""},     {"000", ""},    {"1000", ""},   {"", ""},
+        {"99A", ""},        {"A01", ""},    {" 01", ""},    {"-01", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(checkedSubAccountCode(QString::fromUtf8(c.typed)), QString::fromUtf8(c.kept)) << c.typed;
@@ -69,5 +69,5 @@ TEST_F(SubAccountsTest, RowsBelongToTheirAccountAndNeedAValidCode) {
                                      QStringLiteral("1210/001/山田商店")}));
 }
 
-} // namespace
-} // namespace mdr
+}  // namespace
+}  // namespace mdr

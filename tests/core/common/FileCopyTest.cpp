@@ -35,7 +35,7 @@ TEST_F(FileCopyTest, CopyFolderPutsTheFolderItselfIntoANewTarget) {
 
     // Old data writes "\" and leaves the trailing separator off.
     QString target = path(QStringLiteral("backup/2024_0401")).replace(u'/', u'\\');
-    ASSERT_TRUE(CopyFolder(path(QStringLiteral("unit/")), target));
+    ASSERT_TRUE(copyFolder(path(QStringLiteral("unit/")), target));
 
     EXPECT_EQ(read(QStringLiteral("backup/2024_0401/unit/mdrE5Data.db")), "db");
     EXPECT_EQ(read(QStringLiteral("backup/2024_0401/unit/Memo1.rih")), "memo");
@@ -50,7 +50,7 @@ TEST_F(FileCopyTest, CopyFolderMergesIntoAnEarlierCopyAndOverwrites) {
     write(QStringLiteral("temp/unit/a.txt"), "old content");
     write(QStringLiteral("temp/unit/left.txt"), "left");
 
-    ASSERT_TRUE(CopyFolder(path(QStringLiteral("unit")), path(QStringLiteral("temp/"))));
+    ASSERT_TRUE(copyFolder(path(QStringLiteral("unit")), path(QStringLiteral("temp/"))));
     EXPECT_EQ(read(QStringLiteral("temp/unit/a.txt")), "new");
     EXPECT_EQ(read(QStringLiteral("temp/unit/left.txt")), "left");
 }
@@ -58,30 +58,32 @@ TEST_F(FileCopyTest, CopyFolderMergesIntoAnEarlierCopyAndOverwrites) {
 TEST_F(FileCopyTest, CopyFolderRefusesWhatCannotWork) {
     write(QStringLiteral("unit/a.txt"), "a");
     write(QStringLiteral("plain.txt"), "p");
-    EXPECT_FALSE(CopyFolder(path(QStringLiteral("missing")), path(QStringLiteral("t1"))));
-    EXPECT_FALSE(CopyFolder(path(QStringLiteral("plain.txt")), path(QStringLiteral("t2"))));
+    EXPECT_FALSE(copyFolder(path(QStringLiteral("missing")), path(QStringLiteral("t1"))));
+    EXPECT_FALSE(copyFolder(path(QStringLiteral("plain.txt")), path(QStringLiteral("t2"))));
     // Into itself: would never end.
-    EXPECT_FALSE(CopyFolder(path(QStringLiteral("unit")), path(QStringLiteral("unit/inner"))));
-    EXPECT_FALSE(CopyFolder(path(QStringLiteral("unit")), path(QStringLiteral("unit"))));
+    EXPECT_FALSE(copyFolder(path(QStringLiteral("unit")), path(QStringLiteral("unit/inner"))));
+    EXPECT_FALSE(copyFolder(path(QStringLiteral("unit")), path(QStringLiteral("unit"))));
     // The target cannot be a folder because a file is in the way.
-    EXPECT_FALSE(CopyFolder(path(QStringLiteral("unit")), path(QStringLiteral("plain.txt"))));
+    EXPECT_FALSE(copyFolder(path(QStringLiteral("unit")), path(QStringLiteral("plain.txt"))));
 }
 
 TEST_F(FileCopyTest, CopyFileIntoCreatesTheTargetAndOverwrites) {
     write(QStringLiteral("from/kamoku.CSV"), "fresh");
-    ASSERT_TRUE(CopyFileInto(path(QStringLiteral("from")), path(QStringLiteral("to/year2")), QStringLiteral("kamoku.CSV")));
+    ASSERT_TRUE(
+        copyFileInto(path(QStringLiteral("from")), path(QStringLiteral("to/year2")), QStringLiteral("kamoku.CSV")));
     EXPECT_EQ(read(QStringLiteral("to/year2/kamoku.CSV")), "fresh");
 
     write(QStringLiteral("from/kamoku.CSV"), "second");
-    ASSERT_TRUE(CopyFileInto(path(QStringLiteral("from/")), path(QStringLiteral("to/year2/")), QStringLiteral("kamoku.CSV")));
+    ASSERT_TRUE(
+        copyFileInto(path(QStringLiteral("from/")), path(QStringLiteral("to/year2/")), QStringLiteral("kamoku.CSV")));
     EXPECT_EQ(read(QStringLiteral("to/year2/kamoku.CSV")), "second");
 }
 
 TEST_F(FileCopyTest, CopyFileIntoKeepsTheTargetWhenTheSourceIsMissing) {
     write(QStringLiteral("to/kamoku.CSV"), "keep");
-    EXPECT_FALSE(CopyFileInto(path(QStringLiteral("from")), path(QStringLiteral("to")), QStringLiteral("kamoku.CSV")));
+    EXPECT_FALSE(copyFileInto(path(QStringLiteral("from")), path(QStringLiteral("to")), QStringLiteral("kamoku.CSV")));
     EXPECT_EQ(read(QStringLiteral("to/kamoku.CSV")), "keep");
 }
 
-} // namespace
-} // namespace mdr
+}  // namespace
+}  // namespace mdr

@@ -67,4 +67,4 @@ inline Sheet readFirstSheet(const QString& xlsxPath) {
     return sheet;
 }
 
-} // namespace mdr::test
+}  // namespace mdr::test

@@ -26,7 +26,7 @@ TEST(Cp932, CountsBytesAndReplacesWhatItCannotHold) {
     EXPECT_EQ(cp932::encode(emoji + QStringLiteral("a")), QByteArray("?a"));
 }
 
-TEST(TextRoutines, TruncateMB) {
+TEST(TextRoutines, truncateUtf16) {
     const QString plain40 = repeated(QStringLiteral("あ"), 40);
     const QString plain39 = repeated(QStringLiteral("あ"), 39);
     struct Case {
@@ -36,17 +36,17 @@ TEST(TextRoutines, TruncateMB) {
     };
     const Case cases[] = {
         {repeated(QStringLiteral("あ"), 50), 40, plain40},
-        {plain39 + emoji + QStringLiteral("x"), 40, plain39},               // 40th unit starts a pair
+        {plain39 + emoji + QStringLiteral("x"), 40, plain39},                   // 40th unit starts a pair
         {repeated(QStringLiteral("あ"), 38) + emoji + QStringLiteral("x"), 40,  // pair ends at 40: kept
          repeated(QStringLiteral("あ"), 38) + emoji},
         {plain39, 40, plain39},
         {plain40, 40, plain40},
         {QStringLiteral("abc"), 0, QString()},
     };
-    for (const Case& c : cases) EXPECT_EQ(TruncateMB(c.text, c.n), c.expected) << c.text.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(truncateUtf16(c.text, c.n), c.expected) << c.text.toStdString();
 }
 
-TEST(TextRoutines, TruncateAnsiMB) {
+TEST(TextRoutines, truncateCp932) {
     struct Case {
         QString text;
         qsizetype n;
@@ -67,16 +67,16 @@ TEST(TextRoutines, TruncateAnsiMB) {
         // The result always fits the code page.
         {emoji + QStringLiteral("あ"), 2, QStringLiteral("?")},
     };
-    for (const Case& c : cases) EXPECT_EQ(TruncateAnsiMB(c.text, c.n), c.expected) << c.text.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(truncateCp932(c.text, c.n), c.expected) << c.text.toStdString();
 }
 
-TEST(TextRoutines, RemoveSpaces) {
-    EXPECT_EQ(RemoveSpaces(QStringLiteral(" 現　金 預\u3000金 ")), QStringLiteral("現金預金"));
-    EXPECT_EQ(RemoveSpaces(QStringLiteral("\t売上\n")), QStringLiteral("\t売上\n"));
-    EXPECT_EQ(RemoveSpaces(QStringLiteral("　 ")), QString());
+TEST(TextRoutines, removeSpaces) {
+    EXPECT_EQ(removeSpaces(QStringLiteral(" 現　金 預\u3000金 ")), QStringLiteral("現金預金"));
+    EXPECT_EQ(removeSpaces(QStringLiteral("\t売上\n")), QStringLiteral("\t売上\n"));
+    EXPECT_EQ(removeSpaces(QStringLiteral("　 ")), QString());
 }
 
-TEST(TextRoutines, AfterSlash) {
+TEST(TextRoutines, afterSlash) {
     const QString long120 = repeated(QStringLiteral("x"), 120);
     struct Case {
         QString text;
@@ -93,8 +93,8 @@ TEST(TextRoutines, AfterSlash) {
         // The limit does not cut a surrogate pair in half.
         {QStringLiteral("a／") + repeated(QStringLiteral("x"), 99) + emoji, repeated(QStringLiteral("x"), 99)},
     };
-    for (const Case& c : cases) EXPECT_EQ(AfterSlash(c.text), c.expected) << c.text.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(afterSlash(c.text), c.expected) << c.text.toStdString();
 }
 
-} // namespace
-} // namespace mdr
+}  // namespace
+}  // namespace mdr

@@ -16,7 +16,8 @@ TEST(XlsxWriter, WritesHeaderWidthsAndRows) {
     const QString path = dir.filePath(QStringLiteral("残高.xlsx"));
     XlsxWriter writer(path);
     ASSERT_TRUE(writer.isOpen());
-    ASSERT_TRUE(writer.writeHeader({{QStringLiteral("コード"), 6}, {QStringLiteral("科目名"), 20}, {QStringLiteral("残高"), 12}}));
+    ASSERT_TRUE(writer.writeHeader(
+        {{QStringLiteral("コード"), 6}, {QStringLiteral("科目名"), 20}, {QStringLiteral("残高"), 12}}));
     ASSERT_TRUE(writer.writeRow({QStringLiteral("1000"), QStringLiteral("現　金"), QStringLiteral("1,234,567")}));
     ASSERT_TRUE(writer.writeRow({QStringLiteral("001"), QString(), QStringLiteral("-500")}));
     ASSERT_TRUE(writer.writeRow({QStringLiteral("1100"), QStringLiteral("12/04/01"), QStringLiteral("1,23")}));
@@ -77,5 +78,5 @@ TEST(XlsxWriter, ReportsAFileThatCannotBeWritten) {
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no-such-folder/out.xlsx"))));
 }
 
-} // namespace
-} // namespace mdr
+}  // namespace
+}  // namespace mdr

@@ -1,13 +1,13 @@
-// CalcA on a unit with the first built-in chart (個人事業) unless a test says otherwise: which
+// computeBalances on a unit with the first built-in chart (個人事業) unless a test says otherwise: which
 // lines count where, the adjustment classes, signs, the included-tax split and where the tax
 // goes, the profit rows, the heading levels, sub-accounts, the description summary, the ratio,
 // the memo row of a corporate chart, the NULL rules and a failed run.
 //
 // figures() reads "前残高 借方 貸方 残高 残高合計 差異".
 
+#include "core/engine/EngineFixture.h"
 #include "engine/DescriptionKey.h"
 #include "engine/PostVouchers.h"
-#include "core/engine/EngineFixture.h"
 
 using namespace mdr;
 using mdr::test::EngineFixture;
@@ -57,7 +57,7 @@ TEST_F(BalanceEngine, AdjustmentModesDecideWhereAdjustmentVouchersCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        state.AdjustmentMode = c.mode;
+        state.adjustmentMode = c.mode;
         calc(kApril, kJuneEnd);
         EXPECT_EQ(figures("6100"), c.figures);
         EXPECT_EQ(unit.scalar("SELECT Cnt FROM WTBL7 WHERE code = '6100'").toInt(), c.descriptionCount);
@@ -85,21 +85,14 @@ TEST_F(BalanceEngine, TaxExclusiveBasisSplitsTheIncludedTaxOffTheAccount) {
         const char* tax;      // 仮払消費税 1410 借方
     };
     const Case cases[] = {
-        {1, 1100, 3, kRoundDown, "1000", "100"},
-        {1, 1100, 7, kRoundDown, "1020", "80"},
-        {1, 1100, 9, kRoundDown, "1050", "50"},
-        {1, 1000, 3, kRoundHalfUp, "909", "91"},
-        {1, 1000, 3, kRoundDown, "910", "90"},
-        {1, 1000, 3, kRoundUp, "909", "91"},
-        {1, 1111, 2, kRoundHalfUp, "1029", "82"},
-        {1, 1111, 2, kRoundDown, "1029", "82"},
-        {1, 1111, 2, kRoundUp, "1028", "83"},
-        {1, 100, 3, kRoundUp, "91", "9"},
+        {1, 1100, 3, kRoundDown, "1000", "100"},     {1, 1100, 7, kRoundDown, "1020", "80"},
+        {1, 1100, 9, kRoundDown, "1050", "50"},      {1, 1000, 3, kRoundHalfUp, "909", "91"},
+        {1, 1000, 3, kRoundDown, "910", "90"},       {1, 1000, 3, kRoundUp, "909", "91"},
+        {1, 1111, 2, kRoundHalfUp, "1029", "82"},    {1, 1111, 2, kRoundDown, "1029", "82"},
+        {1, 1111, 2, kRoundUp, "1028", "83"},        {1, 100, 3, kRoundUp, "91", "9"},
         {1, 1000, 7, kRoundHalfUp, "927.2", "72.8"},  // 91 × 0.8, kept to the fraction
-        {1, -1100, 3, kRoundDown, "-1000", "-100"},
-        {1, 1100, QVariant(), kRoundDown, "1100", "0"},
-        {1, 1100, 0, kRoundDown, "1100", "0"},
-        {1, 1100, 20, kRoundDown, "1100", "0"},
+        {1, -1100, 3, kRoundDown, "-1000", "-100"},  {1, 1100, QVariant(), kRoundDown, "1100", "0"},
+        {1, 1100, 0, kRoundDown, "1100", "0"},       {1, 1100, 20, kRoundDown, "1100", "0"},
         {0, 1100, 3, kRoundDown, "1100", "0"},
     };
     for (const Case& c : cases) {
@@ -110,8 +103,8 @@ TEST_F(BalanceEngine, TaxExclusiveBasisSplitsTheIncludedTaxOffTheAccount) {
                          .arg(c.taxBasis)
                          .toStdString());
         unit.exec("DELETE FROM denpyou1");
-        state.TaxBasis = c.taxBasis;
-        state.RoundingMode = c.rounding;
+        state.taxBasis = c.taxBasis;
+        state.roundingMode = c.rounding;
         post("2025-04-10", "6100", "1110", c.amount, {.LflgS = c.category});
         calc(kApril, kJuneEnd);
         EXPECT_EQ(money("6100", "借方"), c.account);
@@ -121,17 +114,17 @@ TEST_F(BalanceEngine, TaxExclusiveBasisSplitsTheIncludedTaxOffTheAccount) {
 }
 
 TEST_F(BalanceEngine, SplitTaxGoesToTheTaxAccountOfTheAccountsSide) {
-    state.TaxBasis = 1;
-    state.RoundingMode = kRoundDown;
+    state.taxBasis = 1;
+    state.roundingMode = kRoundDown;
     const LineExtras bothTaxed{.LflgS = 3, .RflgS = 3};
     const LineExtras debitTaxed{.LflgS = 3};
     const LineExtras creditTaxed{.RflgS = 3};
-    post("2025-03-01", "6100", "4010", 1100, bothTaxed);  // before: 6100 +1000 / 1410 +100, 4010 +1000 / 2240 +100
-    post("2025-03-02", "4010", "1110", 550, debitTaxed);  // before: 4010 −500, 2240 −50
-    post("2025-03-03", "1110", "6100", 220, creditTaxed); // before: 6100 −200, 1410 −20
+    post("2025-03-01", "6100", "4010", 1100, bothTaxed);   // before: 6100 +1000 / 1410 +100, 4010 +1000 / 2240 +100
+    post("2025-03-02", "4010", "1110", 550, debitTaxed);   // before: 4010 −500, 2240 −50
+    post("2025-03-03", "1110", "6100", 220, creditTaxed);  // before: 6100 −200, 1410 −20
     post("2025-04-10", "1110", "4010", 2200, creditTaxed);
-    post("2025-04-11", "4010", "1110", 1100, debitTaxed); // a sales return: 2240 借方
-    post("2025-04-12", "1110", "6100", 330, creditTaxed); // a refund on an expense: 1410 貸方
+    post("2025-04-11", "4010", "1110", 1100, debitTaxed);  // a sales return: 2240 借方
+    post("2025-04-12", "1110", "6100", 330, creditTaxed);  // a refund on an expense: 1410 貸方
     calc(kApril, kJuneEnd);
 
     EXPECT_EQ(figures("6100"), "800 0 300 -300 500 500");
@@ -182,7 +175,8 @@ TEST_F(BalanceEngine, HeadingsSumTheRowsOfTheirLevel) {
 
 TEST_F(BalanceEngine, SubAccountsFollowTheirParentsSide) {
     Statement insert = unit.prepare(
-        "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\", \"期首繰越\", \"残高\") VALUES (:k, :h, 'x', :o, :m)");
+        "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\", \"期首繰越\", \"残高\") VALUES (:k, :h, 'x', :o, "
+        ":m)");
     insert.bind(":k", "1120").bind(":h", "001").bind(":o", 1000).bind(":m", QVariant()).run();
     insert.bind(":k", "1120").bind(":h", "002").bind(":o", QVariant()).bind(":m", QVariant()).run();
     insert.bind(":k", "2010").bind(":h", "001").bind(":o", QVariant()).bind(":m", QVariant()).run();
@@ -206,7 +200,7 @@ TEST_F(BalanceEngine, SubAccountsFollowTheirParentsSide) {
 }
 
 TEST_F(BalanceEngine, DescriptionSummaryKeepsGrossAmountsPerAccountAndKey) {
-    state.TaxBasis = 1;
+    state.taxBasis = 1;
     post("2025-03-01", "1110", "4010", 1000, {.tekiyou1 = "売上／A社"});
     post("2025-03-02", "4010", "1110", 50, {.tekiyou1 = "売上"});
     post("2025-04-10", "1110", "4010", 2200, {.tekiyou1 = "売上／B社", .RflgS = 3});
@@ -216,18 +210,17 @@ TEST_F(BalanceEngine, DescriptionSummaryKeepsGrossAmountsPerAccountAndKey) {
     calc(kApril, kJuneEnd);
     calc(kApril, kJuneEnd);  // rebuilt, not added to
 
-    Statement rows = unit.prepare("SELECT code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt FROM WTBL7 "
-                                  "ORDER BY code, tekiyoumei");
+    Statement rows = unit.prepare(
+        "SELECT code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt FROM WTBL7 "
+        "ORDER BY code, tekiyoumei");
     QStringList lines;
     while (rows.step()) {
         QStringList fields;
         for (int i = 0; i < 9; ++i) fields << rows.text(i);
         lines << fields.join(' ');
     }
-    EXPECT_EQ(lines, QStringList({"1110 0 その他 0 0 300 -300 -300 1",
-                                  "1110 0 売上 950 2200 100 3050 2100 4",
-                                  "1110 0 相手なし 0 0 0 0 0 1",
-                                  "4010 1 売上 950 100 2200 3050 2100 4",
+    EXPECT_EQ(lines, QStringList({"1110 0 その他 0 0 300 -300 -300 1", "1110 0 売上 950 2200 100 3050 2100 4",
+                                  "1110 0 相手なし 0 0 0 0 0 1", "4010 1 売上 950 100 2200 3050 2100 4",
                                   "6100 0 その他 0 300 0 300 300 1"}));
 }
 
@@ -245,8 +238,9 @@ TEST_F(BalanceEngine, ManyDifferentDescriptionsAreSummedInPartsWithTheSameResult
 
     EXPECT_EQ(unit.scalar("SELECT count(*) FROM WTBL7").toInt(), 2 * different + 2);
     EXPECT_EQ(unit.scalar("SELECT sum(Cnt) FROM WTBL7").toInt(), 2 * different + 4);
-    Statement rent = unit.prepare("SELECT code, kin0, kinL, kinR, kin1, kin2, Cnt FROM WTBL7 WHERE tekiyoumei = '家賃' "
-                                  "ORDER BY code");
+    Statement rent = unit.prepare(
+        "SELECT code, kin0, kinL, kinR, kin1, kin2, Cnt FROM WTBL7 WHERE tekiyoumei = '家賃' "
+        "ORDER BY code");
     QStringList rows;
     while (rent.step()) {
         QStringList fields;
@@ -259,8 +253,8 @@ TEST_F(BalanceEngine, ManyDifferentDescriptionsAreSummedInPartsWithTheSameResult
 TEST_F(BalanceEngine, RatioAndDifferenceAgainstTheComparisonFigure) {
     set("4010", "予算", 4000);
     set("6100", "予算", 0);
-    set("9940", "予算", 100);  // side totals get no ratio
-    set("1110", "予算", 1000); // nor balance-sheet rows
+    set("9940", "予算", 100);   // side totals get no ratio
+    set("1110", "予算", 1000);  // nor balance-sheet rows
     post("2025-04-10", "1110", "4010", 5000);
     post("2025-04-11", "6100", "1110", 3000);
     post("2025-04-12", "6050", "1110", 300);  // 予算 NULL: compared with 0
@@ -316,7 +310,7 @@ TEST_F(CorporateChart, BroughtForwardProfitAndTheMemoRowOfTheYearsProfit) {
         calc(kApril, kJuneEnd);
         EXPECT_EQ(figures("3520"), "0 0 0 0 0 0");
         EXPECT_EQ(money("3520", "期首繰越"), "800");
-        EXPECT_EQ(figures("6860"), "800 0 0 0 800 800");        // FlgE 21 starts from FlgE 11
+        EXPECT_EQ(figures("6860"), "800 0 0 0 800 800");          // FlgE 21 starts from FlgE 11
         EXPECT_EQ(figures("6870"), "800 2000 0 2000 2800 2800");  // FlgE 20
         EXPECT_EQ(figures("3530"), "800 0 2000 2000 2800 2000");  // FlgE 10
         EXPECT_EQ(figures("3540"), "0 0 0 0 2000 0");             // the year's profit only
@@ -346,10 +340,10 @@ TEST_F(CorporateChart, BlankRowsHoldNoAmountsAndNullsBecomeZero) {
     EXPECT_EQ(money("4010", "補正額５"), "0");
     EXPECT_TRUE(column("4010", "補正額１").isNull());  // not among the tidied columns
 
-    // CalcC on its own, as the statements call it after writing their figures.
+    // settleBalanceColumns on its own, as the statements call it after writing their figures.
     set("4010", "予算", QVariant());
     set("1291", "借方", 5);
-    CalcC(unit);
+    settleBalanceColumns(unit);
     EXPECT_EQ(money("4010", "予算"), "0");
     EXPECT_EQ(money("1291", "借方"), "-");
 }
@@ -381,4 +375,4 @@ TEST(DescriptionKey, CutsAtTheSlashAndKeepsFortyUnits) {
     }
 }
 
-} // namespace
+}  // namespace

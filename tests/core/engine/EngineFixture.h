@@ -1,6 +1,6 @@
 #pragma once
 // A unit with a built-in chart for the balance computation: voucher lines stored directly in
-// denpyou1, a run of CalcA, and the figures of a row read back as text.
+// denpyou1, a run of computeBalances, and the figures of a row read back as text.
 
 #include "accounts/ChartTemplates.h"
 #include "engine/BalanceEngine.h"
@@ -37,9 +37,9 @@ protected:
         unit.exec(QStringLiteral("PRAGMA synchronous = OFF"));  // many small writes; durability is not tested here
         ensureHeadRow(unit);
         unit.exec(QStringLiteral("UPDATE Head SET \"会計期首\" = '2025-01-01'"));
-        state.FiscalStart = QDate(2025, 1, 1);
+        state.fiscalStart = QDate(2025, 1, 1);
         fillTaxTables(state);
-        if (chartTemplate >= 0) CreateDataTBL(unit, dir.path(), chartTemplate);
+        if (chartTemplate >= 0) loadChartTemplate(unit, dir.path(), chartTemplate);
     }
 
     void SetUp() override { openUnit(0); }
@@ -72,14 +72,14 @@ protected:
     }
 
     void calc(QDate from, QDate to, QDate fiscalStart = QDate(2025, 1, 1), const CalcProgress& progress = {}) {
-        CalcA(unit, state, fiscalStart, from, to, progress);
+        computeBalances(unit, state, fiscalStart, from, to, progress);
     }
     void calcYear() { calc(QDate(2025, 1, 1), QDate(2025, 12, 31)); }
 
     // "前残高 借方 貸方 残高 残高合計 差異" of a kamoku row; NULL shows as "-".
     QString figures(const QString& code, const QString& table = QStringLiteral("kamoku")) const {
-        const QString key = table == QLatin1String("kamoku") ? QStringLiteral("code")
-                                                             : QStringLiteral("kamoku_CD || '/' || hojo_CD");
+        const QString key =
+            table == QLatin1String("kamoku") ? QStringLiteral("code") : QStringLiteral("kamoku_CD || '/' || hojo_CD");
         Statement row = unit.prepare(QStringLiteral("SELECT \"前残高\", \"借方\", \"貸方\", \"残高\", \"残高合計\", "
                                                     "\"差異\" FROM %1 WHERE %2 = :c")
                                          .arg(table, key));
@@ -94,8 +94,8 @@ protected:
     }
 
     QVariant column(const QString& code, const char* name) const {
-        Statement row = unit.prepare(QStringLiteral("SELECT %1 FROM kamoku WHERE code = :c")
-                                         .arg(quoteIdentifier(QString::fromUtf8(name))));
+        Statement row = unit.prepare(
+            QStringLiteral("SELECT %1 FROM kamoku WHERE code = :c").arg(quoteIdentifier(QString::fromUtf8(name))));
         row.bind(":c", code);
         return row.step() ? row.value(0) : QVariant();
     }
@@ -106,4 +106,4 @@ protected:
     }
 };
 
-} // namespace mdr::test
+}  // namespace mdr::test

@@ -34,8 +34,8 @@ TEST(PeriodDate, AcceptsCalendarDatesWithinTheSpinRanges) {
         int year, month, day;
         bool valid;
     } cases[] = {
-        {2023, 2, 29, false}, {2024, 2, 29, true},  {2025, 4, 31, false}, {2025, 13, 1, false},
-        {1989, 12, 31, false}, {1990, 1, 1, true}, {2999, 12, 31, true},  {3000, 1, 1, false},
+        {2023, 2, 29, false},  {2024, 2, 29, true}, {2025, 4, 31, false}, {2025, 13, 1, false},
+        {1989, 12, 31, false}, {1990, 1, 1, true},  {2999, 12, 31, true}, {3000, 1, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1-%2-%3").arg(c.year).arg(c.month).arg(c.day).toStdString());
@@ -55,7 +55,7 @@ TEST_F(AggregationPeriodTest, RunStoresThePeriodAndComputesFromTheFiscalStart) {
     Outcome outcome = runAggregationPeriod(unit, state, QDate(2025, 5, 1), QDate(2025, 5, 31), kAdjustmentExclude);
     EXPECT_TRUE(outcome.ok()) << outcome.message.toStdString();
     EXPECT_EQ(storedPeriod(), "2025-05-01 2025-05-31");
-    EXPECT_EQ(state.AdjustmentMode, kAdjustmentExclude);
+    EXPECT_EQ(state.adjustmentMode, kAdjustmentExclude);
     EXPECT_EQ(figures("6100"), "10 0 0 0 10 10");
 
     // A first day after the last day is taken as entered: every counted line is before it.
@@ -71,18 +71,18 @@ TEST_F(AggregationPeriodTest, RefusalsAndFailuresLeaveHeadAndBalancesAsTheyWere)
     Outcome outcome = runAggregationPeriod(unit, state, periodDate(2023, 2, 29), QDate(2025, 3, 31), kAdjustmentOnly);
     EXPECT_EQ(outcome.kind, Outcome::Kind::Error);
     EXPECT_EQ(outcome.message, QString::fromUtf8(kPeriodDateRetry));
-    EXPECT_EQ(state.AdjustmentMode, kAdjustmentOnly);  // the choice is kept even so
+    EXPECT_EQ(state.adjustmentMode, kAdjustmentOnly);  // the choice is kept even so
     EXPECT_EQ(storedPeriod(), "2025-01-01 2025-03-31");
 
     post("2025-02-02", "6100", "1110", 20);
     unit.exec("INSERT INTO kamoku (code, FlgA, FlgB, FlgC) VALUES ('X1', 0, 1, 0)");
     outcome = runAggregationPeriod(unit, state, QDate(2025, 2, 1), QDate(2025, 2, 28), kAdjustmentInclude);
     EXPECT_EQ(outcome.kind, Outcome::Kind::Error);
-    EXPECT_EQ(outcome.message, QString::fromUtf8(kPeriodCalcFailed) + "\n" +
-                                   QString::fromUtf8(kCalcBadAccountCode).arg("X1"));
+    EXPECT_EQ(outcome.message,
+              QString::fromUtf8(kPeriodCalcFailed) + "\n" + QString::fromUtf8(kCalcBadAccountCode).arg("X1"));
     EXPECT_EQ(storedPeriod(), "2025-01-01 2025-03-31");
     EXPECT_EQ(figures("6100"), "0 10 0 10 10 10");
     EXPECT_FALSE(unit.inTransaction());
 }
 
-} // namespace
+}  // namespace

@@ -29,8 +29,8 @@ protected:
 
 TEST_F(TemplateRollUp, SoleProprietorChartOnTheTaxExclusiveBasis) {
     openUnit(0);
-    state.TaxBasis = 1;
-    state.RoundingMode = kRoundHalfUp;
+    state.taxBasis = 1;
+    state.roundingMode = kRoundHalfUp;
     set("1110", "期首繰越", 50000);
     set("3010", "期首繰越", 350000);
     set("1120", "期首繰越", 300000);
@@ -158,4 +158,4 @@ TEST_F(TemplateRollUp, ManufacturingCorporationChart) {
     EXPECT_EQ(money("9920", "期首繰越"), "1600000");
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 // The journal check and the journal lines of the list page.
 
-#include "journal/JournalCheck.h"
 #include "core/journal/JournalFixture.h"
+#include "journal/JournalCheck.h"
 #include "journal/JournalLines.h"
 #include "journal/JournalStatements.h"
 
@@ -24,12 +24,12 @@ TEST(JournalCheck, ListsUnknownCodesAndMissingSubAccountsAndClearsStrayCategorie
     f.unit.exec(QStringLiteral("UPDATE kamoku SET FlgF = 1 WHERE code = '5020'"));
     f.unit.exec(QStringLiteral(
         "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, LHcode, Rcode, RHcode, LflgS, RflgS, FlgT) VALUES "
-        "(1, 1, '2025-04-01', '5020', '', '1110', '', 3, 3, NULL),"   // clean; 1110 has no tax flag
-        "(2, 1, '2025-04-02', '8888', '', '7777', '', NULL, NULL, 4),"  // two unknown codes
+        "(1, 1, '2025-04-01', '5020', '', '1110', '', 3, 3, NULL),"          // clean; 1110 has no tax flag
+        "(2, 1, '2025-04-02', '8888', '', '7777', '', NULL, NULL, 4),"       // two unknown codes
         "(2, 3, '2025-04-02', '1120', '', '2020', NULL, NULL, NULL, NULL),"  // two missing sub-accounts
-        "(3, 1, '2025-04-03', '1120', '001', '', '', NULL, NULL, NULL)"));  // given: fine
-    RecreateEntryTables(f.master);
-    JournalCheckResult result = CheckJournal(f.unit, f.master);
+        "(3, 1, '2025-04-03', '1120', '001', '', '', NULL, NULL, NULL)"));   // given: fine
+    recreateEntryTables(f.master);
+    JournalCheckResult result = checkJournal(f.unit, f.master);
     QStringList found;
     for (const CheckFinding& finding : result.findings) found << describe(finding);
     EXPECT_EQ(found, (QStringList{
@@ -47,7 +47,7 @@ TEST(JournalCheck, ListsUnknownCodesAndMissingSubAccountsAndClearsStrayCategorie
 
     // Mended, the next run finds nothing and says so; the old findings are gone.
     f.unit.exec(QStringLiteral("DELETE FROM denpyou1 WHERE SNo = 2"));
-    result = CheckJournal(f.unit, f.master);
+    result = checkJournal(f.unit, f.master);
     EXPECT_TRUE(result.findings.empty());
     EXPECT_EQ(result.outcome.kind, Outcome::Kind::Information);
     EXPECT_EQ(result.outcome.message, QString::fromUtf8(kJournalCheckClean));
@@ -86,5 +86,5 @@ TEST(JournalStatements, AreAnsweredFromIndexes) {
     }
 }
 
-} // namespace
-} // namespace mdr::test
+}  // namespace
+}  // namespace mdr::test

@@ -59,10 +59,14 @@ void writeCsv(const QString& path, const QStringList& lines) {
 void storeThreeVouchers(const Database& unit) {
     unit.exec(QStringLiteral(
         "INSERT INTO denpyou1 VALUES "
-        "(1, 1, '2025-04-01', '5020', '', '', '', 10000, NULL, '仕入,東京', NULL, 3, NULL, NULL, NULL, 0, 0, 0, 0, NULL, NULL),"
-        "(1, 2, '2025-04-01', '', '1110', '', '', NULL, 10000, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, NULL, NULL),"
-        "(2, 1, '2025-04-02', '6100', '1120', '', '001', 12.5, 12.5, 'say \"hi\"', '２行目', NULL, NULL, NULL, 1, 0, 0, 0, 0, NULL, NULL),"
-        "(3, 1, '2025-04-03', '5020', '1110', '', '', -300, -300, '戻し', NULL, 3, NULL, NULL, NULL, 0, 0, 4, 2, NULL, NULL),"
+        "(1, 1, '2025-04-01', '5020', '', '', '', 10000, NULL, '仕入,東京', NULL, 3, NULL, NULL, NULL, 0, 0, 0, 0, "
+        "NULL, NULL),"
+        "(1, 2, '2025-04-01', '', '1110', '', '', NULL, 10000, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, NULL, "
+        "NULL),"
+        "(2, 1, '2025-04-02', '6100', '1120', '', '001', 12.5, 12.5, 'say \"hi\"', '２行目', NULL, NULL, NULL, 1, 0, "
+        "0, 0, 0, NULL, NULL),"
+        "(3, 1, '2025-04-03', '5020', '1110', '', '', -300, -300, '戻し', NULL, 3, NULL, NULL, NULL, 0, 0, 4, 2, NULL, "
+        "NULL),"
         "(3, 2, '2025-04-03', '6100', '1110', '', '', 0, 0, NULL, NULL, NULL, NULL, 7, NULL, 0, 0, 4, 0, NULL, NULL)"));
 }
 
@@ -73,28 +77,30 @@ struct CsvFixture : JournalFixture {
 TEST(JournalCsvExport, WritesAHeaderAndOneLinePerJournalLineInUtf8WithMarkAndCrLf) {
     CsvFixture f;
     storeThreeVouchers(f.unit);
-    CsvExport all = ExportJournalCsv(f.unit, {0, 9999}, f.file("all.CSV"));
+    CsvExport all = exportJournalCsv(f.unit, {0, 9999}, f.file("all.CSV"));
     EXPECT_EQ(all.outcome.kind, Outcome::Kind::Information);
     EXPECT_EQ(all.outcome.message, QStringLiteral("ＣＳＶ出力が完了しました。"));
     EXPECT_EQ(all.lines, 5);
     const QByteArray bytes = readAll(f.file("all.CSV"));
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
-    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n")),
-              (QStringList{
-                  kHeader,
-                  "1,1,\"2025/04/01\",\"5020\",\"\",\"\",\"\",10000,,\"仕入,東京\",\"\",3,,,,0,0,0,0,,",
-                  "1,2,\"2025/04/01\",\"\",\"1110\",\"\",\"\",,10000,\"\",\"\",,,,,0,0,0,0,,",
-                  "2,1,\"2025/04/02\",\"6100\",\"1120\",\"\",\"001\",12.5,12.5,\"say \"\"hi\"\"\",\"２行目\",,,,1,0,0,0,0,,",
-                  "3,1,\"2025/04/03\",\"5020\",\"1110\",\"\",\"\",-300,-300,\"戻し\",\"\",3,,,,0,0,4,2,,",
-                  "3,2,\"2025/04/03\",\"6100\",\"1110\",\"\",\"\",0,0,\"\",\"\",,,7,,0,0,4,0,,",
-                  "",
-              }));
+    EXPECT_EQ(
+        QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n")),
+        (QStringList{
+            kHeader,
+            "1,1,\"2025/04/01\",\"5020\",\"\",\"\",\"\",10000,,\"仕入,東京\",\"\",3,,,,0,0,0,0,,",
+            "1,2,\"2025/04/01\",\"\",\"1110\",\"\",\"\",,10000,\"\",\"\",,,,,0,0,0,0,,",
+            "2,1,\"2025/04/02\",\"6100\",\"1120\",\"\",\"001\",12.5,12.5,\"say \"\"hi\"\"\",\"２行目\",,,,1,0,0,0,0,,",
+            "3,1,\"2025/04/03\",\"5020\",\"1110\",\"\",\"\",-300,-300,\"戻し\",\"\",3,,,,0,0,4,2,,",
+            "3,2,\"2025/04/03\",\"6100\",\"1110\",\"\",\"\",0,0,\"\",\"\",,,7,,0,0,4,0,,",
+            "",
+        }));
 
-    CsvExport one = ExportJournalCsv(f.unit, {2, 2}, f.file("one.CSV"));
+    CsvExport one = exportJournalCsv(f.unit, {2, 2}, f.file("one.CSV"));
     EXPECT_EQ(one.lines, 1);
     EXPECT_EQ(QString::fromUtf8(readAll(f.file("one.CSV"))).count(QStringLiteral("\r\n")), 2);
 
-    EXPECT_EQ(csvOverwriteQuestion(f.file("one.CSV")), QStringLiteral("同名のファイルがあります。上書をしてもよいですか？"));
+    EXPECT_EQ(csvOverwriteQuestion(f.file("one.CSV")),
+              QStringLiteral("同名のファイルがあります。上書をしてもよいですか？"));
     EXPECT_TRUE(csvOverwriteQuestion(f.file("none.CSV")).isEmpty());
 }
 
@@ -104,20 +110,20 @@ TEST(JournalCsvImport, AnExportReadBackChangesNothingButCommasAndRecreatesTheJou
     QStringList expected = journalText(f.unit);
     expected.replaceInStrings(QStringLiteral("仕入,東京"), QStringLiteral("仕入東京"));  // the comma is dropped
     expected.replaceInStrings(QStringLiteral("say \"hi\""), QStringLiteral("say hi"));   // so are double quotes
-    ASSERT_TRUE(ExportJournalCsv(f.unit, {0, 9999}, f.file("Denpyo.CSV")).outcome.ok());
+    ASSERT_TRUE(exportJournalCsv(f.unit, {0, 9999}, f.file("Denpyo.CSV")).outcome.ok());
 
-    CsvImport same = ImportJournalCsv(f.unit, f.file("Denpyo.CSV"), CsvImportMode::AddOverwrite);
+    CsvImport same = importJournalCsv(f.unit, f.file("Denpyo.CSV"), CsvImportMode::AddOverwrite);
     EXPECT_EQ(same.outcome.kind, Outcome::Kind::Information);
     EXPECT_EQ(same.outcome.message, QStringLiteral(" 5 件の仕訳を読込見ました。"));
     EXPECT_TRUE(same.conversionNotice.isEmpty());
     EXPECT_EQ(journalText(f.unit), expected);
     // Read once more, every line is there as the file has it and is left alone.
-    EXPECT_EQ(ImportJournalCsv(f.unit, f.file("Denpyo.CSV"), CsvImportMode::AddOverwrite).stored, 0);
+    EXPECT_EQ(importJournalCsv(f.unit, f.file("Denpyo.CSV"), CsvImportMode::AddOverwrite).stored, 0);
     EXPECT_EQ(journalText(f.unit), expected);
 
     Database other;
     f.dir.makeUnit(QStringLiteral("other"), other);
-    CsvImport elsewhere = ImportJournalCsv(other, f.file("Denpyo.CSV"), CsvImportMode::AddOverwrite);
+    CsvImport elsewhere = importJournalCsv(other, f.file("Denpyo.CSV"), CsvImportMode::AddOverwrite);
     EXPECT_EQ(elsewhere.stored, 5);
     EXPECT_EQ(journalText(other), expected);
 }
@@ -139,7 +145,7 @@ TEST(JournalCsvImport, ModesAddOnlyAddOverwriteAndReplaceAll) {
         f.store(1, 2, QStringLiteral("2025-04-01"), QStringLiteral("5020"), 200, QStringLiteral("1110"), 200);
         writeCsv(f.file("in.CSV"), {"1,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",111,111,\"\",\"\",,,,,,,,,,",
                                     "2,1,\"2025/04/02\",\"5020\",\"1110\",\"\",\"\",300,300,\"\",\"\",,,,,,,,,,"});
-        CsvImport result = ImportJournalCsv(f.unit, f.file("in.CSV"), c.mode);
+        CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), c.mode);
         EXPECT_EQ(result.outcome.kind, Outcome::Kind::Information);
         EXPECT_EQ(amounts(f.unit), c.journal);
     }
@@ -152,17 +158,21 @@ TEST(JournalCsvImport, SkipsLinesWithAnotherValueCountAndStoresUnconvertibleValu
               "2,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",100,100,\"\",\"\",,,,,,,,,,,",  // one value too many
               "3,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",12x,100,\"\",\"\",,,,,,,,,,",
               "4,1,\"someday\",\"5020\",\"1110\",\"\",\"\",100,100,\"\",\"\",A,,,,,,,,,"});
-    CsvImport result = ImportJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::AddOverwrite);
+    CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::AddOverwrite);
     EXPECT_EQ(result.outcome.message, QStringLiteral(" 3 件の仕訳を読込見ました。"));
     EXPECT_EQ(result.accepted, 3);
     EXPECT_EQ(result.skipped, 1);
     // Only the first of the three unconvertible values is told.
-    EXPECT_EQ(result.conversionNotice, QStringLiteral("ConversionError\n'12x' は金額ではありません（4 行目 Lkingaku）。\n"
-                                                      "処理は継続しますが、読込ファイルを確認してください。"));
-    Statement rows = f.unit.prepare(QStringLiteral(
-        "SELECT SNo, IFNULL(hizuke, '~'), IFNULL(Lkingaku, '~'), Rkingaku, IFNULL(LflgS, '~') FROM denpyou1 ORDER BY SNo"));
+    EXPECT_EQ(result.conversionNotice,
+              QStringLiteral("ConversionError\n'12x' は金額ではありません（4 行目 Lkingaku）。\n"
+                             "処理は継続しますが、読込ファイルを確認してください。"));
+    Statement rows =
+        f.unit.prepare(QStringLiteral("SELECT SNo, IFNULL(hizuke, '~'), IFNULL(Lkingaku, '~'), Rkingaku, IFNULL(LflgS, "
+                                      "'~') FROM denpyou1 ORDER BY SNo"));
     QStringList stored;
-    while (rows.step()) stored << QStringLiteral("%1 %2 %3 %4 %5").arg(rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4));
+    while (rows.step())
+        stored << QStringLiteral("%1 %2 %3 %4 %5")
+                      .arg(rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4));
     EXPECT_EQ(stored, (QStringList{"1 2025-04-01 100 100 ~", "3 2025-04-01 ~ 100 ~", "4 ~ 100 100 ~"}));
 }
 
@@ -174,7 +184,7 @@ TEST(JournalCsvImport, TheMessageCountsEveryLineOfTheJournalAfterwards) {
     for (int i = 41; i <= 50; ++i)
         lines << QStringLiteral("%1,1,\"2025/05/01\",\"5020\",\"1110\",\"\",\"\",%1,%1,\"\",\"\",,,,,,,,,,").arg(i);
     writeCsv(f.file("in.CSV"), lines);
-    CsvImport result = ImportJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::AddOverwrite);
+    CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::AddOverwrite);
     EXPECT_EQ(result.stored, 10);
     EXPECT_EQ(result.journalLines, 50);
     EXPECT_EQ(result.outcome.message, QStringLiteral(" 50 件の仕訳を読込見ました。"));
@@ -190,10 +200,11 @@ TEST(JournalCsvImport, AFailedImportLeavesTheJournalExactlyAsItWasInEveryMode) {
         CsvFixture f;
         storeThreeVouchers(f.unit);
         const QStringList before = journalText(f.unit);
-        f.unit.exec(QStringLiteral("CREATE TRIGGER fail_import BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 68 "
-                                   "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+        f.unit.exec(
+            QStringLiteral("CREATE TRIGGER fail_import BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 68 "
+                           "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
         writeCsv(f.file("in.CSV"), lines);
-        CsvImport result = ImportJournalCsv(f.unit, f.file("in.CSV"), mode);
+        CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), mode);
         EXPECT_EQ(result.outcome.kind, Outcome::Kind::Error);
         EXPECT_EQ(result.outcome.message.section(QLatin1Char('\n'), 0, 1),
                   QStringLiteral("ＣＳＶ入力ができませんでした。仕訳は元のままです。\n59 行目: injected failure"));
@@ -207,7 +218,8 @@ TEST(JournalCsvImport, AFailedImportLeavesTheJournalExactlyAsItWasInEveryMode) {
     const QStringList before = journalText(f.unit);
     const QString line = QStringLiteral("7,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",1,1,\"\",\"\",,,,,,,,,,");
     writeCsv(f.file("twice.CSV"), {line, line});
-    EXPECT_EQ(ImportJournalCsv(f.unit, f.file("twice.CSV"), CsvImportMode::ReplaceAll).outcome.kind, Outcome::Kind::Error);
+    EXPECT_EQ(importJournalCsv(f.unit, f.file("twice.CSV"), CsvImportMode::ReplaceAll).outcome.kind,
+              Outcome::Kind::Error);
     EXPECT_EQ(journalText(f.unit), before);
 }
 
@@ -224,15 +236,16 @@ TEST(JournalCsvImport, LinesOfOneNumberLaterInTheFileOverwriteEarlierOnesOrAreLe
         SCOPED_TRACE(kCsvImportModeTexts[static_cast<int>(mode)]);
         CsvFixture f;
         writeCsv(f.file("in.CSV"), lines);
-        CsvImport result = ImportJournalCsv(f.unit, f.file("in.CSV"), mode);
+        CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), mode);
         EXPECT_EQ(result.journalLines, 48);
         EXPECT_EQ(amounts(f.unit).first(), QStringLiteral("1/1 %1").arg(QLatin1String(amount)));
     }
 }
 
 TEST(JournalCsvImport, ReadsUtf8AndUtf16WithAMarkAndShiftJisWithout) {
-    const QString text = kHeader + QStringLiteral("\r\n1,1,\"2025/04/01\",\"6100\",\"1110\",\"\",\"\",3000,3000,"
-                                                  "\"水道代／６月分\",\"①\",,,,,,,,,,\r\n");
+    const QString text = kHeader + QStringLiteral(
+                                       "\r\n1,1,\"2025/04/01\",\"6100\",\"1110\",\"\",\"\",3000,3000,"
+                                       "\"水道代／６月分\",\"①\",,,,,,,,,,\r\n");
     QStringEncoder littleEndian(QStringConverter::Utf16LE);
     QStringEncoder bigEndian(QStringConverter::Utf16BE);
     const std::pair<const char*, QByteArray> files[] = {
@@ -245,12 +258,11 @@ TEST(JournalCsvImport, ReadsUtf8AndUtf16WithAMarkAndShiftJisWithout) {
         SCOPED_TRACE(name);
         CsvFixture f;
         writeFile(f.file("in.CSV"), bytes);
-        CsvImport result = ImportJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::AddOnly);
+        CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::AddOnly);
         EXPECT_EQ(result.accepted, 1);
-        EXPECT_EQ(journalText(f.unit),
-                  QStringList{"1|1|2025-04-01|6100|1110|||3000|3000|水道代／６月分|①||||||||||"});
+        EXPECT_EQ(journalText(f.unit), QStringList{"1|1|2025-04-01|6100|1110|||3000|3000|水道代／６月分|①||||||||||"});
     }
 }
 
-} // namespace
-} // namespace mdr::test
+}  // namespace
+}  // namespace mdr::test

@@ -4,7 +4,7 @@
 
 #include "accounts/ChartTemplates.h"
 #include "journal/VoucherEntry.h"
-#include "store/TDM.h"
+#include "store/Workspace.h"
 #include "support/TempProgramDir.h"
 #include "tax/TaxCategories.h"
 
@@ -23,42 +23,42 @@ struct TypedLine {
 
 struct JournalFixture {
     TempProgramDir dir;
-    TDM dm{dir.path()};
-    const Database& unit = dm.ConnectMain;
-    const Database& master = dm.ConnectHM;
+    Workspace workspace{dir.path()};
+    const Database& unit = workspace.unit;
+    const Database& master = workspace.master;
     std::unique_ptr<VoucherEntry> entry;
 
     JournalFixture() {
-        dm.SetPathHM();
-        dir.makeUnit(QStringLiteral("unit"), dm.ConnectMain);
-        CreateDataTBL(dm.ConnectMain, dm.state.ProgramDir, 0);
-        dm.state.FiscalStart = QDate(2025, 1, 1);
-        dm.state.TaxMode = kTaxModeGeneral;
-        fillTaxLabels(dm.state);
-        entry = std::make_unique<VoucherEntry>(dm.state, dm.ConnectHM, dm.ConnectMain);
+        workspace.openMaster();
+        dir.makeUnit(QStringLiteral("unit"), workspace.unit);
+        loadChartTemplate(workspace.unit, workspace.state.programDir, 0);
+        workspace.state.fiscalStart = QDate(2025, 1, 1);
+        workspace.state.taxMode = kTaxModeGeneral;
+        fillTaxLabels(workspace.state);
+        entry = std::make_unique<VoucherEntry>(workspace.state, workspace.master, workspace.unit);
         entry->today = [] { return QDate(2025, 6, 1); };
     }
 
     // Shows the screen in new-entry mode, as the main menu opens it.
     void open() {
         entry->NewEntryMode = 1;
-        entry->ShowScreen();
-        entry->FirstActivation();
+        entry->prepareEntryTables();
+        entry->firstActivation();
     }
 
     // A journal line stored directly, as imported or older data would be.
     void store(int sno, int sub, const QString& date, const QString& lcode, const QVariant& lamount,
                const QString& rcode, const QVariant& ramount) const {
-        Statement insert = unit.prepare(QStringLiteral(
-            "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku) "
-            "VALUES (:s, :n, :d, :l, :r, :la, :ra)"));
+        Statement insert =
+            unit.prepare(QStringLiteral("INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku) "
+                                        "VALUES (:s, :n, :d, :l, :r, :la, :ra)"));
         insert.bind(":s", sno).bind(":n", sub).bind(":d", date).bind(":l", lcode).bind(":r", rcode);
         insert.bind(":la", lamount).bind(":ra", ramount).run();
     }
 
     // Types the lines into the scratch table over what it holds and sets the date fields.
     void type(const std::vector<TypedLine>& lines, QDate date = QDate(2025, 6, 1)) const {
-        std::vector<EntryRow> rows = ReadEntryRows(master);
+        std::vector<EntryRow> rows = readEntryRows(master);
         for (const TypedLine& line : lines) {
             EntryRow& row = rows.at(line.position - 1);
             row.Lcode = line.Lcode;
@@ -67,13 +67,13 @@ struct JournalFixture {
             row.RKingaku = line.Rkingaku.isEmpty() ? std::nullopt : Money::parse(line.Rkingaku);
             row.tekiyou1 = line.tekiyou1;
         }
-        FillEntryRows(master, rows);
+        fillEntryRows(master, rows);
         entry->dateFields = EntryDateFields::of(date);
     }
 
     PutOutcome write(const std::vector<TypedLine>& lines, QDate date = QDate(2025, 6, 1)) const {
         type(lines, date);
-        return entry->DataPut();
+        return entry->writeVoucher();
     }
 
     // The journal as "SNo/Sub_No hizuke Lcode Lkingaku Rcode Rkingaku" lines.
@@ -89,4 +89,4 @@ struct JournalFixture {
     }
 };
 
-} // namespace mdr::test
+}  // namespace mdr::test

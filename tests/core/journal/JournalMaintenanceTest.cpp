@@ -27,9 +27,11 @@ QStringList fullJournal(const Database& unit) {
 
 // "SNo/Sub_No hizuke tekiyou1" per line in number order.
 QStringList numbered(const Database& unit) {
-    Statement rows = unit.prepare(QStringLiteral("SELECT SNo, Sub_No, hizuke, tekiyou1 FROM denpyou1 ORDER BY SNo, Sub_No"));
+    Statement rows =
+        unit.prepare(QStringLiteral("SELECT SNo, Sub_No, hizuke, tekiyou1 FROM denpyou1 ORDER BY SNo, Sub_No"));
     QStringList lines;
-    while (rows.step()) lines << QStringLiteral("%1/%2 %3 %4").arg(rows.text(0), rows.text(1), rows.text(2), rows.text(3));
+    while (rows.step())
+        lines << QStringLiteral("%1/%2 %3 %4").arg(rows.text(0), rows.text(1), rows.text(2), rows.text(3));
     return lines;
 }
 
@@ -46,40 +48,43 @@ QStringList rowsOf(const Database& unit, const QString& sql) {
 
 // Lines identified by their description "v<SNo>-<Sub_No>" as stored before renumbering.
 void storeForRenumbering(const Database& unit) {
-    unit.exec(QStringLiteral(
-        "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, tekiyou1) VALUES "
-        "(5, 1, '2025-04-01', '5020', '', 100, NULL, 'v5-1'),"
-        "(5, 2, '2025-04-01', '', '1110', NULL, 100, 'v5-2'),"
-        "(3, 1, '2025-04-02', '5020', '1110', 200, 200, 'v3-1'),"
-        "(9, 1, '2025-04-01', '5020', '1110', 1, 1, 'v9-1'),"
-        "(9, 2, '2025-04-01', '5020', '1110', 2, 2, 'v9-2'),"
-        "(9, 5, '2025-04-01', '5020', '1110', 5, 5, 'v9-5'),"
-        "(12, 1, '2025-04-01', '5020', '1110', 7, 7, 'v12-1'),"
-        "(12, 2, '2025-04-01', '5020', '1110', 8, 8, 'v12-2'),"
-        "(12, 3, '2025-04-03', '5020', '1110', 9, 9, 'v12-3')"));
+    unit.exec(
+        QStringLiteral("INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, tekiyou1) VALUES "
+                       "(5, 1, '2025-04-01', '5020', '', 100, NULL, 'v5-1'),"
+                       "(5, 2, '2025-04-01', '', '1110', NULL, 100, 'v5-2'),"
+                       "(3, 1, '2025-04-02', '5020', '1110', 200, 200, 'v3-1'),"
+                       "(9, 1, '2025-04-01', '5020', '1110', 1, 1, 'v9-1'),"
+                       "(9, 2, '2025-04-01', '5020', '1110', 2, 2, 'v9-2'),"
+                       "(9, 5, '2025-04-01', '5020', '1110', 5, 5, 'v9-5'),"
+                       "(12, 1, '2025-04-01', '5020', '1110', 7, 7, 'v12-1'),"
+                       "(12, 2, '2025-04-01', '5020', '1110', 8, 8, 'v12-2'),"
+                       "(12, 3, '2025-04-03', '5020', '1110', 9, 9, 'v12-3')"));
     // One line with every column filled, to see that all of them are carried.
-    unit.exec(QStringLiteral(
-        "INSERT INTO denpyou1 VALUES (20, 4, '2025-03-31', '6100', '1120', '001', '002', 12.5, 12.5, '水道代', '６月分', "
-        "3, 4, 1, 1, 2, 3, 77, 5, 6, 7)"));
+    unit.exec(
+        QStringLiteral("INSERT INTO denpyou1 VALUES (20, 4, '2025-03-31', '6100', '1120', '001', '002', 12.5, 12.5, "
+                       "'水道代', '６月分', "
+                       "3, 4, 1, 1, 2, 3, 77, 5, 6, 7)"));
 }
 
-TEST(RenumberByDate, NumbersVouchersInDateOrderClosesLineGapsAndSplitsVouchersOfSeveralDates) {
+TEST(renumberByDate, NumbersVouchersInDateOrderClosesLineGapsAndSplitsVouchersOfSeveralDates) {
     JournalFixture f;
     storeForRenumbering(f.unit);
     std::vector<std::pair<qint64, qint64>> calls;
-    const Outcome outcome = RenumberByDate(f.unit, f.master, [&](qint64 done, qint64 total) { calls.push_back({done, total}); });
+    const Outcome outcome = renumberByDate(f.unit, f.master, [&](qint64 done, qint64 total) {
+        calls.push_back({done, total});
+    });
     EXPECT_EQ(outcome.kind, Outcome::Kind::Information);
     EXPECT_EQ(outcome.message, QStringLiteral("終わりました"));
     EXPECT_EQ(numbered(f.unit), (QStringList{
                                     "1/1 2025-03-31 水道代",
-                                    "2/1 2025-04-01 v5-1",   // 5 (4/1) before 9 (4/1): former order kept
+                                    "2/1 2025-04-01 v5-1",  // 5 (4/1) before 9 (4/1): former order kept
                                     "2/2 2025-04-01 v5-2",
                                     "3/1 2025-04-01 v9-1",
                                     "3/2 2025-04-01 v9-2",
                                     "3/3 2025-04-01 v9-5",   // lines 1, 2, 5 become 1, 2, 3
                                     "4/1 2025-04-01 v12-1",  // 12 with 4/1, 4/1, 4/3 becomes two vouchers
                                     "4/2 2025-04-01 v12-2",
-                                    "5/1 2025-04-02 v3-1",   // 3 (4/2) after every 4/1 voucher
+                                    "5/1 2025-04-02 v3-1",  // 3 (4/2) after every 4/1 voucher
                                     "6/1 2025-04-03 v12-3",
                                 }));
     EXPECT_EQ(fullJournal(f.unit).first(),
@@ -91,14 +96,15 @@ TEST(RenumberByDate, NumbersVouchersInDateOrderClosesLineGapsAndSplitsVouchersOf
     EXPECT_EQ(f.master.scalar(QStringLiteral("SELECT COUNT(*) FROM tmpDenpyo")).toInt(), 0);
 }
 
-TEST(RenumberByDate, AFailureWhileTheJournalIsReplacedLeavesItAsItWas) {
+TEST(renumberByDate, AFailureWhileTheJournalIsReplacedLeavesItAsItWas) {
     JournalFixture f;
     storeForRenumbering(f.unit);
     const QStringList before = fullJournal(f.unit);
     // The copy succeeds; writing the renumbered voucher 3 back into the journal fails.
-    f.unit.exec(QStringLiteral("CREATE TRIGGER fail_renumber BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 3 "
-                               "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
-    const Outcome outcome = RenumberByDate(f.unit, f.master);
+    f.unit.exec(
+        QStringLiteral("CREATE TRIGGER fail_renumber BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 3 "
+                       "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+    const Outcome outcome = renumberByDate(f.unit, f.master);
     EXPECT_EQ(outcome.kind, Outcome::Kind::Error);
     EXPECT_TRUE(outcome.message.startsWith(QString::fromUtf8(kRenumberFailed))) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.message.contains(QStringLiteral("injected failure")));
@@ -107,39 +113,40 @@ TEST(RenumberByDate, AFailureWhileTheJournalIsReplacedLeavesItAsItWas) {
 
     // The master was detached again: the next run goes through.
     f.unit.exec(QStringLiteral("DROP TRIGGER fail_renumber"));
-    EXPECT_EQ(RenumberByDate(f.unit, f.master).kind, Outcome::Kind::Information);
+    EXPECT_EQ(renumberByDate(f.unit, f.master).kind, Outcome::Kind::Information);
     EXPECT_EQ(numbered(f.unit).size(), 10);
 }
 
-TEST(RenumberByDate, FindsTheMasterDatabaseWhateverTheCurrentDirectory) {
+TEST(renumberByDate, FindsTheMasterDatabaseWhateverTheCurrentDirectory) {
     JournalFixture f;
     storeForRenumbering(f.unit);
     QTemporaryDir elsewhere;
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
-    const Outcome outcome = RenumberByDate(f.unit, f.master);
+    const Outcome outcome = renumberByDate(f.unit, f.master);
     QDir::setCurrent(previous);
     EXPECT_EQ(outcome.kind, Outcome::Kind::Information) << outcome.message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(elsewhere.path()).filePath(QStringLiteral("HM.db"))));
     EXPECT_EQ(numbered(f.unit).first(), QStringLiteral("1/1 2025-03-31 水道代"));
 }
 
-TEST(RebuildLearnedLists, LearnsInOrderOfFirstUseWithTheSlashCutAndReplacesWhatWasThere) {
+TEST(rebuildLearnedLists, LearnsInOrderOfFirstUseWithTheSlashCutAndReplacesWhatWasThere) {
     JournalFixture f;
     f.unit.exec(QStringLiteral("INSERT INTO WKTBL0 (renNo, code1) VALUES (1, '9999')"));
     f.unit.exec(QStringLiteral("INSERT INTO WKTBL1 (code1, renNo, code2) VALUES ('9999', 1, '1110')"));
-    f.unit.exec(QStringLiteral("INSERT INTO TEKIYOU (code1, code2, RenNo, \"摘要名\") VALUES ('9999', '1110', 1, '古い')"));
+    f.unit.exec(
+        QStringLiteral("INSERT INTO TEKIYOU (code1, code2, RenNo, \"摘要名\") VALUES ('9999', '1110', 1, '古い')"));
     // Stored order, not number order, decides: voucher 7 was stored first.
-    f.unit.exec(QStringLiteral(
-        "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, tekiyou1) VALUES "
-        "(7, 1, '2025-04-01', '6100', '1110', '水道代／６月分'),"
-        "(1, 1, '2025-04-01', '5020', '1110', '仕入'),"
-        "(7, 2, '2025-04-01', '6100', '1120', ''),"
-        "(2, 1, '2025-04-01', '6100', '1110', '水道代／７月分'),"  // same cut: learned once
-        "(3, 1, '2025-04-01', '', '1110', '振込'),"
-        "(3, 2, '2025-04-01', NULL, '1110', NULL),"                // NULL is learned as empty
-        "(4, 1, '2025-04-01', '5020', '1110', '仕入')"));
-    const Outcome outcome = RebuildLearnedLists(f.unit);
+    f.unit.exec(
+        QStringLiteral("INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, tekiyou1) VALUES "
+                       "(7, 1, '2025-04-01', '6100', '1110', '水道代／６月分'),"
+                       "(1, 1, '2025-04-01', '5020', '1110', '仕入'),"
+                       "(7, 2, '2025-04-01', '6100', '1120', ''),"
+                       "(2, 1, '2025-04-01', '6100', '1110', '水道代／７月分'),"  // same cut: learned once
+                       "(3, 1, '2025-04-01', '', '1110', '振込'),"
+                       "(3, 2, '2025-04-01', NULL, '1110', NULL),"  // NULL is learned as empty
+                       "(4, 1, '2025-04-01', '5020', '1110', '仕入')"));
+    const Outcome outcome = rebuildLearnedLists(f.unit);
     EXPECT_EQ(outcome.kind, Outcome::Kind::Done);
     EXPECT_TRUE(outcome.message.isEmpty());
     EXPECT_EQ(rowsOf(f.unit, QStringLiteral("SELECT renNo, '[' || code1 || ']' FROM WKTBL0 ORDER BY renNo")),
@@ -148,25 +155,26 @@ TEST(RebuildLearnedLists, LearnsInOrderOfFirstUseWithTheSlashCutAndReplacesWhatW
               (QStringList{"[6100] 1 1110", "[5020] 1 1110", "[6100] 2 1120", "[] 1 1110"}));
     EXPECT_EQ(rowsOf(f.unit, QStringLiteral("SELECT '[' || code1 || ']', code2, RenNo, '[' || \"摘要名\" || ']' "
                                             "FROM TEKIYOU ORDER BY rowid")),
-              (QStringList{"[6100] 1110 1 [水道代／]", "[5020] 1110 1 [仕入]", "[6100] 1120 1 []",
-                           "[] 1110 1 [振込]", "[] 1110 2 []"}));
+              (QStringList{"[6100] 1110 1 [水道代／]", "[5020] 1110 1 [仕入]", "[6100] 1120 1 []", "[] 1110 1 [振込]",
+                           "[] 1110 2 []"}));
 }
 
-TEST(RebuildLearnedLists, AppliesNoSizeLimitAndEmptiesTheListsForAnEmptyJournal) {
+TEST(rebuildLearnedLists, AppliesNoSizeLimitAndEmptiesTheListsForAnEmptyJournal) {
     JournalFixture f;
     Statement insert = f.unit.prepare(QStringLiteral(
         "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode) VALUES (:s, 1, '2025-04-01', :l, '1110')"));
     for (int i = 0; i < 25; ++i) insert.bind(":s", i + 1).bind(":l", QString::number(5000 + i)).run();
-    ASSERT_TRUE(RebuildLearnedLists(f.unit).ok());
+    ASSERT_TRUE(rebuildLearnedLists(f.unit).ok());
     EXPECT_EQ(f.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM WKTBL0")).toInt(), 25);
 
     f.unit.exec(QStringLiteral("DELETE FROM denpyou1"));
-    ASSERT_TRUE(RebuildLearnedLists(f.unit).ok());
+    ASSERT_TRUE(rebuildLearnedLists(f.unit).ok());
     for (const char* table : {"WKTBL0", "WKTBL1", "TEKIYOU"})
-        EXPECT_EQ(f.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0) << table;
+        EXPECT_EQ(f.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0)
+            << table;
 }
 
-TEST(DeleteVoucherRange, DeletesTheVouchersWithinBothBoundsAndRefusesBoundsThatAreNoWholeNumbers) {
+TEST(deleteVoucherRange, DeletesTheVouchersWithinBothBoundsAndRefusesBoundsThatAreNoWholeNumbers) {
     struct Case {
         const char* from;
         const char* to;
@@ -187,41 +195,45 @@ TEST(DeleteVoucherRange, DeletesTheVouchersWithinBothBoundsAndRefusesBoundsThatA
         for (auto [sno, sub] : {std::pair{1, 1}, {2, 1}, {3, 1}, {3, 2}, {4, 1}, {5, 1}})
             f.store(sno, sub, QStringLiteral("2025-04-01"), QStringLiteral("5020"), 1, QStringLiteral("1110"), 1);
         Outcome error;
-        std::optional<VoucherRange> range = ParseVoucherRange(QString::fromUtf8(c.from), QString::fromUtf8(c.to), &error);
+        std::optional<VoucherRange> range =
+            parseVoucherRange(QString::fromUtf8(c.from), QString::fromUtf8(c.to), &error);
         if (c.error) {
             EXPECT_FALSE(range);
             EXPECT_EQ(error.kind, Outcome::Kind::Error);
             EXPECT_EQ(error.message, QString::fromUtf8(c.error));
         } else {
             ASSERT_TRUE(range);
-            EXPECT_TRUE(DeleteVoucherRange(f.unit, *range).outcome.ok());
+            EXPECT_TRUE(deleteVoucherRange(f.unit, *range).outcome.ok());
         }
-        EXPECT_EQ(rowsOf(f.unit, QStringLiteral("SELECT SNo FROM denpyou1 ORDER BY SNo, Sub_No")).join(QLatin1Char(' ')),
-                  QString::fromUtf8(c.left));
+        EXPECT_EQ(
+            rowsOf(f.unit, QStringLiteral("SELECT SNo FROM denpyou1 ORDER BY SNo, Sub_No")).join(QLatin1Char(' ')),
+            QString::fromUtf8(c.left));
     }
 }
 
-TEST(ReassignAccountCode, MovesBothSidesAndClearsTheirSubAccountsInOneTransaction) {
+TEST(reassignAccountCode, MovesBothSidesAndClearsTheirSubAccountsInOneTransaction) {
     JournalFixture f;
-    f.unit.exec(QStringLiteral(
-        "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, LHcode, Rcode, RHcode, LflgS, RflgS) VALUES "
-        "(1, 1, '2025-04-01', '5110', '001', '1110', '002', 3, NULL),"
-        "(1, 2, '2025-04-01', '1110', '004', '5110', '003', NULL, 4),"
-        "(2, 1, '2025-04-01', '6100', '004', '1120', '005', 3, 3)"));
-    const QString lines = QStringLiteral("SELECT Lcode, '[' || LHcode || ']', Rcode, '[' || RHcode || ']', "
-                                         "IFNULL(LflgS, '-'), IFNULL(RflgS, '-') FROM denpyou1 ORDER BY SNo, Sub_No");
+    f.unit.exec(
+        QStringLiteral("INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, LHcode, Rcode, RHcode, LflgS, RflgS) VALUES "
+                       "(1, 1, '2025-04-01', '5110', '001', '1110', '002', 3, NULL),"
+                       "(1, 2, '2025-04-01', '1110', '004', '5110', '003', NULL, 4),"
+                       "(2, 1, '2025-04-01', '6100', '004', '1120', '005', 3, 3)"));
+    const QString lines = QStringLiteral(
+        "SELECT Lcode, '[' || LHcode || ']', Rcode, '[' || RHcode || ']', "
+        "IFNULL(LflgS, '-'), IFNULL(RflgS, '-') FROM denpyou1 ORDER BY SNo, Sub_No");
     const QStringList before = rowsOf(f.unit, lines);
 
     // A failure of the credit side undoes the debit side too.
-    f.unit.exec(QStringLiteral("CREATE TRIGGER fail_credit BEFORE UPDATE OF Rcode ON denpyou1 "
-                               "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
-    Reassignment failed = ReassignAccountCode(f.unit, QStringLiteral("5110"), QStringLiteral("5120"));
+    f.unit.exec(
+        QStringLiteral("CREATE TRIGGER fail_credit BEFORE UPDATE OF Rcode ON denpyou1 "
+                       "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
+    Reassignment failed = reassignAccountCode(f.unit, QStringLiteral("5110"), QStringLiteral("5120"));
     EXPECT_EQ(failed.outcome.kind, Outcome::Kind::Error);
     EXPECT_TRUE(failed.outcome.message.startsWith(QString::fromUtf8(kReassignFailed)));
     EXPECT_EQ(rowsOf(f.unit, lines), before);
     f.unit.exec(QStringLiteral("DROP TRIGGER fail_credit"));
 
-    Reassignment done = ReassignAccountCode(f.unit, QStringLiteral("5110"), QStringLiteral("5120"));
+    Reassignment done = reassignAccountCode(f.unit, QStringLiteral("5110"), QStringLiteral("5120"));
     EXPECT_EQ(done.outcome.kind, Outcome::Kind::Done);
     EXPECT_EQ(done.debitLines, 1);
     EXPECT_EQ(done.creditLines, 1);
@@ -233,12 +245,12 @@ TEST(ReassignAccountCode, MovesBothSidesAndClearsTheirSubAccountsInOneTransactio
 
     // Without both codes nothing is touched: an empty old code would hit every unused side.
     for (auto [from, to] : {std::pair{"", "5120"}, std::pair{"5120", ""}}) {
-        Reassignment refused = ReassignAccountCode(f.unit, QString::fromUtf8(from), QString::fromUtf8(to));
+        Reassignment refused = reassignAccountCode(f.unit, QString::fromUtf8(from), QString::fromUtf8(to));
         EXPECT_EQ(refused.outcome.kind, Outcome::Kind::Warning);
         EXPECT_EQ(refused.outcome.message, QString::fromUtf8(kReassignCodeMissing));
     }
     EXPECT_EQ(rowsOf(f.unit, lines).first(), QStringLiteral("5120 [] 1110 [002] 3 -"));
 }
 
-} // namespace
-} // namespace mdr::test
+}  // namespace
+}  // namespace mdr::test

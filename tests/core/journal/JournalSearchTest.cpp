@@ -1,9 +1,9 @@
 // The search of the entry screen: how typed criteria combine, and that typed text reaches the
 // statement as a value only. The line insert and delete of the entry grid's scratch table.
 
+#include "core/journal/JournalFixture.h"
 #include "journal/EntryLines.h"
 #include "journal/JournalSearch.h"
-#include "core/journal/JournalFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -73,13 +73,10 @@ TEST_F(JournalSearchTest, TypedTextIsMatchedAsText) {
         const char* typed;
         QStringList lines;
     } cases[] = {
-        {"\"A\"", {"1/1"}},           // double quotes
-        {"x' OR 1=1 --", {"2/1"}},    // a single quote and SQL
-        {"' OR '1'='1", {}},
-        {"%", {"3/1"}},               // LIKE wildcards stand for themselves
-        {"0%_", {"3/1"}},
-        {"_", {"3/1"}},
-        {"水道代\"", {"1/1"}},
+        {"\"A\"", {"1/1"}},                         // double quotes
+        {"x' OR 1=1 --", {"2/1"}},                  // a single quote and SQL
+        {"' OR '1'='1", {}},       {"%", {"3/1"}},  // LIKE wildcards stand for themselves
+        {"0%_", {"3/1"}},          {"_", {"3/1"}}, {"水道代\"", {"1/1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -87,8 +84,11 @@ TEST_F(JournalSearchTest, TypedTextIsMatchedAsText) {
         EXPECT_EQ(found({.debitCode = QString::fromUtf8(c.typed)}), QStringList{});
     }
     // The condition holds no typed text, only parameters.
-    SearchCondition condition = buildSearchCondition(
-        {.debitCode = "x'", .creditCode = "\"y", .description = "z'\"", .from = QDate(2025, 1, 1), .to = QDate(2025, 2, 1)});
+    SearchCondition condition = buildSearchCondition({.debitCode = "x'",
+                                                      .creditCode = "\"y",
+                                                      .description = "z'\"",
+                                                      .from = QDate(2025, 1, 1),
+                                                      .to = QDate(2025, 2, 1)});
     for (const char* typed : {"x'", "\"y", "z'"}) EXPECT_FALSE(condition.sql.contains(QString::fromLatin1(typed)));
     EXPECT_EQ(condition.parameters.size(), 5u);
 }
@@ -96,44 +96,45 @@ TEST_F(JournalSearchTest, TypedTextIsMatchedAsText) {
 TEST(EntryLines, InsertAndDeleteRenumberTheTwentyLines) {
     JournalFixture f;
     f.open();
-    std::vector<EntryRow> rows = ReadEntryRows(f.master);
+    std::vector<EntryRow> rows = readEntryRows(f.master);
     for (int i = 0; i < 5; ++i) rows[i].Lcode = QStringLiteral("L%1").arg(i + 1);
-    FillEntryRows(f.master, rows);
+    fillEntryRows(f.master, rows);
     auto codes = [&] {
         QStringList list;
-        for (const EntryRow& row : ReadEntryRows(f.master))
+        for (const EntryRow& row : readEntryRows(f.master))
             list << QStringLiteral("%1:%2:%3").arg(row.SNo).arg(row.Sub_No).arg(row.Lcode);
-        return list.mid(0, 7) << QString::number(ReadEntryRows(f.master).size());
+        return list.mid(0, 7) << QString::number(readEntryRows(f.master).size());
     };
-    InsertEntryLine(f.master, 9, 3);
+    insertEntryLine(f.master, 9, 3);
     EXPECT_EQ(codes(), (QStringList{"9:1:L1", "9:2:L2", "9:3:", "9:4:L3", "9:5:L4", "9:6:L5", "9:7:", "20"}));
-    DeleteEntryLine(f.master, 9, 1);
+    deleteEntryLine(f.master, 9, 1);
     EXPECT_EQ(codes(), (QStringList{"9:1:L2", "9:2:", "9:3:L3", "9:4:L4", "9:5:L5", "9:6:", "9:7:", "20"}));
-    EXPECT_EQ(ReadEntryRows(f.master).back().Sub_No, 20);
+    EXPECT_EQ(readEntryRows(f.master).back().Sub_No, 20);
 
-    EXPECT_FALSE(EntryLineHasContent(f.master, 20));
-    EXPECT_TRUE(EntryLineHasContent(f.master, 1));
-    rows = ReadEntryRows(f.master);
+    EXPECT_FALSE(entryLineHasContent(f.master, 20));
+    EXPECT_TRUE(entryLineHasContent(f.master, 1));
+    rows = readEntryRows(f.master);
     rows[19].tekiyou2 = QStringLiteral("note");
-    FillEntryRows(f.master, rows);
-    EXPECT_TRUE(EntryLineHasContent(f.master, 20));
+    fillEntryRows(f.master, rows);
+    EXPECT_TRUE(entryLineHasContent(f.master, 20));
 }
 
 TEST(EntryLines, LookUps) {
     JournalFixture f;
     f.unit.exec(QStringLiteral("UPDATE kamoku SET FlgD = 1, FlgF = 2 WHERE code = '1120'"));
-    f.unit.exec(QStringLiteral("INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1120', '001', '北 銀行')"));
-    std::optional<EntryAccount> bank = LookupEntryAccount(f.unit, QStringLiteral("1120"));
+    f.unit.exec(QStringLiteral(
+        "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1120', '001', '北 銀行')"));
+    std::optional<EntryAccount> bank = lookupEntryAccount(f.unit, QStringLiteral("1120"));
     ASSERT_TRUE(bank);
     EXPECT_TRUE(bank->isPosting());
     EXPECT_EQ(bank->FlgD, 1);
     EXPECT_EQ(bank->FlgF, QStringLiteral("2"));
-    EXPECT_FALSE(LookupEntryAccount(f.unit, QStringLiteral("1000"))->isPosting());  // a heading
-    EXPECT_FALSE(LookupEntryAccount(f.unit, QStringLiteral("112")));
-    EXPECT_FALSE(LookupEntryAccount(f.unit, QString()));
-    EXPECT_EQ(LookupSubAccountName(f.unit, QStringLiteral("1120"), QStringLiteral("001")), QStringLiteral("北 銀行"));
-    EXPECT_FALSE(LookupSubAccountName(f.unit, QStringLiteral("1110"), QStringLiteral("001")));
+    EXPECT_FALSE(lookupEntryAccount(f.unit, QStringLiteral("1000"))->isPosting());  // a heading
+    EXPECT_FALSE(lookupEntryAccount(f.unit, QStringLiteral("112")));
+    EXPECT_FALSE(lookupEntryAccount(f.unit, QString()));
+    EXPECT_EQ(lookupSubAccountName(f.unit, QStringLiteral("1120"), QStringLiteral("001")), QStringLiteral("北 銀行"));
+    EXPECT_FALSE(lookupSubAccountName(f.unit, QStringLiteral("1110"), QStringLiteral("001")));
 }
 
-} // namespace
-} // namespace mdr::test
+}  // namespace
+}  // namespace mdr::test

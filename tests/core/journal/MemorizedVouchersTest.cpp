@@ -22,8 +22,7 @@ QStringList storedLines(const Database& unit, int id) {
     QStringList lines;
     while (rows.step()) {
         QStringList fields;
-        for (int c = 0; c < rows.columnCount(); ++c)
-            fields << (rows.isNull(c) ? QStringLiteral("~") : rows.text(c));
+        for (int c = 0; c < rows.columnCount(); ++c) fields << (rows.isNull(c) ? QStringLiteral("~") : rows.text(c));
         lines << fields.join(QLatin1Char('|'));
     }
     return lines;
@@ -76,8 +75,7 @@ TEST(MemorizedVoucherLines, StoredUnderTheirPositionsAndReadBackClosedUp) {
     EXPECT_EQ(templates.store(3, gappedVoucher()), 3);
     EXPECT_EQ(storedLines(f.unit, 3),
               (QStringList{"1|~|5020||001||10000|~|家賃　４月分|振込|3|~|2|1|5|6|仕入||本店||本社",
-                           "2|~|6100||||-12.5|~|||~|~|~|0|0|0|||||",
-                           "4|~||1110|||~|9987.5|||~|0|~|0|0|0||現金|||"}));
+                           "2|~|6100||||-12.5|~|||~|~|~|0|0|0|||||", "4|~||1110|||~|9987.5|||~|0|~|0|0|0||現金|||"}));
     ASSERT_EQ(templates.list().size(), 1);  // the list row is made for an unknown number
     EXPECT_EQ(templates.list()[0].ID, 3);
     EXPECT_EQ(templates.list()[0].lineCount, 3);
@@ -213,21 +211,21 @@ TEST(MemorizedVoucherLines, AVoucherStoredInCorrectionBecomesANewVoucher) {
     f.open();
     f.type({{1, "5020", "10000", "", "", "家賃"}, {3, "", "", "1110", "10000"}});
     {
-        std::vector<EntryRow> rows = ReadEntryRows(f.master);
+        std::vector<EntryRow> rows = readEntryRows(f.master);
         rows[0].LflgS = QStringLiteral("3");
-        FillEntryRows(f.master, rows);
+        fillEntryRows(f.master, rows);
     }
-    ASSERT_TRUE(f.entry->DataPut().ok());
-    f.entry->OpenForCorrection(1);
+    ASSERT_TRUE(f.entry->writeVoucher().ok());
+    f.entry->openForCorrection(1);
     ASSERT_EQ(f.entry->VoucherLines[0].LflgF, QStringLiteral("1"));
     MemorizedVouchers templates(f.unit);
     EXPECT_EQ(templates.store(2, f.entry->VoucherLines), 2);
 
-    f.entry->NewEntry();
+    f.entry->startNewEntry();
     ASSERT_EQ(f.entry->CurrentSNo, 2);
     EXPECT_EQ(templates.read(2, f.entry->VoucherLines), 2);
-    f.entry->RefillEntryTable();
-    std::vector<EntryRow> rows = ReadEntryRows(f.master);
+    f.entry->refillEntryTable();
+    std::vector<EntryRow> rows = readEntryRows(f.master);
     ASSERT_EQ(rows.size(), 20u);
     EXPECT_EQ(rows[0].SNo, 2);
     EXPECT_EQ(rows[0].Lcode + rows[0].Lkamoku + rows[0].tekiyou1, QStringLiteral("5020仕入家賃"));
@@ -240,16 +238,16 @@ TEST(MemorizedVoucherLines, AVoucherStoredInCorrectionBecomesANewVoucher) {
 
     // Without the account's tax flag, Enter on the amount empties the category.
     EntryRow confirmed = rows[0];
-    f.entry->ProposeTaxCategory(confirmed, true);
+    f.entry->proposeTaxCategory(confirmed, true);
     EXPECT_TRUE(confirmed.LflgS.isEmpty());
 
     f.entry->dateFields = EntryDateFields::of(QDate(2025, 7, 1));
-    PutOutcome put = f.entry->DataPut();
+    PutOutcome put = f.entry->writeVoucher();
     ASSERT_TRUE(put.ok()) << put.message.toStdString();
     EXPECT_EQ(put.SNo, 2);
     EXPECT_EQ(f.journal(), (QStringList{"1/1 2025-06-01 5020 10000  ", "1/3 2025-06-01   1110 10000",
                                         "2/1 2025-07-01 5020 10000  ", "2/2 2025-07-01   1110 10000"}));
 }
 
-} // namespace
-} // namespace mdr::test
+}  // namespace
+}  // namespace mdr::test

@@ -22,12 +22,12 @@ TEST(VoucherNumbering, NextNumberFollowsTheHighestAndReusesOnlyTheTop) {
     EXPECT_EQ(f.entry->CurrentSNo, 6);
     EXPECT_EQ(f.entry->list().count(), 3);
 
-    f.entry->OpenForCorrection(5);
-    ASSERT_TRUE(f.entry->DeleteVoucher().ok());
+    f.entry->openForCorrection(5);
+    ASSERT_TRUE(f.entry->deleteVoucher().ok());
     EXPECT_EQ(f.entry->list().count(), 2);
     EXPECT_EQ(f.entry->CurrentSNo, 2);  // 5 was the last: the last one left is shown
 
-    f.entry->NewEntry();
+    f.entry->startNewEntry();
     EXPECT_EQ(f.entry->CurrentSNo, 3);
     PutOutcome put = f.write({{1, "6100", "300", "1110", "300"}});
     ASSERT_TRUE(put.ok()) << put.message.toStdString();
@@ -41,12 +41,12 @@ TEST(VoucherNumbering, DeletingInTheMiddleShowsTheNextAndTheLastLeavesABlankFirs
     JournalFixture f;
     for (int sno : {1, 2, 3}) f.store(sno, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
     f.open();
-    f.entry->OpenForCorrection(2);
-    f.entry->DeleteVoucher();
+    f.entry->openForCorrection(2);
+    f.entry->deleteVoucher();
     EXPECT_EQ(f.entry->CurrentSNo, 3);
     EXPECT_EQ(f.entry->NewEntryMode, 0);
-    f.entry->DeleteVoucher();
-    f.entry->DeleteVoucher();
+    f.entry->deleteVoucher();
+    f.entry->deleteVoucher();
     EXPECT_EQ(f.entry->list().count(), 0);
     EXPECT_EQ(f.entry->NewEntryMode, 1);
     EXPECT_EQ(f.entry->CurrentSNo, 1);
@@ -66,23 +66,23 @@ TEST(VoucherLoad, StoredGapsCloseUpAndAreWrittenBackClosed) {
     f.open();
     PutOutcome put = f.write({{1, "5020", "1000", "", ""}, {2, "6100", "500", "", ""}, {5, "", "", "1110", "1500"}});
     ASSERT_TRUE(put.ok()) << put.message.toStdString();
-    EXPECT_EQ(f.journal(), (QStringList{"1/1 2025-06-01 5020 1000  ", "1/2 2025-06-01 6100 500  ",
-                                        "1/5 2025-06-01   1110 1500"}));
+    EXPECT_EQ(f.journal(),
+              (QStringList{"1/1 2025-06-01 5020 1000  ", "1/2 2025-06-01 6100 500  ", "1/5 2025-06-01   1110 1500"}));
 
-    f.entry->OpenForCorrection(1);
+    f.entry->openForCorrection(1);
     const VoucherLineArray& lines = f.entry->VoucherLines;
     EXPECT_EQ(lines[2].Sub_No, 3);
     EXPECT_EQ(lines[2].Rcode, QStringLiteral("1110"));
     EXPECT_EQ(lines[2].Rkamoku, QStringLiteral("現金"));  // names without blanks
     EXPECT_TRUE(lines[3].Rcode.isEmpty() && lines[4].Rcode.isEmpty());
-    std::vector<EntryRow> rows = ReadEntryRows(f.master);
+    std::vector<EntryRow> rows = readEntryRows(f.master);
     ASSERT_EQ(rows.size(), 20u);
     EXPECT_EQ(rows[2].Rcode, QStringLiteral("1110"));
     EXPECT_EQ(rows[2].RKingaku, Money::fromYen(1500));
 
-    ASSERT_TRUE(f.entry->DataPut().ok());
-    EXPECT_EQ(f.journal(), (QStringList{"1/1 2025-06-01 5020 1000  ", "1/2 2025-06-01 6100 500  ",
-                                        "1/3 2025-06-01   1110 1500"}));
+    ASSERT_TRUE(f.entry->writeVoucher().ok());
+    EXPECT_EQ(f.journal(),
+              (QStringList{"1/1 2025-06-01 5020 1000  ", "1/2 2025-06-01 6100 500  ", "1/3 2025-06-01   1110 1500"}));
 }
 
 TEST(VoucherLoad, CorrectionCarriesFlagsAndNamesAndClearsFlgT) {
@@ -94,7 +94,7 @@ TEST(VoucherLoad, CorrectionCarriesFlagsAndNamesAndClearsFlgT) {
         "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, LHcode, Rcode, Lkingaku, Rkingaku, LflgS, FlgT, FlgU, "
         "FlgV, FlgW, cnect, FlgX) VALUES (4, 7, '2025-03-03', '5020', '001', '9999', 800, 800, 3, 2, 1, 5, 6, 77, 2)"));
     f.open();
-    f.entry->OpenForCorrection(4);
+    f.entry->openForCorrection(4);
     const TDenpyou3& line = f.entry->VoucherLines[0];
     EXPECT_EQ(line.Sub_No, 1);
     EXPECT_EQ(line.Lkamoku, QStringLiteral("仕入"));
@@ -105,9 +105,9 @@ TEST(VoucherLoad, CorrectionCarriesFlagsAndNamesAndClearsFlgT) {
     EXPECT_EQ(line.flgT, QStringLiteral("2"));
     EXPECT_TRUE(f.entry->AdjustmentVoucher);
     EXPECT_EQ(f.entry->dateFields.year + f.entry->dateFields.month + f.entry->dateFields.day, QStringLiteral("202533"));
-    EXPECT_EQ(ReadEntryRows(f.master)[0].LkubunS, QStringLiteral("   10%"));
+    EXPECT_EQ(readEntryRows(f.master)[0].LkubunS, QStringLiteral("   10%"));
 
-    ASSERT_TRUE(f.entry->DataPut().ok());
+    ASSERT_TRUE(f.entry->writeVoucher().ok());
     Statement row = f.unit.prepare(QStringLiteral(
         "SELECT Sub_No, LflgS, FlgT, FlgU, FlgV, FlgW, cnect, FlgX, LHcode FROM denpyou1 WHERE SNo = 4"));
     ASSERT_TRUE(row.step());
@@ -129,20 +129,20 @@ TEST(VoucherLoad, AVoucherDeletedMeanwhileOpensAsABlankNewVoucher) {
     f.store(2, 1, QStringLiteral("2025-03-20"), QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
     f.entry->NewEntryMode = 0;
     f.entry->SelectedSNo = QStringLiteral("2");
-    f.entry->ShowScreen();
-    f.entry->FirstActivation();
+    f.entry->prepareEntryTables();
+    f.entry->firstActivation();
     EXPECT_EQ(f.entry->CurrentSNo, 2);
-    DeleteVoucherLines(f.unit, 2);  // gone behind the screen's back
+    deleteVoucherLines(f.unit, 2);  // gone behind the screen's back
 
-    f.entry->DataGet();  // "編集前に戻す"
+    f.entry->loadVoucher();  // "編集前に戻す"
     EXPECT_EQ(f.entry->NewEntryMode, 1);
     EXPECT_EQ(f.entry->CurrentSNo, 2);
     EXPECT_TRUE(f.entry->VoucherLines[0].Lcode.isEmpty());
     EXPECT_EQ(f.entry->dateFields.month + f.entry->dateFields.day, QStringLiteral("320"));  // the voucher shown last
-    EXPECT_FALSE(ReadEntryRows(f.master)[0].LKingaku.has_value());
+    EXPECT_FALSE(readEntryRows(f.master)[0].LKingaku.has_value());
 
     // Opened from a list for a number that no longer exists: the same.
-    f.entry->OpenForCorrection(9);
+    f.entry->openForCorrection(9);
     EXPECT_EQ(f.entry->NewEntryMode, 1);
     EXPECT_EQ(f.entry->CurrentSNo, 2);
 }
@@ -151,20 +151,20 @@ TEST(VoucherNavigation, NavigatorFromNewEntryShowsTheLastAndPagesStopAtTheEnds) 
     JournalFixture f;
     for (int sno : {3, 4, 8}) f.store(sno, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
     f.open();
-    f.entry->NavigatorClick(VoucherEntry::Navigate::First);
+    f.entry->navigate(VoucherEntry::Navigate::First);
     EXPECT_EQ(f.entry->CurrentSNo, 8);
     EXPECT_EQ(f.entry->NewEntryMode, 0);
-    f.entry->NavigatorClick(VoucherEntry::Navigate::First);
+    f.entry->navigate(VoucherEntry::Navigate::First);
     EXPECT_EQ(f.entry->CurrentSNo, 3);
-    f.entry->PageMove(false);
+    f.entry->moveByPage(false);
     EXPECT_EQ(f.entry->CurrentSNo, 3);
-    f.entry->PageMove(true);
+    f.entry->moveByPage(true);
     EXPECT_EQ(f.entry->CurrentSNo, 4);
-    f.entry->SearchNumber(7);  // unknown: stays
+    f.entry->searchNumber(7);  // unknown: stays
     EXPECT_EQ(f.entry->CurrentSNo, 4);
-    f.entry->SearchNumber(8);
+    f.entry->searchNumber(8);
     EXPECT_EQ(f.entry->CurrentSNo, 8);
-    f.entry->PageMove(true);
+    f.entry->moveByPage(true);
     EXPECT_EQ(f.entry->CurrentSNo, 8);
 }
 
@@ -173,10 +173,10 @@ TEST(VoucherCopy, CopyWritesANewVoucherAndLeavesTheOriginal) {
     for (int sno = 1; sno <= 12; ++sno)
         f.store(sno, 1, kDate, QStringLiteral("5020"), sno * 100, QStringLiteral("1110"), sno * 100);
     f.open();
-    f.entry->OpenForCorrection(7);
-    f.entry->CopyAsNew();
+    f.entry->openForCorrection(7);
+    f.entry->copyAsNew();
     EXPECT_EQ(f.entry->CurrentSNo, 13);
-    PutOutcome put = f.entry->DataPut();
+    PutOutcome put = f.entry->writeVoucher();
     ASSERT_TRUE(put.ok());
     EXPECT_EQ(put.SNo, 13);
     QStringList journal = f.journal();
@@ -194,8 +194,11 @@ TEST(VoucherWrite, RefusalsKeepTheJournalAndTheScreen) {
     };
     const QString a = QString::fromUtf8(kIncompleteVoucherA), b = QString::fromUtf8(kIncompleteVoucherB);
     const Case cases[] = {
-        {"day before the fiscal start", {{1, "5020", "100", "1110", "100"}}, QDate(2024, 12, 31),
-         Outcome::Kind::Warning, QString::fromUtf8(kBeforeFiscalStart)},
+        {"day before the fiscal start",
+         {{1, "5020", "100", "1110", "100"}},
+         QDate(2024, 12, 31),
+         Outcome::Kind::Warning,
+         QString::fromUtf8(kBeforeFiscalStart)},
         {"credit code without amount", {{1, "5020", "100", "1110", ""}}, QDate(2025, 6, 1), Outcome::Kind::Error, a},
         {"debit amount without code", {{1, "", "100", "1110", "100"}}, QDate(2025, 6, 1), Outcome::Kind::Error, a},
         {"unbalanced", {{1, "5020", "10000", "1110", "9000"}}, QDate(2025, 6, 1), Outcome::Kind::Error, b},
@@ -208,13 +211,13 @@ TEST(VoucherWrite, RefusalsKeepTheJournalAndTheScreen) {
         f.open();
         const QStringList before = f.journal();
         f.type(c.lines, c.date);
-        PutOutcome put = f.entry->DataPut();
+        PutOutcome put = f.entry->writeVoucher();
         EXPECT_EQ(put.kind, c.kind) << c.name;
         EXPECT_EQ(put.message, c.message) << c.name;
         EXPECT_FALSE(put.written) << c.name;
         EXPECT_EQ(f.journal(), before) << c.name;
         EXPECT_EQ(f.entry->CurrentSNo, 2) << c.name;
-        EXPECT_EQ(ReadEntryRows(f.master)[0].Rcode, c.lines[0].Rcode) << c.name;  // no reload
+        EXPECT_EQ(readEntryRows(f.master)[0].Rcode, c.lines[0].Rcode) << c.name;  // no reload
     }
 }
 
@@ -223,11 +226,11 @@ TEST(VoucherWrite, DateFieldsThatAreNoDateStopWithTheErrorPrefix) {
     f.open();
     f.type({{1, "5020", "100", "1110", "100"}});
     f.entry->dateFields = {QStringLiteral("2025"), QStringLiteral("2"), QStringLiteral("30")};
-    PutOutcome put = f.entry->DataPut();
+    PutOutcome put = f.entry->writeVoucher();
     EXPECT_EQ(put.kind, Outcome::Kind::Error);
     EXPECT_TRUE(put.message.startsWith(QString::fromUtf8(kErrorPrefix))) << put.message.toStdString();
     f.entry->dateFields.day = QStringLiteral("x");
-    EXPECT_FALSE(f.entry->DataPut().ok());
+    EXPECT_FALSE(f.entry->writeVoucher().ok());
     EXPECT_TRUE(f.journal().isEmpty());
 }
 
@@ -239,16 +242,22 @@ TEST(VoucherWrite, AcceptedShapesOfVouchers) {
         QStringList stored;
     };
     const Case cases[] = {
-        {"zero amount with its code", {{1, "6100", "0", "1110", "0"}}, QDate(2025, 1, 1),
+        {"zero amount with its code",
+         {{1, "6100", "0", "1110", "0"}},
+         QDate(2025, 1, 1),
          {"1/1 2025-01-01 6100 0 1110 0"}},
         {"one-sided compound lines",
          {{1, "5020", "10000", "", ""}, {2, "", "", "1110", "10000"}},
          QDate(2031, 12, 31),
          {"1/1 2031-12-31 5020 10000  ", "1/2 2031-12-31   1110 10000"}},
-        {"negative reversal", {{1, "5020", "-500", "1110", "-500"}}, QDate(2025, 6, 1),
+        {"negative reversal",
+         {{1, "5020", "-500", "1110", "-500"}},
+         QDate(2025, 6, 1),
          {"1/1 2025-06-01 5020 -500 1110 -500"}},
-        {"compound with different sides", {{1, "5020", "700", "1110", "1000"}, {3, "6100", "300", "", ""}},
-         QDate(2025, 6, 1), {"1/1 2025-06-01 5020 700 1110 1000", "1/3 2025-06-01 6100 300  "}},
+        {"compound with different sides",
+         {{1, "5020", "700", "1110", "1000"}, {3, "6100", "300", "", ""}},
+         QDate(2025, 6, 1),
+         {"1/1 2025-06-01 5020 700 1110 1000", "1/3 2025-06-01 6100 300  "}},
     };
     for (const Case& c : cases) {
         JournalFixture f;
@@ -267,14 +276,14 @@ TEST(VoucherWrite, VoucherWithoutAmountsDeletesInCorrectionAndUsesNoNumberInNewE
     JournalFixture f;
     f.store(1, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
     f.open();
-    PutOutcome put = f.entry->DataPut();  // the blank voucher 2
+    PutOutcome put = f.entry->writeVoucher();  // the blank voucher 2
     EXPECT_TRUE(put.ok());
     EXPECT_EQ(f.entry->CurrentSNo, 2);
     EXPECT_EQ(f.journal().size(), 1);
 
-    f.entry->OpenForCorrection(1);
+    f.entry->openForCorrection(1);
     f.type({{1, "", "", "", ""}});
-    put = f.entry->DataPut();
+    put = f.entry->writeVoucher();
     EXPECT_TRUE(put.ok());
     EXPECT_TRUE(f.journal().isEmpty());
     EXPECT_EQ(f.entry->list().count(), 0);
@@ -298,18 +307,18 @@ TEST(VoucherWrite, AdjustmentVoucherMarksEveryLine) {
     f.open();
     f.type({{1, "5020", "100", "", ""}, {2, "", "", "1110", "100"}});
     f.entry->AdjustmentVoucher = true;
-    ASSERT_TRUE(f.entry->DataPut().ok());
+    ASSERT_TRUE(f.entry->writeVoucher().ok());
     EXPECT_FALSE(f.entry->AdjustmentVoucher);  // the next blank voucher
     EXPECT_EQ(f.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1 WHERE FlgU = 1")).toInt(), 2);
-    f.entry->OpenForCorrection(1);
+    f.entry->openForCorrection(1);
     EXPECT_TRUE(f.entry->AdjustmentVoucher);
 }
 
 // A trigger that refuses lines described "壊す" stands in for any failing insert.
 void breakInsertsOf(const Database& unit) {
-    unit.exec(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE INSERT ON denpyou1 WHEN NEW.tekiyou1 = '壊す' "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    unit.exec(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON denpyou1 WHEN NEW.tekiyou1 = '壊す' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 }
 
 TEST(VoucherWrite, AFailingLineRollsTheWholeCorrectionBack) {
@@ -318,10 +327,10 @@ TEST(VoucherWrite, AFailingLineRollsTheWholeCorrectionBack) {
     f.store(1, 2, kDate, QStringLiteral("6100"), 50, QStringLiteral("1110"), 50);
     breakInsertsOf(f.unit);
     f.open();
-    f.entry->OpenForCorrection(1);
+    f.entry->openForCorrection(1);
     const QStringList before = f.journal();
     f.type({{1, "5020", "900", "1110", "900"}, {2, "6100", "50", "1110", "50", QStringLiteral("壊す")}});
-    PutOutcome put = f.entry->DataPut();
+    PutOutcome put = f.entry->writeVoucher();
     EXPECT_EQ(put.kind, Outcome::Kind::Error);
     EXPECT_EQ(put.message, QString::fromUtf8(kWriteFailed));
     EXPECT_EQ(put.earlierErrors, QStringList{QString::fromUtf8(kDuplicateLine) + QStringLiteral("1 - 2")});
@@ -348,14 +357,14 @@ TEST(VoucherWrite, AVoucherLongerThanTheScreenIsNotCutByACorrection) {
     for (int sub = 1; sub <= 21; ++sub)
         f.store(1, sub, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
     f.open();
-    f.entry->OpenForCorrection(1);
+    f.entry->openForCorrection(1);
     EXPECT_EQ(f.entry->storedLineCount, 21);
-    PutOutcome put = f.entry->DataPut();
+    PutOutcome put = f.entry->writeVoucher();
     EXPECT_EQ(put.message, QString::fromUtf8(kVoucherTooLong));
     EXPECT_EQ(f.journal().size(), 21);
     // Copied as a new voucher it may be written: the original keeps its lines.
-    f.entry->CopyAsNew();
-    EXPECT_TRUE(f.entry->DataPut().ok());
+    f.entry->copyAsNew();
+    EXPECT_TRUE(f.entry->writeVoucher().ok());
     EXPECT_EQ(f.journal().size(), 41);
 }
 
@@ -365,7 +374,7 @@ TEST(VoucherTotals, ExactSumsAndTheirDisplay) {
     f.type({{1, "5020", "0.1", "", ""},
             {2, "5020", "0.2", "1110", "0.3"},
             {3, "6100", "3000000000", "1110", "3000000000"}});
-    const VoucherTotals& totals = f.entry->RefreshTotals();
+    const VoucherTotals& totals = f.entry->refreshTotals();
     EXPECT_EQ(totals.count, 20);
     EXPECT_EQ(totals.debit, totals.credit);  // 0.1 + 0.2 == 0.3, exactly
     EXPECT_EQ(formatTotal(totals.debit), QStringLiteral("    3,000,000,000"));
@@ -375,16 +384,16 @@ TEST(VoucherTotals, ExactSumsAndTheirDisplay) {
 TEST(VoucherTaxLabels, DataGet2LabelsTheRowFromItsCategories) {
     JournalFixture f;
     f.open();
-    std::vector<EntryRow> rows = ReadEntryRows(f.master);
+    std::vector<EntryRow> rows = readEntryRows(f.master);
     rows[1].LflgS = QStringLiteral("8");
     rows[1].RflgS = QStringLiteral("x");  // not a number: read as 0
-    FillEntryRows(f.master, rows);
-    auto labels = f.entry->DataGet2(2);
+    fillEntryRows(f.master, rows);
+    auto labels = f.entry->storeCategoryLabels(2);
     EXPECT_EQ(labels.first, QStringLiteral("経過8%(50%)"));
     EXPECT_EQ(labels.second, QStringLiteral("   非課税"));
-    EXPECT_EQ(ReadEntryRows(f.master)[1].LkubunS, QStringLiteral("経過8%(50%)"));
-    EXPECT_TRUE(taxCategoryLabel(f.dm.state, QString()).isEmpty());
-    EXPECT_TRUE(taxCategoryLabel(f.dm.state, QStringLiteral("13")).isEmpty());
+    EXPECT_EQ(readEntryRows(f.master)[1].LkubunS, QStringLiteral("経過8%(50%)"));
+    EXPECT_TRUE(taxCategoryLabel(f.workspace.state, QString()).isEmpty());
+    EXPECT_TRUE(taxCategoryLabel(f.workspace.state, QStringLiteral("13")).isEmpty());
 }
 
 TEST(TaxCategoryProposal, ProposesFromTheDefaultOrTheAccountFlag) {
@@ -418,15 +427,15 @@ TEST(TaxCategoryProposal, TheCategoryLastLeftBecomesTheNextProposal) {
     JournalFixture f;
     f.open();
     EXPECT_EQ(f.entry->DefaultTaxCategory, QStringLiteral("3"));
-    f.entry->CategoryFieldLeft(QStringLiteral("8"));
-    f.entry->CategoryFieldLeft(QString());  // left empty: no change
+    f.entry->categoryFieldLeft(QStringLiteral("8"));
+    f.entry->categoryFieldLeft(QString());  // left empty: no change
     EntryRow row;
     row.RflgF = QStringLiteral("1");
     f.entry->LastDebitCode = QStringLiteral("1110");
     f.entry->LastCreditCode = QStringLiteral("4010");
-    EXPECT_TRUE(f.entry->ProposeTaxCategory(row, false).toCategoryField);
+    EXPECT_TRUE(f.entry->proposeTaxCategory(row, false).toCategoryField);
     EXPECT_EQ(row.RflgS, QStringLiteral("8"));
 }
 
-} // namespace
-} // namespace mdr::test
+}  // namespace
+}  // namespace mdr::test

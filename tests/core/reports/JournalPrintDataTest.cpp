@@ -53,7 +53,7 @@ TEST(JournalBookTest, LinesOfThePeriodInDateOrderWithNamesLabelsAndNotation) {
     fx.store({1, 1, QStringLiteral("2025-04-02"), QStringLiteral("1110"), 500, QString(), QVariant()});
     fx.store({3, 1, QStringLiteral("2025-05-01"), QStringLiteral("6100"), 1, QStringLiteral("1110"), 1});
 
-    const ReportRows rows = journalBookRows(fx.unit, fx.dm.state, QDate(2025, 4, 1), QDate(2025, 4, 30));
+    const ReportRows rows = journalBookRows(fx.unit, fx.workspace.state, QDate(2025, 4, 1), QDate(2025, 4, 30));
     ASSERT_EQ(rows.size(), 3);
     QStringList numbers;
     for (const QVariantMap& row : rows) numbers << row.value("伝票番号").toString();
@@ -96,9 +96,9 @@ TEST(ChartListsTest, AccountsInCodeOrderAndSubAccountsWithTheirAccounts) {
     EXPECT_EQ(cash->value("FlgE").toInt(), 1);
     EXPECT_FALSE(cash->value("FlgD").isValid());
 
-    fx.unit.exec(QStringLiteral(
-        "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1120', '002', 'B銀行'), "
-        "('1120', '001', 'A銀行'), ('1110', '001', '金庫'), ('9990', '001', '科目なし')"));
+    fx.unit.exec(
+        QStringLiteral("INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1120', '002', 'B銀行'), "
+                       "('1120', '001', 'A銀行'), ('1110', '001', '金庫'), ('9990', '001', '科目なし')"));
     QStringList subAccounts;
     for (const QVariantMap& row : subAccountListRows(fx.unit))
         subAccounts << QStringList{row.value("code").toString(), row.value("科目名").toString(),
@@ -108,5 +108,5 @@ TEST(ChartListsTest, AccountsInCodeOrderAndSubAccountsWithTheirAccounts) {
                                         "1120|　　　普通預金１|002|B銀行", "9990||001|科目なし"}));
 }
 
-} // namespace
-} // namespace mdr::test
+}  // namespace
+}  // namespace mdr::test

@@ -5,8 +5,8 @@
 
 #include "accounts/ChartTemplates.h"
 #include "common/Money.h"
-#include "store/TDM.h"
 #include "store/UnitSettings.h"
+#include "store/Workspace.h"
 #include "support/TempProgramDir.h"
 #include "tax/TaxCategories.h"
 
@@ -33,22 +33,22 @@ struct StoredLine {
 
 struct ReportFixture {
     TempProgramDir dir;
-    TDM dm{dir.path()};
-    const Database& unit = dm.ConnectMain;
-    const Database& master = dm.ConnectHM;
+    Workspace workspace{dir.path()};
+    const Database& unit = workspace.unit;
+    const Database& master = workspace.master;
 
     ReportFixture() {
-        dm.SetPathHM();
-        dir.makeUnit(QStringLiteral("unit"), dm.ConnectMain);
-        dm.state.UnitDataPath = QStringLiteral("unit/");
-        CreateDataTBL(dm.ConnectMain, dm.state.ProgramDir, 0);
-        ensureHeadRow(dm.ConnectMain);
-        dm.ConnectMain.exec(QStringLiteral(
+        workspace.openMaster();
+        dir.makeUnit(QStringLiteral("unit"), workspace.unit);
+        workspace.state.unitDataPath = QStringLiteral("unit/");
+        loadChartTemplate(workspace.unit, workspace.state.programDir, 0);
+        ensureHeadRow(workspace.unit);
+        workspace.unit.exec(QStringLiteral(
             "UPDATE Head SET \"法人名\" = '山田　太郎', \"施設名\" = '山田 商店　本店', \"職印１\" = '社長', "
             "\"職印２\" = '経理', \"自期日\" = '2025-04-01', \"至期日\" = '2025-04-30', \"会計期首\" = '2025-01-01'"));
-        dm.state.FiscalStart = QDate(2025, 1, 1);
-        dm.state.TaxMode = kTaxModeGeneral;
-        fillTaxLabels(dm.state);
+        workspace.state.fiscalStart = QDate(2025, 1, 1);
+        workspace.state.taxMode = kTaxModeGeneral;
+        fillTaxLabels(workspace.state);
     }
 
     void store(const StoredLine& line) const {
@@ -64,9 +64,10 @@ struct ReportFixture {
 
     // A voucher of lines debiting `debit` and crediting `credit` at the given line numbers,
     // line n for n x 100 yen.
-    void voucher(int sno, const QString& date, const QString& debit, const QString& credit, std::initializer_list<int> subs) const {
+    void voucher(int sno, const QString& date, const QString& debit, const QString& credit,
+                 std::initializer_list<int> subs) const {
         for (int sub : subs) store({sno, sub, date, debit, sub * 100, credit, sub * 100});
     }
 };
 
-} // namespace mdr::test
+}  // namespace mdr::test

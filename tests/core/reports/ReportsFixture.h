@@ -18,13 +18,14 @@ protected:
     // Gives an account sub-accounts (FlgD 1) with their names, codes "001", "002", ….
     void addSubAccounts(const QString& code, const QStringList& names) {
         set(code, "FlgD", 1);
-        Statement insert = unit.prepare(QStringLiteral(
-            "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES (:k, :h, :n)"));
+        Statement insert = unit.prepare(
+            QStringLiteral("INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES (:k, :h, :n)"));
         for (int i = 0; i < names.size(); ++i)
-            insert.bind(":k", code).bind(":h", QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')))
+            insert.bind(":k", code)
+                .bind(":h", QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')))
                 .bind(":n", names.at(i))
                 .run();
     }
 };
 
-} // namespace mdr::test
+}  // namespace mdr::test

@@ -54,8 +54,7 @@ protected:
 
 TEST_F(SummariesTest, DescriptionsAreSummedByTheirKeyAndTheSwitchHidesZeroClosings) {
     EXPECT_EQ(summary("6040", false), (QStringList{
-                                          "その他|1||800||800",
-                                          "出張|2||500|500|",
+                                          "その他|1||800||800", "出張|2||500|500|",
                                           "旅費|2||4,200||4,200",  // 電車 and タクシー, not the bus after the period
                                       }));
     EXPECT_EQ(summary("6040", true), (QStringList{"その他|1||800||800", "旅費|2||4,200||4,200"}));
@@ -75,7 +74,8 @@ TEST_F(SummariesTest, DetailsListTheVoucherSidesOfEachDescription) {
     EXPECT_EQ(details("旅費"), (QStringList{"1 2025-05-01 旅費／電車 現　　金 - 1200 -",
                                             "2 2025-05-02 旅費／タクシー 現　　金 - 3000 -"}));
     EXPECT_EQ(details("その他"), (QStringList{"3 2025-05-03  現　　金 - 800 -"}));
-    EXPECT_EQ(details("出張"), (QStringList{"4 2025-05-04 出張 現　　金 - 500 -", "5 2025-06-04 出張 現　　金 - - 500"}));
+    EXPECT_EQ(details("出張"),
+              (QStringList{"4 2025-05-04 出張 現　　金 - 500 -", "5 2025-06-04 出張 現　　金 - - 500"}));
 
     // Built again for another account, the list holds that account's lines only.
     EXPECT_EQ(buildDescriptionDetails(master, unit, "2030"), 2);
@@ -113,4 +113,4 @@ TEST_F(SummariesTest, SubAccountsOfAnAccountWithTheirTotals) {
     EXPECT_EQ(subAccountSummaryCaptions().first(), "コード番号");
 }
 
-} // namespace
+}  // namespace

@@ -30,10 +30,10 @@ protected:
     void balanceSheetJournal() {
         post("2025-02-10", "1110", "3010", 100000);  // before the period
         post("2025-05-01", "1210", "1110", 30000);
-        set("6030", "予算", 12000);          // 予算 only
-        set("6060", "当初予算", 7000);       // 当初予算 only
+        set("6030", "予算", 12000);     // 予算 only
+        set("6060", "当初予算", 7000);  // 当初予算 only
         set("6100", "予算", 5000);
-        set("6100", "当初予算", 5000);       // both
+        set("6100", "当初予算", 5000);  // both
         computePeriod(QDate(2025, 4, 1), QDate(2025, 12, 31));
     }
 };
@@ -175,10 +175,10 @@ TEST_F(TrialBalanceTest, TotalsGridTextsAndAccountLookUp) {
 
 TEST(TrialBalanceFormats, RatioShowsOneOptionalDecimal) {
     const std::pair<std::optional<double>, const char*> cases[] = {
-        {std::nullopt, ""}, {0.0, ""}, {0.04, ""}, {150.0, "150"}, {123.45, "123.5"},
-        {99.96, "100"},     {0.5, ".5"}, {-12.25, "-12.3"},
+        {std::nullopt, ""}, {0.0, ""},      {0.04, ""},  {150.0, "150"},
+        {123.45, "123.5"},  {99.96, "100"}, {0.5, ".5"}, {-12.25, "-12.3"},
     };
     for (const auto& [ratio, text] : cases) EXPECT_EQ(ratioText(ratio), text) << ratio.value_or(-1);
 }
 
-} // namespace
+}  // namespace

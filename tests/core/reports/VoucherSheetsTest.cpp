@@ -18,14 +18,16 @@ protected:
         VoucherSelection selection;
         selection.from = QDate(2025, 4, 1);
         selection.to = QDate(2025, 4, 30);
-        return buildVoucherSheets(fx.master, fx.unit, fx.dm.state, selection, rowsPerSheet, kinds);
+        return buildVoucherSheets(fx.master, fx.unit, fx.workspace.state, selection, rowsPerSheet, kinds);
     }
 
     // WTBL8 as "sheet/row voucher-line" texts, a filler row as "sheet/row voucher-".
     QStringList table() const {
-        Statement rows = fx.master.prepare(QStringLiteral("SELECT SNo1, SNo2, SNo, Sub_No FROM WTBL8 ORDER BY SNo1, SNo2"));
+        Statement rows =
+            fx.master.prepare(QStringLiteral("SELECT SNo1, SNo2, SNo, Sub_No FROM WTBL8 ORDER BY SNo1, SNo2"));
         QStringList texts;
-        while (rows.step()) texts << QStringLiteral("%1/%2 %3-%4").arg(rows.text(0), rows.text(1), rows.text(2), rows.text(3));
+        while (rows.step())
+            texts << QStringLiteral("%1/%2 %3-%4").arg(rows.text(0), rows.text(1), rows.text(2), rows.text(3));
         return texts;
     }
 };
@@ -33,12 +35,13 @@ protected:
 TEST_F(VoucherSheetsTest, LinesKeepTheirRowsAndLongVouchersContinueOnFurtherSheets) {
     // Voucher 1 has lines 1, 2 and 5; voucher 2 nine lines.
     fx.voucher(1, QStringLiteral("2025-04-01"), QStringLiteral("6100"), QStringLiteral("1110"), {1, 2, 5});
-    fx.voucher(2, QStringLiteral("2025-04-02"), QStringLiteral("6100"), QStringLiteral("1110"), {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    fx.voucher(2, QStringLiteral("2025-04-02"), QStringLiteral("6100"), QStringLiteral("1110"),
+               {1, 2, 3, 4, 5, 6, 7, 8, 9});
 
     const ReportRows rows = sheets(7);
-    EXPECT_EQ(table(), (QStringList{"1/1 1-1", "1/2 1-2", "1/3 1-", "1/4 1-", "1/5 1-5", "1/6 1-", "1/7 1-",
+    EXPECT_EQ(table(), (QStringList{"1/1 1-1", "1/2 1-2", "1/3 1-",  "1/4 1-",  "1/5 1-5", "1/6 1-",  "1/7 1-",
                                     "2/1 2-1", "2/2 2-2", "2/3 2-3", "2/4 2-4", "2/5 2-5", "2/6 2-6", "2/7 2-7",
-                                    "3/1 2-8", "3/2 2-9", "3/3 2-", "3/4 2-", "3/5 2-", "3/6 2-", "3/7 2-"}));
+                                    "3/1 2-8", "3/2 2-9", "3/3 2-",  "3/4 2-",  "3/5 2-",  "3/6 2-",  "3/7 2-"}));
     ASSERT_EQ(rows.size(), 21);
     // The page part of the number, and the heading of each sheet from its first line.
     EXPECT_EQ(rows[14].value("pageNo").toInt(), 2);
@@ -66,10 +69,10 @@ TEST_F(VoucherSheetsTest, ASheetHoldsOneVoucherAndOnePageOfIt) {
     fx.voucher(3, QStringLiteral("2025-04-02"), QStringLiteral("6100"), QStringLiteral("1110"), {1, 10});
 
     const ReportRows rows = sheets(7);
-    EXPECT_EQ(table(), (QStringList{"1/1 1-1", "1/2 1-2", "1/3 1-", "1/4 1-", "1/5 1-", "1/6 1-", "1/7 1-",
-                                    "2/1 2-", "2/2 2-", "2/3 2-3", "2/4 2-4", "2/5 2-", "2/6 2-", "2/7 2-",
-                                    "3/1 3-1", "3/2 3-", "3/3 3-", "3/4 3-", "3/5 3-", "3/6 3-", "3/7 3-",
-                                    "4/1 3-", "4/2 3-", "4/3 3-10", "4/4 3-", "4/5 3-", "4/6 3-", "4/7 3-"}));
+    EXPECT_EQ(table(), (QStringList{"1/1 1-1", "1/2 1-2", "1/3 1-",   "1/4 1-",  "1/5 1-", "1/6 1-", "1/7 1-",
+                                    "2/1 2-",  "2/2 2-",  "2/3 2-3",  "2/4 2-4", "2/5 2-", "2/6 2-", "2/7 2-",
+                                    "3/1 3-1", "3/2 3-",  "3/3 3-",   "3/4 3-",  "3/5 3-", "3/6 3-", "3/7 3-",
+                                    "4/1 3-",  "4/2 3-",  "4/3 3-10", "4/4 3-",  "4/5 3-", "4/6 3-", "4/7 3-"}));
     // A sheet that starts with blank rows takes its heading from its first line.
     EXPECT_EQ(rows[7].value("sheetSNo").toInt(), 2);
     EXPECT_EQ(rows[7].value("sheetDate").toDate(), QDate(2025, 4, 1));
@@ -121,7 +124,7 @@ TEST_F(VoucherSheetsTest, SelectsByDateOrByTheNumberRange) {
     fx.voucher(4, QStringLiteral("2025-05-01"), QStringLiteral("6100"), QStringLiteral("1110"), {1});
     auto numbers = [this](VoucherSelection selection) {
         QList<int> list;
-        for (const QVariantMap& row : buildVoucherSheets(fx.master, fx.unit, fx.dm.state, selection, 7, false))
+        for (const QVariantMap& row : buildVoucherSheets(fx.master, fx.unit, fx.workspace.state, selection, 7, false))
             if (row.value("SNo2").toInt() == 1) list << row.value("SNo").toInt();
         return list;
     };
@@ -154,8 +157,8 @@ TEST_F(VoucherSheetsTest, RowsCarryNamesWithoutBlanksTaxLabelsAndTheNotationName
     SpecialNotationStore(fx.unit).seedIfEmpty();
     fx.store({1, 1, QStringLiteral("2025-04-01"), QStringLiteral("6100"), 1100, QStringLiteral("1110"), 1100,
               QStringLiteral("文具"), 3, QVariant(), 2});
-    fx.store({1, 2, QStringLiteral("2025-04-01"), QStringLiteral("6100"), 500, QStringLiteral("1110"), 500,
-              QString(), 11, 0});
+    fx.store({1, 2, QStringLiteral("2025-04-01"), QStringLiteral("6100"), 500, QStringLiteral("1110"), 500, QString(),
+              11, 0});
     ReportRows rows = sheets(7);
     EXPECT_EQ(rows[0].value("Lkamoku").toString(), QStringLiteral("消耗品費"));
     EXPECT_EQ(rows[0].value("Rkamoku").toString(), QStringLiteral("現金"));
@@ -169,11 +172,11 @@ TEST_F(VoucherSheetsTest, RowsCarryNamesWithoutBlanksTaxLabelsAndTheNotationName
     EXPECT_EQ(rows[1].value("RkubunS").toString(), QStringLiteral("   非課税"));
 
     // Under the simplified method codes 11 and 12 are the 10% classes 5 and 6.
-    fx.dm.state.TaxMode = kTaxModeSimplified;
-    fillTaxLabels(fx.dm.state);
+    fx.workspace.state.taxMode = kTaxModeSimplified;
+    fillTaxLabels(fx.workspace.state);
     rows = sheets(7);
     EXPECT_EQ(rows[1].value("LkubunS").toString(), QStringLiteral("率50(10%)"));
 }
 
-} // namespace
-} // namespace mdr::test
+}  // namespace
+}  // namespace mdr::test

@@ -3,8 +3,8 @@
 
 #include "common/EraDates.h"
 #include "common/Folders.h"
-#include "store/TDM.h"
 #include "store/UnitSettings.h"
+#include "store/Workspace.h"
 #include "support/TempProgramDir.h"
 #include "tax/TaxCategories.h"
 
@@ -32,17 +32,18 @@ TEST(EraDates, HeadingDatesByCalendarAndKind) {
         {2, 0, QDate(2019, 10, 1), ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DspDate(c.calendar, c.kubun, c.date), QString::fromUtf8(c.expected))
+        EXPECT_EQ(displayDate(c.calendar, c.kubun, c.date), QString::fromUtf8(c.expected))
             << c.calendar << "/" << c.kubun << " " << c.date.toString(Qt::ISODate).toStdString();
 }
 
 TEST(EraDates, ReportPicturesOfTheFiscalYearAndPeriod) {
-    HeadDatePictures era = reki(0, 0);
+    HeadDatePictures era = headDatePictures(0, 0);
     EXPECT_EQ(formatDatePicture(era.fiscalStart, QDate(2025, 1, 1)), QStringLiteral("令和07 年度"));
     EXPECT_EQ(formatDatePicture(era.periodFrom, QDate(2019, 4, 1)), QStringLiteral("平成31年04月01日から"));
     EXPECT_EQ(formatDatePicture(era.periodTo, QDate(2019, 5, 31)), QStringLiteral("令和01年05月31日まで"));
-    EXPECT_EQ(formatDatePicture(reki(0, 1).periodTo, QDate(2019, 5, 31)), QStringLiteral("令和01年05月31日現在"));
-    HeadDatePictures western = reki(1, 1);
+    EXPECT_EQ(formatDatePicture(headDatePictures(0, 1).periodTo, QDate(2019, 5, 31)),
+              QStringLiteral("令和01年05月31日現在"));
+    HeadDatePictures western = headDatePictures(1, 1);
     EXPECT_EQ(formatDatePicture(western.fiscalStart, QDate(2025, 1, 1)), QStringLiteral("2025 年度"));
     EXPECT_EQ(formatDatePicture(western.periodTo, QDate(2025, 12, 31)), QStringLiteral("2025年12月31日現在"));
     EXPECT_EQ(formatDatePicture(western.periodFrom, QDate()), QString());
@@ -62,7 +63,7 @@ void fillChart(const Database& unit) {
         "INSERT INTO kamoku (code, 科目名, FlgA, FlgE) VALUES ('2000', '負　　　　債', 3, NULL);"
         "INSERT INTO kamoku (code, 科目名, FlgA, FlgE) VALUES ('2020', '　　買　　掛　　金', 0, NULL);"));
 }
-} // namespace
+}  // namespace
 
 TEST(Kamokumei, NamesOfTheHeadingsAboveAnAccount) {
     test::TempProgramDir dir;
@@ -85,41 +86,41 @@ TEST(Kamokumei, NamesOfTheHeadingsAboveAnAccount) {
     };
     AppState state;
     for (const Case& c : cases) {
-        kamokumei(unit, QString::fromLatin1(c.code), state);
-        EXPECT_EQ(state.TopHeadingName, QString::fromUtf8(c.top)) << c.code;
-        EXPECT_EQ(state.MidHeadingName, QString::fromUtf8(c.mid)) << c.code;
-        EXPECT_EQ(state.AccountTitleName, QString::fromUtf8(c.title)) << c.code;
-        EXPECT_EQ(state.SmallItemName, QString::fromUtf8(c.small)) << c.code;
+        lookupAccountHeadings(unit, QString::fromLatin1(c.code), state);
+        EXPECT_EQ(state.topHeadingName, QString::fromUtf8(c.top)) << c.code;
+        EXPECT_EQ(state.midHeadingName, QString::fromUtf8(c.mid)) << c.code;
+        EXPECT_EQ(state.accountTitleName, QString::fromUtf8(c.title)) << c.code;
+        EXPECT_EQ(state.smallItemName, QString::fromUtf8(c.small)) << c.code;
     }
 }
 
 namespace {
 // Every label per code 0..20, as each method shows them.
-const char* const kGeneralLabels[kTaxCodeCount] = {"   非課税", "   5%", "   8%", "   10%", "", "",
+const char* const kGeneralLabels[kTaxCodeCount] = {"   非課税",   "   5%",        "   8%",       "   10%",      "", "",
                                                    "経過8%(80%)", "経過10%(80%)", "経過8%(50%)", "経過10%(50%)"};
-const char* const kSimplifiedLabels[kTaxCodeCount] = {
-    "非課税   ", "率90(8%)", "率80(8%)", "率70(8%)", "率60(8%)", "率50(8%)", "率40(8%)",
-    "率90(10%)", "率80(10%)", "率70(10%)", "率60(10%)", "率50(10%)", "率40(10%)"};
+const char* const kSimplifiedLabels[kTaxCodeCount] = {"非課税   ", "率90(8%)",  "率80(8%)",  "率70(8%)",  "率60(8%)",
+                                                      "率50(8%)",  "率40(8%)",  "率90(10%)", "率80(10%)", "率70(10%)",
+                                                      "率60(10%)", "率50(10%)", "率40(10%)"};
 
 void expectLabels(const AppState& state, const char* const (&expected)[kTaxCodeCount], const char* what) {
     for (int code = 0; code < kTaxCodeCount; ++code) {
         QString label = QString::fromUtf8(expected[code] ? expected[code] : "");
-        EXPECT_EQ(state.TaxLabels[code], label) << what << " code " << code;
+        EXPECT_EQ(state.taxLabels[code], label) << what << " code " << code;
         EXPECT_EQ(taxLabel(state, code), code <= 12 ? label : QString()) << what << " code " << code;
     }
 }
 
-// Selects a unit as the main window does: its folder, its database, then Setcfg.
-void selectUnit(TDM& dm, const QString& folder) {
-    dm.state.UnitDataPath = folder;
-    dm.SetPathMain();
-    dm.Setcfg();
+// Selects a unit as the main window does: its folder, its database, then loadTaxSettings.
+void selectUnit(Workspace& workspace, const QString& folder) {
+    workspace.state.unitDataPath = folder;
+    workspace.openUnit();
+    workspace.loadTaxSettings();
 }
-} // namespace
+}  // namespace
 
-TEST(Setcfg, LabelsFollowTheTaxModeOfTheSelectedUnit) {
+TEST(loadTaxSettings, LabelsFollowTheTaxModeOfTheSelectedUnit) {
     test::TempProgramDir dir;
-    TDM dm(dir.path());
+    Workspace workspace(dir.path());
     QString folders[3];
     for (int mode : {0, 1, 2}) {
         Database unit;
@@ -130,44 +131,44 @@ TEST(Setcfg, LabelsFollowTheTaxModeOfTheSelectedUnit) {
     }
 
     // Simplified first, then general in the same run: 4, 5 and 10..12 lose their labels.
-    selectUnit(dm, folders[2]);
-    EXPECT_EQ(dm.state.TaxMode, 2);
-    expectLabels(dm.state, kSimplifiedLabels, "simplified");
-    EXPECT_EQ(dm.ConnectMain.scalar(QStringLiteral("SELECT PM9 FROM Head")).toInt(), 1);
+    selectUnit(workspace, folders[2]);
+    EXPECT_EQ(workspace.state.taxMode, 2);
+    expectLabels(workspace.state, kSimplifiedLabels, "simplified");
+    EXPECT_EQ(workspace.unit.scalar(QStringLiteral("SELECT PM9 FROM Head")).toInt(), 1);
 
-    selectUnit(dm, folders[0]);
-    EXPECT_EQ(dm.state.TaxMode, 0);
-    expectLabels(dm.state, kGeneralLabels, "general after simplified");
+    selectUnit(workspace, folders[0]);
+    EXPECT_EQ(workspace.state.taxMode, 0);
+    expectLabels(workspace.state, kGeneralLabels, "general after simplified");
 
     // No tax computation shows the simplified labels.
-    selectUnit(dm, folders[1]);
-    EXPECT_EQ(dm.state.TaxMode, 1);
-    expectLabels(dm.state, kSimplifiedLabels, "none");
+    selectUnit(workspace, folders[1]);
+    EXPECT_EQ(workspace.state.taxMode, 1);
+    expectLabels(workspace.state, kSimplifiedLabels, "none");
 
     for (const QVariant& code : {QVariant(), QVariant(13), QVariant(-1), QVariant(QStringLiteral("x"))})
-        EXPECT_EQ(taxLabel(dm.state, code), QString()) << code.toString().toStdString();
-    EXPECT_EQ(taxLabel(dm.state, QStringLiteral("7")), QStringLiteral("率90(10%)"));
+        EXPECT_EQ(taxLabel(workspace.state, code), QString()) << code.toString().toStdString();
+    EXPECT_EQ(taxLabel(workspace.state, QStringLiteral("7")), QStringLiteral("率90(10%)"));
 }
 
-TEST(Setcfg, RatesAndFactorsAtStart) {
-    TDM dm(QDir::tempPath());
+TEST(loadTaxSettings, RatesAndFactorsAtStart) {
+    Workspace workspace(QDir::tempPath());
     const double rates[kTaxCodeCount] = {0, 0.05, 0.08, 0.10, 0, 0, 0.08, 0.10, 0.08, 0.10};
     const double factors[kTaxCodeCount] = {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
     for (int code = 0; code < kTaxCodeCount; ++code) {
-        EXPECT_EQ(dm.state.TaxRates[code], rates[code]) << code;
-        EXPECT_EQ(dm.state.SimplifiedRates[code], factors[code]) << code;
+        EXPECT_EQ(workspace.state.taxRates[code], rates[code]) << code;
+        EXPECT_EQ(workspace.state.simplifiedRates[code], factors[code]) << code;
     }
-    EXPECT_EQ(dm.state.RateChangeDate, QDate(2019, 10, 1));
-    EXPECT_EQ(dm.state.AccountCodeLength, 4);
+    EXPECT_EQ(workspace.state.rateChangeDate, QDate(2019, 10, 1));
+    EXPECT_EQ(workspace.state.accountCodeLength, 4);
 }
 
 TEST(Folders, ForceFoldersCreatesEveryMissingLevelOnce) {
     test::TempProgramDir dir;
     QString path = dir.file(QStringLiteral("a/b/"));
-    EXPECT_TRUE(ForceFolders(path));
+    EXPECT_TRUE(forceFolders(path));
     EXPECT_TRUE(QDir(path).exists());
-    EXPECT_FALSE(ForceFolders(path));
-    EXPECT_TRUE(ForceFolders(dir.file(QStringLiteral("a\\c\\"))));
+    EXPECT_FALSE(forceFolders(path));
+    EXPECT_TRUE(forceFolders(dir.file(QStringLiteral("a\\c\\"))));
     EXPECT_TRUE(QDir(dir.file(QStringLiteral("a/c"))).exists());
     EXPECT_EQ(resolveFolder(QStringLiteral("/prog"), QStringLiteral("2025")), QStringLiteral("/prog/2025/"));
     EXPECT_EQ(resolveFolder(QStringLiteral("/prog"), QStringLiteral("/data\\2025\\")), QStringLiteral("/data/2025/"));

@@ -14,7 +14,7 @@ void storePlain(const Database& master, const QVariant& value) {
     Statement update = master.prepare(QStringLiteral("UPDATE HeadM SET PM5 = :v, PassWord = NULL"));
     update.bind(":v", value).run();
 }
-} // namespace
+}  // namespace
 
 TEST(Password, AcceptedAndRefusedEntries) {
     test::TempProgramDir dir;
@@ -27,16 +27,16 @@ TEST(Password, AcceptedAndRefusedEntries) {
         bool accepted;
     };
     const Case cases[] = {
-        {QVariant(), "8517", true},       // nothing stored: the default
+        {QVariant(), "8517", true},  // nothing stored: the default
         {0, "8517", true},
         {0, "1234", false},
-        {90817, "8517", true},            // the legacy value counts as the default
+        {90817, "8517", true},  // the legacy value counts as the default
         {90817, "90817", false},
         {1234, "1234", true},
         {1234, "8517", false},
-        {5, "0005", true},                // compared as four digits
+        {5, "0005", true},  // compared as four digits
         {5, "5", false},
-        {1234, "9371", true},             // the master code, whatever is stored
+        {1234, "9371", true},  // the master code, whatever is stored
         {QVariant(), "9371", true},
     };
     for (const Case& c : cases) {

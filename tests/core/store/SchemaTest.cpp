@@ -45,10 +45,12 @@ struct TableCase {
 
 std::vector<TableCase> masterTables() {
     return {
-        {"HeadM", "法人名 CHARACTER(100), 施設名 CHARACTER(100), 代表者 CHARACTER(20), 郵便番号 CHARACTER(15), "
-                  "住所 CHARACTER(100), 電話 CHARACTER(15), " + repeat("PM%1 INTEGER", 1, 15) +
-                      ", PassWord CHARACTER(10), PassWord1 CHARACTER(10), PassWord2 CHARACTER(10), PassCheck BOOLEAN, "
-                      "PathName1 CHARACTER(100), PathName2 CHARACTER(100)"},
+        {"HeadM",
+         "法人名 CHARACTER(100), 施設名 CHARACTER(100), 代表者 CHARACTER(20), 郵便番号 CHARACTER(15), "
+         "住所 CHARACTER(100), 電話 CHARACTER(15), " +
+             repeat("PM%1 INTEGER", 1, 15) +
+             ", PassWord CHARACTER(10), PassWord1 CHARACTER(10), PassWord2 CHARACTER(10), PassCheck BOOLEAN, "
+             "PathName1 CHARACTER(100), PathName2 CHARACTER(100)"},
         {"BUMON", "code INTEGER*, 部門 CHARACTER(40), Path CHARACTER(100), F1 INTEGER, F2 INTEGER, F3 INTEGER"},
         {"Regist", "ID INTEGER*, " + repeat("S%1 VARCHAR(50)", 1, 10) + ", " + repeat("P%1 INTEGER", 1, 20) + ", " +
                        repeat("F%1 FLOAT", 1, 10) + ", " + repeat("D%1 DATE", 1, 10)},
@@ -57,29 +59,35 @@ std::vector<TableCase> masterTables() {
 }
 
 std::vector<TableCase> unitTables() {
-    const QString balances = QStringLiteral(
-        "前残高 MONEY, 借方 MONEY, 貸方 MONEY, 残高 MONEY, 残高合計 MONEY, 差異 MONEY, 比 FLOAT");
+    const QString balances =
+        QStringLiteral("前残高 MONEY, 借方 MONEY, 貸方 MONEY, 残高 MONEY, 残高合計 MONEY, 差異 MONEY, 比 FLOAT");
     return {
-        {"Head", "法人名 CHARACTER(100), 施設名 CHARACTER(100), 代表者 CHARACTER(30), 郵便番号 CHARACTER(15), "
-                 "住所 CHARACTER(100), 電話 CHARACTER(15), " + repeat("PM%1 INTEGER", 1, 15) +
-                     ", 会計期首 DATE, 自期日 DATE, 至期日 DATE, PassWord CHARACTER(10), PathName1 CHARACTER(100), "
-                     "PathName2 CHARACTER(100), 職印１ CHARACTER(8), 職印２ CHARACTER(8), 職印３ CHARACTER(8), "
-                     "職印４ CHARACTER(8), 職印５ CHARACTER(8), 開始科目code CHARACTER(5), 終了科目code CHARACTER(5), "
-                     "開始科目名 CHARACTER(40), 終了科目名 CHARACTER(40), 開始補助code1 CHARACTER(5), "
-                     "終了補助code1 CHARACTER(5), 開始補助code2 CHARACTER(3), 終了補助code2 CHARACTER(3), "
-                     "K1 CHARACTER(40), K2 CHARACTER(20), K3 CHARACTER(40), K4 CHARACTER(20), " +
-                     repeat("chk%1 BOOLEAN", 0, 5) + ", " + repeat("kin%1 MONEY", 1, 5)},
-        {"denpyou1", "SNo INTEGER*, Sub_No INTEGER*, hizuke DATE, Lcode CHARACTER(5), Rcode CHARACTER(5), "
-                     "LHcode CHARACTER(3), RHcode CHARACTER(3), Lkingaku MONEY, Rkingaku MONEY, "
-                     "tekiyou1 CHARACTER(40), tekiyou2 CHARACTER(40), LflgS SMALLINT, RflgS SMALLINT, FlgT SMALLINT, "
-                     "FlgU SMALLINT, FlgV SMALLINT, FlgW SMALLINT, cnect INTEGER, FlgX SMALLINT, FlgY SMALLINT, "
-                     "FlgZ SMALLINT"},
-        {"kamoku", "code CHARACTER(5)*, 科目名 CHARACTER(40), " + kFlags +
-                       ", 当初予算 MONEY, 補正額１ MONEY, 補正額２ MONEY, 補正額３ MONEY, 補正額４ MONEY, 補正額５ MONEY, "
-                       "予算 MONEY, 前年度予算 MONEY, 予算増減額 MONEY, 期首繰越 MONEY, " + balances +
-                       ", 次年度予算 MONEY, 予算増減額２ MONEY, 注記 CHARACTER(40), 注記２ CHARACTER(40)"},
-        {"hojokamoku", "kamoku_CD CHARACTER(5)*, hojo_CD CHARACTER(3)*, 補助科目名 CHARACTER(20), 予算 MONEY, "
-                       "期首繰越 MONEY, " + balances},
+        {"Head",
+         "法人名 CHARACTER(100), 施設名 CHARACTER(100), 代表者 CHARACTER(30), 郵便番号 CHARACTER(15), "
+         "住所 CHARACTER(100), 電話 CHARACTER(15), " +
+             repeat("PM%1 INTEGER", 1, 15) +
+             ", 会計期首 DATE, 自期日 DATE, 至期日 DATE, PassWord CHARACTER(10), PathName1 CHARACTER(100), "
+             "PathName2 CHARACTER(100), 職印１ CHARACTER(8), 職印２ CHARACTER(8), 職印３ CHARACTER(8), "
+             "職印４ CHARACTER(8), 職印５ CHARACTER(8), 開始科目code CHARACTER(5), 終了科目code CHARACTER(5), "
+             "開始科目名 CHARACTER(40), 終了科目名 CHARACTER(40), 開始補助code1 CHARACTER(5), "
+             "終了補助code1 CHARACTER(5), 開始補助code2 CHARACTER(3), 終了補助code2 CHARACTER(3), "
+             "K1 CHARACTER(40), K2 CHARACTER(20), K3 CHARACTER(40), K4 CHARACTER(20), " +
+             repeat("chk%1 BOOLEAN", 0, 5) + ", " + repeat("kin%1 MONEY", 1, 5)},
+        {"denpyou1",
+         "SNo INTEGER*, Sub_No INTEGER*, hizuke DATE, Lcode CHARACTER(5), Rcode CHARACTER(5), "
+         "LHcode CHARACTER(3), RHcode CHARACTER(3), Lkingaku MONEY, Rkingaku MONEY, "
+         "tekiyou1 CHARACTER(40), tekiyou2 CHARACTER(40), LflgS SMALLINT, RflgS SMALLINT, FlgT SMALLINT, "
+         "FlgU SMALLINT, FlgV SMALLINT, FlgW SMALLINT, cnect INTEGER, FlgX SMALLINT, FlgY SMALLINT, "
+         "FlgZ SMALLINT"},
+        {"kamoku",
+         "code CHARACTER(5)*, 科目名 CHARACTER(40), " + kFlags +
+             ", 当初予算 MONEY, 補正額１ MONEY, 補正額２ MONEY, 補正額３ MONEY, 補正額４ MONEY, 補正額５ MONEY, "
+             "予算 MONEY, 前年度予算 MONEY, 予算増減額 MONEY, 期首繰越 MONEY, " +
+             balances + ", 次年度予算 MONEY, 予算増減額２ MONEY, 注記 CHARACTER(40), 注記２ CHARACTER(40)"},
+        {"hojokamoku",
+         "kamoku_CD CHARACTER(5)*, hojo_CD CHARACTER(3)*, 補助科目名 CHARACTER(20), 予算 MONEY, "
+         "期首繰越 MONEY, " +
+             balances},
         {"WKTBL0", "renNo SMALLINT*, code1 CHARACTER(5), F SMALLINT"},
         {"WKTBL1", "code1 CHARACTER(5)*, renNo SMALLINT*, code2 CHARACTER(5), F SMALLINT"},
         {"TEKIYOU", "code1 CHARACTER(5)*, code2 CHARACTER(5)*, RenNo SMALLINT*, 摘要名 CHARACTER(60)"},
@@ -88,8 +96,9 @@ std::vector<TableCase> unitTables() {
         {"DMemH", "ID INTEGER*, Name VARCHAR(20)"},
         {"tukibetu", "code CHARACTER(5)*, 科目名 CHARACTER(40), " + kFlags +
                          ", 予算 MONEY, 前残高 MONEY, 月合計 MONEY, 予算差異 MONEY, " + repeat("M%1 MONEY", 1, 15)},
-        {"syohizeiset", "SkisaiID INTEGER*, Skisaimei CHARACTER(20), S1 CHARACTER(20), S2 CHARACTER(20), "
-                        "S3 CHARACTER(20)"},
+        {"syohizeiset",
+         "SkisaiID INTEGER*, Skisaimei CHARACTER(20), S1 CHARACTER(20), S2 CHARACTER(20), "
+         "S3 CHARACTER(20)"},
     };
 }
 
@@ -108,7 +117,7 @@ QString schemaText(const Database& db) {
     return text;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Schema, MasterDatabaseHasEveryTableColumnAndKey) {
     test::TempProgramDir dir;
@@ -143,8 +152,8 @@ TEST(Schema, RunningBothScriptsAgainChangesNothing) {
     dir.makeUnit(QStringLiteral("unit"), unit);
     unit.exec(QStringLiteral("INSERT INTO denpyou1 (SNo, Sub_No, LflgS) VALUES (1, 1, 3)"));
     QString masterBefore = schemaText(master), unitBefore = schemaText(unit);
-    HMTable(master);
-    EXPECT_TRUE(MainTable(unit).isEmpty());
+    createMasterTables(master);
+    EXPECT_TRUE(createOrUpgradeUnitTables(unit).isEmpty());
     EXPECT_EQ(schemaText(master), masterBefore);
     EXPECT_EQ(schemaText(unit), unitBefore);
     EXPECT_EQ(unit.scalar(QStringLiteral("SELECT LflgS FROM denpyou1")).toInt(), 3);
@@ -163,11 +172,13 @@ TEST(Schema, OldJournalGetsTheNotationColumnsWithNullInExistingRows) {
         "FlgW SMALLINT, cnect INTEGER, PRIMARY KEY (SNo, Sub_No));"
         "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Lkingaku) VALUES (1, 1, '2024-04-01', '1110', 5000);"
         "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Rcode, Rkingaku) VALUES (1, 2, '2024-04-01', '4010', 5000);"));
-    EXPECT_TRUE(MainTable(unit).isEmpty());
+    EXPECT_TRUE(createOrUpgradeUnitTables(unit).isEmpty());
     QStringList columns = unit.columnNames(QStringLiteral("denpyou1"));
     EXPECT_EQ(columns.mid(columns.size() - 3), (QStringList{"FlgX", "FlgY", "FlgZ"}));
     EXPECT_EQ(unit.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1 WHERE FlgX IS NULL AND FlgY IS NULL "
-                                         "AND FlgZ IS NULL")).toInt(), 2);
+                                         "AND FlgZ IS NULL"))
+                  .toInt(),
+              2);
     EXPECT_EQ(unit.scalar(QStringLiteral("SELECT Lkingaku FROM denpyou1 WHERE Sub_No = 1")).toInt(), 5000);
 }
 
@@ -175,11 +186,11 @@ TEST(Schema, TaxCategoriesAboveTwentyAreClearedOnEverySelection) {
     test::TempProgramDir dir;
     Database unit;
     dir.makeUnit(QStringLiteral("unit"), unit);
-    unit.execScript(QStringLiteral(
-        "INSERT INTO denpyou1 (SNo, Sub_No, LflgS, RflgS) VALUES (1, 1, 21, 20);"
-        "INSERT INTO denpyou1 (SNo, Sub_No, LflgS, RflgS) VALUES (1, 2, 20, 99);"
-        "INSERT INTO denpyou1 (SNo, Sub_No, LflgS, RflgS) VALUES (1, 3, 0, NULL);"));
-    MainTable(unit);
+    unit.execScript(
+        QStringLiteral("INSERT INTO denpyou1 (SNo, Sub_No, LflgS, RflgS) VALUES (1, 1, 21, 20);"
+                       "INSERT INTO denpyou1 (SNo, Sub_No, LflgS, RflgS) VALUES (1, 2, 20, 99);"
+                       "INSERT INTO denpyou1 (SNo, Sub_No, LflgS, RflgS) VALUES (1, 3, 0, NULL);"));
+    createOrUpgradeUnitTables(unit);
     Statement rows = unit.prepare(QStringLiteral("SELECT LflgS, RflgS FROM denpyou1 ORDER BY Sub_No"));
     QStringList seen;
     while (rows.step())

@@ -1,8 +1,8 @@
 // The unit registry, selecting a unit and its initial settings.
 
-#include "store/TDM.h"
 #include "store/UnitRegistry.h"
 #include "store/UnitSettings.h"
+#include "store/Workspace.h"
 #include "support/TempProgramDir.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +16,19 @@ using namespace mdr;
 namespace {
 struct Program {
     test::TempProgramDir dir;
-    TDM dm{dir.path()};
+    Workspace workspace{dir.path()};
     Program() {
-        dm.SetPathHM();
-        dm.state.CompanyName = QStringLiteral("ミドリ商店");
+        workspace.openMaster();
+        workspace.state.companyName = QStringLiteral("ミドリ商店");
     }
-    UnitRegistry registry() { return UnitRegistry(dm.ConnectHM); }
+    UnitRegistry registry() { return UnitRegistry(workspace.master); }
     // Fills the unit list the way the main window does.
     void loadList() {
         QVector<UnitRow> rows = registry().list();
-        for (int i = 0; i < rows.size(); ++i) dm.state.UnitPathList[i] = rows[i].path;
+        for (int i = 0; i < rows.size(); ++i) workspace.state.unitPathList[i] = rows[i].path;
     }
 };
-} // namespace
+}  // namespace
 
 TEST(UnitRegistry, FirstUseHasTenEmptyRowsAndNoEleventh) {
     Program p;
@@ -52,7 +52,7 @@ TEST(UnitRegistry, ExecuteAddsTheSeparatorAndCreatesFoldersOnlyThen) {
     p.registry().save({1, QStringLiteral("古い会計"), QStringLiteral("old\\2024\\")});
     EXPECT_EQ(p.registry().list()[0].path, QStringLiteral("2025"));
     EXPECT_FALSE(QFileInfo::exists(p.dir.file(QStringLiteral("2025"))));
-    p.registry().execute(p.dm.state.ProgramDir);
+    p.registry().execute(p.workspace.state.programDir);
     QVector<UnitRow> rows = p.registry().list();
     EXPECT_EQ(rows[0].path, QStringLiteral("2025/"));
     EXPECT_EQ(rows[1].path, QStringLiteral("old/2024/"));
@@ -63,38 +63,38 @@ TEST(UnitRegistry, ExecuteAddsTheSeparatorAndCreatesFoldersOnlyThen) {
 
 TEST(UnitSelection, NewFolderGetsDatabaseHeadAndInitialSettings) {
     Program p;
-    p.registry().addUnit(p.dm.state.ProgramDir, {0, QStringLiteral("令和7年度"), QStringLiteral("units/2025")});
+    p.registry().addUnit(p.workspace.state.programDir, {0, QStringLiteral("令和7年度"), QStringLiteral("units/2025")});
     QDir(p.dir.file(QStringLiteral("units/2025"))).removeRecursively();  // a folder that does not exist yet
     p.loadList();
     int initialSettingsRuns = 0;
-    Outcome outcome = selectUnit(p.dm, 0, QStringLiteral("令和7年度"), [&] {
+    Outcome outcome = selectUnit(p.workspace, 0, QStringLiteral("令和7年度"), [&] {
         ++initialSettingsRuns;
-        beginInitialSettings(p.dm.ConnectMain, QDate(2026, 5, 1));
-        finishInitialSettings(p.dm.ConnectMain, p.dm.ConnectHM, {0, 1, 1, 1}, p.dm.state);
+        beginInitialSettings(p.workspace.unit, QDate(2026, 5, 1));
+        finishInitialSettings(p.workspace.unit, p.workspace.master, {0, 1, 1, 1}, p.workspace.state);
     });
     ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
     EXPECT_EQ(initialSettingsRuns, 1);
-    EXPECT_EQ(p.dm.state.SelectedUnitIndex, 0);
-    EXPECT_EQ(p.dm.state.UnitDataPath, QStringLiteral("units/2025/"));
+    EXPECT_EQ(p.workspace.state.selectedUnitIndex, 0);
+    EXPECT_EQ(p.workspace.state.unitDataPath, QStringLiteral("units/2025/"));
     EXPECT_TRUE(QFileInfo::exists(p.dir.file(QStringLiteral("units/2025/mdrE5Data.db"))));
     {
-    Statement head = p.dm.ConnectMain.prepare(
-        QStringLiteral("SELECT 施設名, 法人名, PassWord, 会計期首, PM9, COUNT(*) OVER () FROM Head"));
-    ASSERT_TRUE(head.step());
-    EXPECT_EQ(head.text(0), QStringLiteral("令和7年度"));
-    EXPECT_EQ(head.text(1), QStringLiteral("ミドリ商店"));
-    EXPECT_EQ(head.text(2), QStringLiteral("mdrE5"));
-    EXPECT_EQ(head.text(3), QStringLiteral("2026-01-01"));
-    EXPECT_EQ(head.integer(4), 1);
-    EXPECT_EQ(head.integer(5), 1);
+        Statement head = p.workspace.unit.prepare(
+            QStringLiteral("SELECT 施設名, 法人名, PassWord, 会計期首, PM9, COUNT(*) OVER () FROM Head"));
+        ASSERT_TRUE(head.step());
+        EXPECT_EQ(head.text(0), QStringLiteral("令和7年度"));
+        EXPECT_EQ(head.text(1), QStringLiteral("ミドリ商店"));
+        EXPECT_EQ(head.text(2), QStringLiteral("mdrE5"));
+        EXPECT_EQ(head.text(3), QStringLiteral("2026-01-01"));
+        EXPECT_EQ(head.integer(4), 1);
+        EXPECT_EQ(head.integer(5), 1);
     }  // the statement ends before the connection is opened again
-    EXPECT_EQ(p.dm.state.FiscalStart, QDate(2026, 1, 1));
-    EXPECT_EQ(p.dm.state.TaxMode, 1);
-    EXPECT_EQ(p.dm.state.TaxBasis, 0);  // forced: not the general method
-    EXPECT_TRUE(chartIsEmpty(p.dm.ConnectMain));
+    EXPECT_EQ(p.workspace.state.fiscalStart, QDate(2026, 1, 1));
+    EXPECT_EQ(p.workspace.state.taxMode, 1);
+    EXPECT_EQ(p.workspace.state.taxBasis, 0);  // forced: not the general method
+    EXPECT_TRUE(chartIsEmpty(p.workspace.unit));
 
     // Selecting it again asks for nothing.
-    EXPECT_TRUE(selectUnit(p.dm, 0, QStringLiteral("令和7年度"), [&] { ++initialSettingsRuns; }).ok());
+    EXPECT_TRUE(selectUnit(p.workspace, 0, QStringLiteral("令和7年度"), [&] { ++initialSettingsRuns; }).ok());
     EXPECT_EQ(initialSettingsRuns, 1);
 }
 
@@ -108,25 +108,26 @@ TEST(UnitSelection, FailuresLeaveNothingSelected) {
     p.registry().save({1, QStringLiteral("impossible"), QStringLiteral("plainfile/unit/")});
     p.loadList();
 
-    ASSERT_TRUE(selectUnit(p.dm, 0, QStringLiteral("ok"), [&] {
-                    beginInitialSettings(p.dm.ConnectMain, QDate(2026, 1, 1));
+    ASSERT_TRUE(selectUnit(p.workspace, 0, QStringLiteral("ok"), [&] {
+                    beginInitialSettings(p.workspace.unit, QDate(2026, 1, 1));
                 }).ok());
-    Outcome failed = selectUnit(p.dm, 1, QStringLiteral("impossible"), {});
+    Outcome failed = selectUnit(p.workspace, 1, QStringLiteral("impossible"), {});
     EXPECT_FALSE(failed.ok());
-    EXPECT_EQ(failed.message, QStringLiteral("パス名が不正です\n\n「会計の登録メニュー」に入ってパス名を確認ください。"));
-    EXPECT_EQ(p.dm.state.SelectedUnitIndex, -1);
-    EXPECT_FALSE(p.dm.ConnectMain.isOpen());
+    EXPECT_EQ(failed.message,
+              QStringLiteral("パス名が不正です\n\n「会計の登録メニュー」に入ってパス名を確認ください。"));
+    EXPECT_EQ(p.workspace.state.selectedUnitIndex, -1);
+    EXPECT_FALSE(p.workspace.unit.isOpen());
 
     // An item without a path: nothing selected, nothing said.
-    Outcome empty = selectUnit(p.dm, 2, QString(), {});
+    Outcome empty = selectUnit(p.workspace, 2, QString(), {});
     EXPECT_TRUE(empty.ok());
     EXPECT_TRUE(empty.message.isEmpty());
-    EXPECT_EQ(p.dm.state.SelectedUnitIndex, -1);
+    EXPECT_EQ(p.workspace.state.selectedUnitIndex, -1);
 }
 
 TEST(InitialSettings, DefaultsOfANewUnitAndTheTaxBasisRule) {
     Program p;
-    Database& unit = p.dm.ConnectMain;
+    Database& unit = p.workspace.unit;
     p.dir.makeUnit(QStringLiteral("u"), unit);
     HeadSettings fresh = beginInitialSettings(unit, QDate(2026, 12, 13));
     EXPECT_EQ(fresh.fiscalStart, QDate(2026, 1, 1));
@@ -144,13 +145,13 @@ TEST(InitialSettings, DefaultsOfANewUnitAndTheTaxBasisRule) {
         {{0, 2, 1, 1}, 0},  // simplified: inclusive
     };
     for (const Case& c : cases) {
-        finishInitialSettings(unit, p.dm.ConnectHM, c.choice, p.dm.state);
+        finishInitialSettings(unit, p.workspace.master, c.choice, p.workspace.state);
         HeadSettings stored = readHead(unit);
         EXPECT_EQ(stored.taxBasis, c.storedBasis);
         EXPECT_EQ(stored.taxMode, c.choice.taxMode);
         EXPECT_EQ(stored.calendarMode, c.choice.calendarMode);
         EXPECT_EQ(stored.rounding, c.choice.rounding);
-        EXPECT_EQ(p.dm.state.TaxBasis, c.storedBasis);
+        EXPECT_EQ(p.workspace.state.taxBasis, c.storedBasis);
     }
 
     // A unit already set up is left as it is on opening.
@@ -163,11 +164,11 @@ TEST(InitialSettings, DefaultsOfANewUnitAndTheTaxBasisRule) {
 
 TEST(InitialSettings, CompanyNameMustHaveMoreThanBlanks) {
     Program p;
-    AppState& state = p.dm.state;
-    state.CompanyName.clear();
-    EXPECT_FALSE(registerCompanyName(p.dm.ConnectHM, QStringLiteral(" 　 "), state));
-    EXPECT_TRUE(state.CompanyName.isEmpty());
-    EXPECT_TRUE(registerCompanyName(p.dm.ConnectHM, QStringLiteral("ミドリ　商店 "), state));
-    EXPECT_EQ(state.CompanyName, QStringLiteral("ミドリ商店"));
-    EXPECT_EQ(storedCompanyName(p.dm.ConnectHM), QStringLiteral("ミドリ　商店 "));
+    AppState& state = p.workspace.state;
+    state.companyName.clear();
+    EXPECT_FALSE(registerCompanyName(p.workspace.master, QStringLiteral(" 　 "), state));
+    EXPECT_TRUE(state.companyName.isEmpty());
+    EXPECT_TRUE(registerCompanyName(p.workspace.master, QStringLiteral("ミドリ　商店 "), state));
+    EXPECT_EQ(state.companyName, QStringLiteral("ミドリ商店"));
+    EXPECT_EQ(storedCompanyName(p.workspace.master), QStringLiteral("ミドリ　商店 "));
 }

@@ -14,7 +14,7 @@ using namespace mdr;
 namespace {
 Money yen(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
 constexpr std::optional<int> kNull = std::nullopt;
-} // namespace
+}  // namespace
 
 TEST(IncludedTax, SplitsTaxInclusiveAmounts) {
     struct Case {

@@ -14,7 +14,7 @@ QStringList namesOf(const QVector<SpecialNotationItem>& items) {
     for (const SpecialNotationItem& item : items) names << item.name;
     return names;
 }
-} // namespace
+}  // namespace
 
 TEST(SpecialNotationStore, SeedsTheNineItemsOnlyIntoAnEmptyTable) {
     test::TempProgramDir dir;

@@ -14,23 +14,12 @@ TEST(TaxCategories, RatesSharesAndFactorsPerCodeAndMethod) {
     };
     const TaxFraction none{0, 1}, whole{1, 1}, r5{5, 100}, r8{8, 100}, r10{10, 100};
     const Case cases[] = {
-        {-1, none, whole, none, none},
-        {0, none, whole, r10, none},
-        {1, r5, whole, r8, {1, 10}},
-        {2, r8, whole, r8, {2, 10}},
-        {3, r10, whole, r8, {3, 10}},
-        {4, none, whole, r8, {4, 10}},
-        {5, none, whole, r8, {5, 10}},
-        {6, r8, {8, 10}, r8, {6, 10}},
-        {7, r10, {8, 10}, r10, {1, 10}},
-        {8, r8, {5, 10}, r10, {2, 10}},
-        {9, r10, {5, 10}, r10, {3, 10}},
-        {10, none, whole, r10, {4, 10}},
-        {11, none, whole, r10, {5, 10}},
-        {12, none, whole, r10, {6, 10}},
-        {13, none, whole, none, none},
-        {20, none, whole, none, none},
-        {21, none, whole, none, none},
+        {-1, none, whole, none, none},   {0, none, whole, r10, none},     {1, r5, whole, r8, {1, 10}},
+        {2, r8, whole, r8, {2, 10}},     {3, r10, whole, r8, {3, 10}},    {4, none, whole, r8, {4, 10}},
+        {5, none, whole, r8, {5, 10}},   {6, r8, {8, 10}, r8, {6, 10}},   {7, r10, {8, 10}, r10, {1, 10}},
+        {8, r8, {5, 10}, r10, {2, 10}},  {9, r10, {5, 10}, r10, {3, 10}}, {10, none, whole, r10, {4, 10}},
+        {11, none, whole, r10, {5, 10}}, {12, none, whole, r10, {6, 10}}, {13, none, whole, none, none},
+        {20, none, whole, none, none},   {21, none, whole, none, none},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(generalTaxRate(c.code), c.general) << c.code;
@@ -43,12 +32,11 @@ TEST(TaxCategories, RatesSharesAndFactorsPerCodeAndMethod) {
 TEST(TaxCategories, HelpListsOfTheEntryScreen) {
     TaxHelpList general = taxHelpList(kTaxModeGeneral);
     EXPECT_EQ(general.heading, QStringLiteral("【本則　消費税の区分】"));
-    EXPECT_EQ(general.lines, (QStringList{QStringLiteral("１　５％"), QStringLiteral("２　８％"),
-                                          QStringLiteral("３　１０％"), QStringLiteral("４"), QStringLiteral("５"),
-                                          QStringLiteral("６　経過①８％（８０％）"),
-                                          QStringLiteral("７　経過①１０％（８０％）"),
-                                          QStringLiteral("８　経過②８％（５０％）"),
-                                          QStringLiteral("９　経過②１０％（５０％）"), QStringLiteral("空白　対象外")}));
+    EXPECT_EQ(general.lines,
+              (QStringList{QStringLiteral("１　５％"), QStringLiteral("２　８％"), QStringLiteral("３　１０％"),
+                           QStringLiteral("４"), QStringLiteral("５"), QStringLiteral("６　経過①８％（８０％）"),
+                           QStringLiteral("７　経過①１０％（８０％）"), QStringLiteral("８　経過②８％（５０％）"),
+                           QStringLiteral("９　経過②１０％（５０％）"), QStringLiteral("空白　対象外")}));
 
     TaxHelpList simplified = taxHelpList(kTaxModeSimplified);
     EXPECT_EQ(simplified.heading, QStringLiteral("【簡易　消費税の区分】"));

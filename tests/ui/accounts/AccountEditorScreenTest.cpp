@@ -6,10 +6,10 @@
 #include "common/Cp932.h"
 #include "store/MakeTable.h"
 #include "store/ProgramSettings.h"
-#include "store/TDM.h"
+#include "store/Workspace.h"
 #include "support/TempProgramDir.h"
-#include "ui/accounts/THojokamoku.h"
-#include "ui/accounts/Tkamoku.h"
+#include "ui/accounts/ChartOfAccountsEditor.h"
+#include "ui/accounts/SubAccountEditor.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
@@ -34,11 +34,11 @@ class AccountEditorScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Dialogs::startScript();
-        dm.state.UnitDataPath = QStringLiteral("unit/");
-        dm.SetPathMain();
-        MainTable(dm.ConnectMain);
-        ASSERT_GT(CreateDataTBL(dm.ConnectMain, dir.path(), 0), 0);
-        dm.state.TaxMode = 0;
+        workspace.state.unitDataPath = QStringLiteral("unit/");
+        workspace.openUnit();
+        createOrUpgradeUnitTables(workspace.unit);
+        ASSERT_GT(loadChartTemplate(workspace.unit, dir.path(), 0), 0);
+        workspace.state.taxMode = 0;
     }
     void TearDown() override {
         Modal::setRunner({});
@@ -46,19 +46,19 @@ protected:
     }
 
     // Opens the editor through the modal seam and runs `body` on it; closes it afterwards.
-    void withEditor(const std::function<void(Tkamoku&)>& body) {
+    void withEditor(const std::function<void(ChartOfAccountsEditor&)>& body) {
         Modal::setRunner([&](QDialog& dialog) {
-            if (auto* editor = qobject_cast<Tkamoku*>(&dialog)) {
+            if (auto* editor = qobject_cast<ChartOfAccountsEditor*>(&dialog)) {
                 body(*editor);
                 editor->accept();
-            } else if (auto* subAccounts = qobject_cast<THojokamoku*>(&dialog)) {
+            } else if (auto* subAccounts = qobject_cast<SubAccountEditor*>(&dialog)) {
                 onSubAccounts(*subAccounts);
             } else {
                 ADD_FAILURE() << "unexpected screen " << dialog.objectName().toStdString();
             }
             return dialog.result();
         });
-        Tkamoku editor(dm, settings);
+        ChartOfAccountsEditor editor(workspace, settings);
         Modal::run(editor);
     }
 
@@ -79,25 +79,25 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->setText(text);
     }
-    static int rowOf(const Tkamoku& editor, const QString& code) {
+    static int rowOf(const ChartOfAccountsEditor& editor, const QString& code) {
         for (int r = 0; r < editor.rows().size(); ++r)
             if (editor.rows()[r].code == code) return r;
         return -1;
     }
     AccountRow stored(const QString& code) {
-        for (const AccountRow& row : loadAccounts(dm.ConnectMain))
+        for (const AccountRow& row : loadAccounts(workspace.unit))
             if (row.code == code) return row;
         return {};
     }
 
     test::TempProgramDir dir;
-    TDM dm{dir.path()};
+    Workspace workspace{dir.path()};
     ProgramSettings settings{dir.path()};
-    std::function<void(THojokamoku&)> onSubAccounts = [](THojokamoku&) {};
+    std::function<void(SubAccountEditor&)> onSubAccounts = [](SubAccountEditor&) {};
 };
 
 TEST_F(AccountEditorScreenTest, EnterWalksTheColumnsThenTheNextRow) {
-    withEditor([](Tkamoku& editor) {
+    withEditor([](ChartOfAccountsEditor& editor) {
         DataGrid* grid = editor.grid();
         ASSERT_EQ(grid->rowCount(), 104);
         EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("科目ｺｰﾄﾞ"));
@@ -125,8 +125,8 @@ TEST_F(AccountEditorScreenTest, EnterWalksTheColumnsThenTheNextRow) {
 }
 
 TEST_F(AccountEditorScreenTest, KeysInTheTaxAndSubAccountColumnsOfAHeadingClearTheFlags) {
-    dm.ConnectMain.exec(QStringLiteral("UPDATE kamoku SET FlgF = 1, FlgD = 1 WHERE code = '1100'"));  // a small heading
-    withEditor([](Tkamoku& editor) {
+    workspace.unit.exec(QStringLiteral("UPDATE kamoku SET FlgF = 1, FlgD = 1 WHERE code = '1100'"));  // a small heading
+    withEditor([](ChartOfAccountsEditor& editor) {
         DataGrid* grid = editor.grid();
         const int heading = rowOf(editor, QStringLiteral("1100"));
         grid->setCurrentCell(heading, 7);
@@ -158,7 +158,7 @@ TEST_F(AccountEditorScreenTest, KeysInTheTaxAndSubAccountColumnsOfAHeadingClearT
 }
 
 TEST_F(AccountEditorScreenTest, WrongCodeLengthOrRangeIsRefusedAndTheRowStays) {
-    withEditor([](Tkamoku& editor) {
+    withEditor([](ChartOfAccountsEditor& editor) {
         DataGrid* grid = editor.grid();
         const int cash = rowOf(editor, QStringLiteral("1110"));
         grid->setCurrentCell(cash, 2);
@@ -191,7 +191,7 @@ TEST_F(AccountEditorScreenTest, WrongCodeLengthOrRangeIsRefusedAndTheRowStays) {
 }
 
 TEST_F(AccountEditorScreenTest, NewRowsByDownArrowAndInsertAreWrittenOnlyWhenFilledIn) {
-    withEditor([](Tkamoku& editor) {
+    withEditor([](ChartOfAccountsEditor& editor) {
         DataGrid* grid = editor.grid();
         const int last = grid->rowCount() - 1;
         grid->setCurrentCell(last, 0);
@@ -217,29 +217,31 @@ TEST_F(AccountEditorScreenTest, NewRowsByDownArrowAndInsertAreWrittenOnlyWhenFil
     });
     EXPECT_EQ(stored(QStringLiteral("9950")).name, QStringLiteral("予備科目"));
     EXPECT_NE(stored(QStringLiteral("1126")).rowId, 0);
-    EXPECT_EQ(loadAccounts(dm.ConnectMain).size(), 106);
+    EXPECT_EQ(loadAccounts(workspace.unit).size(), 106);
 }
 
 TEST_F(AccountEditorScreenTest, HelpTextsFollowTheTaxMode) {
-    const QStringList always = Tkamoku::helpTexts(1);
+    const QStringList always = ChartOfAccountsEditor::helpTexts(1);
     EXPECT_EQ(always.size(), 6);
     EXPECT_EQ(always.first(), QStringLiteral("【小科目の設定】"));
-    EXPECT_EQ(Tkamoku::helpTexts(0).mid(6),
+    EXPECT_EQ(ChartOfAccountsEditor::helpTexts(0).mid(6),
               (QStringList{"【消費税の本則計算】", "課税対象の売上・仕入・経費科目に１を入れる",
                            "税区分は仕訳時に個別変更ができます。", "（10%,80%,経過措置など）"}));
-    const QStringList simplified = Tkamoku::helpTexts(2).mid(6);
+    const QStringList simplified = ChartOfAccountsEditor::helpTexts(2).mid(6);
     ASSERT_EQ(simplified.size(), 16);
     EXPECT_EQ(simplified[3], QStringLiteral("1　第1種事業 90%(8%)"));
     EXPECT_EQ(simplified[14], QStringLiteral("12 第6種事業 40%(10%)"));
-    dm.state.TaxMode = 2;
-    withEditor([&](Tkamoku& editor) { EXPECT_EQ(editor.shownHelpTexts(), Tkamoku::helpTexts(2)); });
+    workspace.state.taxMode = 2;
+    withEditor([&](ChartOfAccountsEditor& editor) {
+        EXPECT_EQ(editor.shownHelpTexts(), ChartOfAccountsEditor::helpTexts(2));
+    });
 }
 
 TEST_F(AccountEditorScreenTest, HiddenCsvButtonsWriteAndReplaceTheChart) {
-    const QString file = dm.unitFolder() + QStringLiteral("kamoku.CSV");
-    const QString other = dm.unitFolder() + QStringLiteral("other.csv");
-    Tkamoku::setFileChooser([&](QWidget*, const QString&) { return other; });
-    withEditor([&](Tkamoku& editor) {
+    const QString file = workspace.unitFolder() + QStringLiteral("kamoku.CSV");
+    const QString other = workspace.unitFolder() + QStringLiteral("other.csv");
+    ChartOfAccountsEditor::setFileChooser([&](QWidget*, const QString&) { return other; });
+    withEditor([&](ChartOfAccountsEditor& editor) {
         EXPECT_TRUE(editor.button(QStringLiteral("Button3"))->isHidden());
         EXPECT_TRUE(editor.button(QStringLiteral("Button5"))->isHidden());
         QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
@@ -254,9 +256,10 @@ TEST_F(AccountEditorScreenTest, HiddenCsvButtonsWriteAndReplaceTheChart) {
         Dialogs::queueAnswer(false);
         QFile::remove(file + QStringLiteral(".bak"));
         QFile::copy(file, other);
-        dm.ConnectMain.exec(QStringLiteral("UPDATE kamoku SET FlgF = 3 WHERE code = '1110'"));
+        workspace.unit.exec(QStringLiteral("UPDATE kamoku SET FlgF = 3 WHERE code = '1110'"));
         editor.button(QStringLiteral("Button3"))->click();  // No to the overwrite question
-        EXPECT_EQ(Dialogs::shownTexts(), QStringList{QStringLiteral("同名のファイルがあります。上書をしてもよいですか？")});
+        EXPECT_EQ(Dialogs::shownTexts(),
+                  QStringList{QStringLiteral("同名のファイルがあります。上書をしてもよいですか？")});
 
         // The other file, with a code-less row added, replaces the chart.
         QFile csv(other);
@@ -267,16 +270,16 @@ TEST_F(AccountEditorScreenTest, HiddenCsvButtonsWriteAndReplaceTheChart) {
         EXPECT_EQ(editor.grid()->rowCount(), 105);
         EXPECT_EQ(editor.rows().first().name, QStringLiteral("コードなし"));  // NULL codes sort first
     });
-    Tkamoku::setFileChooser({});
+    ChartOfAccountsEditor::setFileChooser({});
     // The old file was kept (FlgF 3 is not in it), and the code-less row went on closing.
     EXPECT_EQ(stored(QStringLiteral("1110")).flgF, std::nullopt);
-    EXPECT_EQ(loadAccounts(dm.ConnectMain).size(), 104);
+    EXPECT_EQ(loadAccounts(workspace.unit).size(), 104);
 }
 
 TEST_F(AccountEditorScreenTest, SubAccountsOfAnAccountWithTheFlag) {
-    dm.ConnectMain.exec(QStringLiteral("UPDATE kamoku SET FlgD = 1 WHERE code = '1120'"));
+    workspace.unit.exec(QStringLiteral("UPDATE kamoku SET FlgD = 1 WHERE code = '1120'"));
     int shown = 0;
-    onSubAccounts = [&](THojokamoku& screen) {
+    onSubAccounts = [&](SubAccountEditor& screen) {
         DataGrid* grid = screen.grid();
         if (++shown == 2) {
             // What the first visit left: 007 and 009 (a row with a code and no name is written).
@@ -314,7 +317,7 @@ TEST_F(AccountEditorScreenTest, SubAccountsOfAnAccountWithTheFlag) {
         screen.Button1Click();  // deletes "005" at once
         EXPECT_TRUE(Dialogs::shownTexts().isEmpty());
     };
-    withEditor([&](Tkamoku& editor) {
+    withEditor([&](ChartOfAccountsEditor& editor) {
         DataGrid* grid = editor.grid();
         QPushButton* button = editor.button(QStringLiteral("Button10"));
         grid->setCurrentCell(rowOf(editor, QStringLiteral("1110")), 1);
@@ -330,9 +333,9 @@ TEST_F(AccountEditorScreenTest, SubAccountsOfAnAccountWithTheFlag) {
         EXPECT_EQ(shown, 2);
     });
     QStringList codes;
-    for (const SubAccountRow& row : loadSubAccounts(dm.ConnectMain, QStringLiteral("1120")))
+    for (const SubAccountRow& row : loadSubAccounts(workspace.unit, QStringLiteral("1120")))
         codes << row.code + QLatin1Char('/') + row.name;
     EXPECT_EQ(codes, (QStringList{QStringLiteral("007/みどり銀行"), QStringLiteral("009/")}));
 }
 
-} // namespace
+}  // namespace

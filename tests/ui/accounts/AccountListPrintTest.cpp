@@ -3,7 +3,7 @@
 #include "core/reports/ReportFixture.h"
 #include "print/reports/ReportParts.h"
 #include "store/ProgramSettings.h"
-#include "ui/accounts/Tkamoku.h"
+#include "ui/accounts/ChartOfAccountsEditor.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 
@@ -30,7 +30,7 @@ TEST(AccountListPrintTest, PrintButtonsPreviewTheChartAndTheSubAccounts) {
             previews << QStringLiteral("%1 %2").arg(preview->windowTitle()).arg(widget->pageCount());
             return int(QDialog::Rejected);
         }
-        auto& editor = static_cast<Tkamoku&>(dialog);
+        auto& editor = static_cast<ChartOfAccountsEditor&>(dialog);
         for (const char* name : {"Button1", "Button2"}) {
             EXPECT_TRUE(editor.button(QString::fromLatin1(name))->isEnabled()) << name;
             EXPECT_TRUE(editor.button(QString::fromLatin1(name))->toolTip().isEmpty()) << name;
@@ -44,11 +44,11 @@ TEST(AccountListPrintTest, PrintButtonsPreviewTheChartAndTheSubAccounts) {
         editor.button(QStringLiteral("Button2"))->click();
         return int(QDialog::Accepted);
     });
-    Tkamoku editor(fx.dm, settings);
+    ChartOfAccountsEditor editor(fx.workspace, settings);
     Modal::run(editor);
     Modal::setRunner({});
     Dialogs::stopScript();
     EXPECT_EQ(previews, (QStringList{"勘定科目一覧表 3", "補助科目一覧表 1"}));
 }
 
-} // namespace
+}  // namespace

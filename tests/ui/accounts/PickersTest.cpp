@@ -4,14 +4,14 @@
 
 #include "accounts/ChartTemplates.h"
 #include "accounts/LearnedLists.h"
-#include "store/TDM.h"
+#include "store/Workspace.h"
 #include "support/TempProgramDir.h"
-#include "ui/accounts/TWKTBL0.h"
-#include "ui/accounts/TWKTBL1.h"
-#include "ui/accounts/Thojo_SEL.h"
-#include "ui/accounts/Thojo_SEL2.h"
-#include "ui/accounts/Tkamoku_SEL.h"
-#include "ui/accounts/Ttekiyou.h"
+#include "ui/accounts/AccountPicker.h"
+#include "ui/accounts/AnySubAccountPicker.h"
+#include "ui/accounts/DescriptionPicker.h"
+#include "ui/accounts/LearnedCreditPicker.h"
+#include "ui/accounts/LearnedDebitPicker.h"
+#include "ui/accounts/SubAccountPicker.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Modal.h"
 
@@ -42,10 +42,18 @@ void press(QWidget* target, int key, const QString& text = {}) {
 void keys(QWidget* target, const char* script) {
     for (const char* c = script; *c; ++c) {
         switch (*c) {
-        case '>': press(target, Qt::Key_Return, QStringLiteral("\r")); break;
-        case '!': press(target, Qt::Key_Escape, QStringLiteral("\x1b")); break;
-        case 'v': press(target, Qt::Key_Down); break;
-        default: press(target, QChar::fromLatin1(*c).toUpper().unicode(), QString(QLatin1Char(*c))); break;
+            case '>':
+                press(target, Qt::Key_Return, QStringLiteral("\r"));
+                break;
+            case '!':
+                press(target, Qt::Key_Escape, QStringLiteral("\x1b"));
+                break;
+            case 'v':
+                press(target, Qt::Key_Down);
+                break;
+            default:
+                press(target, QChar::fromLatin1(*c).toUpper().unicode(), QString(QLatin1Char(*c)));
+                break;
         }
     }
 }
@@ -55,8 +63,8 @@ void doubleClickRow(QTableWidget* grid, int row) {
     QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(grid->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(grid->viewport(), &release);
     QMouseEvent twice(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -76,8 +84,8 @@ QString currentText(QTableWidget* grid, int col = 0) {
 class PickersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir.makeUnit(QStringLiteral("unit"), dm.ConnectMain);
-        CreateDataTBL(dm.ConnectMain, dir.path(), 0);
+        dir.makeUnit(QStringLiteral("unit"), workspace.unit);
+        loadChartTemplate(workspace.unit, dir.path(), 0);
         Modal::setRunner([this](QDialog& dialog) {
             shown << dialog.objectName();
             auto found = screens.find(dialog.objectName());
@@ -96,20 +104,20 @@ protected:
         screens[QString::fromLatin1(objectName)] = std::move(action);
     }
 
-    LearnedLists lists() { return LearnedLists(dm.ConnectMain, 4); }
+    LearnedLists lists() { return LearnedLists(workspace.unit, 4); }
 
     test::TempProgramDir dir;
-    TDM dm{dir.path()};
+    Workspace workspace{dir.path()};
     std::map<QString, std::function<void(QDialog&)>> screens;
     QStringList shown;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PickersTest, AccountPickerKeys) {
     const struct {
         const char* name;
-        const char* start;   // typed prefix the caller positions at
+        const char* start;  // typed prefix the caller positions at
         const char* keys;
         const char* current;  // code of the current row afterwards
         bool closed;
@@ -129,7 +137,7 @@ TEST_F(PickersTest, AccountPickerKeys) {
         {"arrows move as usual", "1110", "vv", "1121", false},
         {"past every code: the last row", "1110", "99999>", "9940", false},
     };
-    Tkamoku_SEL picker(dm);
+    AccountPicker picker(workspace);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bool closed = true;
@@ -145,7 +153,7 @@ TEST_F(PickersTest, AccountPickerKeys) {
 }
 
 TEST_F(PickersTest, AccountPickerHandsBackTheRowAndDrawsHeadingsApart) {
-    Tkamoku_SEL picker(dm);
+    AccountPicker picker(workspace);
     picker.positionAt(QString());
     EXPECT_EQ(picker.code(), QStringLiteral("1000"));  // an empty prefix: the first row
     picker.positionAt(QStringLiteral("1121"));
@@ -190,11 +198,11 @@ protected:
     void SetUp() override {
         PickersTest::SetUp();
         for (const char* code : {"1120", "5020", "1110"}) lists().recordDebitAccount(QString::fromLatin1(code));
-        dm.state.PickedDebitCode = QStringLiteral("9999");
-        dm.state.PickedDebitName = QStringLiteral("前の値");
-        dm.state.PickedCreditCode = QStringLiteral("4010");
-        dm.state.PickedCreditName = QStringLiteral("売上");
-        dm.state.PickedTekiyou = QStringLiteral("摘要");
+        workspace.state.PickedDebitCode = QStringLiteral("9999");
+        workspace.state.PickedDebitName = QStringLiteral("前の値");
+        workspace.state.PickedCreditCode = QStringLiteral("4010");
+        workspace.state.PickedCreditName = QStringLiteral("売上");
+        workspace.state.PickedTekiyou = QStringLiteral("摘要");
     }
     // The list as stored, codes in position order.
     QStringList stored() {
@@ -203,12 +211,12 @@ protected:
         return codes;
     }
     void expectOthersUntouched() {
-        EXPECT_EQ(dm.state.PickedCreditCode, QStringLiteral("4010"));
-        EXPECT_EQ(dm.state.PickedCreditName, QStringLiteral("売上"));
-        EXPECT_EQ(dm.state.PickedTekiyou, QStringLiteral("摘要"));
+        EXPECT_EQ(workspace.state.PickedCreditCode, QStringLiteral("4010"));
+        EXPECT_EQ(workspace.state.PickedCreditName, QStringLiteral("売上"));
+        EXPECT_EQ(workspace.state.PickedTekiyou, QStringLiteral("摘要"));
     }
 
-    TWKTBL0 picker{dm};
+    LearnedDebitPicker picker{workspace};
 };
 
 TEST_F(LearnedDebitPickerTest, EnterHandsOverTheCurrentRow) {
@@ -218,8 +226,8 @@ TEST_F(LearnedDebitPickerTest, EnterHandsOverTheCurrentRow) {
         keys(picker.grid(), "v>");
     });
     EXPECT_EQ(Modal::run(picker), QDialog::Accepted);
-    EXPECT_EQ(dm.state.PickedDebitCode, QStringLiteral("5020"));
-    EXPECT_EQ(dm.state.PickedDebitName, QStringLiteral("　　仕　　　　　入"));
+    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("5020"));
+    EXPECT_EQ(workspace.state.PickedDebitName, QStringLiteral("　　仕　　　　　入"));
     expectOthersUntouched();
     EXPECT_EQ(stored(), (QStringList{"11110", "25020", "31120"}));  // choosing does not record
 }
@@ -227,8 +235,8 @@ TEST_F(LearnedDebitPickerTest, EnterHandsOverTheCurrentRow) {
 TEST_F(LearnedDebitPickerTest, EscAndCancelHandOverEmptyValuesAndChangeNothingElse) {
     for (const bool byButton : {false, true}) {
         SCOPED_TRACE(byButton ? "Cancel" : "Esc");
-        dm.state.PickedDebitCode = QStringLiteral("9999");
-        dm.state.PickedDebitName = QStringLiteral("前の値");
+        workspace.state.PickedDebitCode = QStringLiteral("9999");
+        workspace.state.PickedDebitName = QStringLiteral("前の値");
         on("WKTBL0", [&](QDialog&) {
             keys(picker.grid(), "v");
             if (byButton)
@@ -237,8 +245,8 @@ TEST_F(LearnedDebitPickerTest, EscAndCancelHandOverEmptyValuesAndChangeNothingEl
                 keys(picker.grid(), "!");
         });
         EXPECT_EQ(Modal::run(picker), QDialog::Rejected);
-        EXPECT_TRUE(dm.state.PickedDebitCode.isEmpty());
-        EXPECT_TRUE(dm.state.PickedDebitName.isEmpty());
+        EXPECT_TRUE(workspace.state.PickedDebitCode.isEmpty());
+        EXPECT_TRUE(workspace.state.PickedDebitName.isEmpty());
         expectOthersUntouched();
         EXPECT_EQ(stored(), (QStringList{"11110", "25020", "31120"}));
     }
@@ -247,19 +255,19 @@ TEST_F(LearnedDebitPickerTest, EscAndCancelHandOverEmptyValuesAndChangeNothingEl
 TEST_F(LearnedDebitPickerTest, TypedCodeAndTheListButtonOpenTheAccountPicker) {
     // Digits and Enter: the account picker opens at the nearest code; its choice is handed over.
     on("kamoku_SEL", [&](QDialog& dialog) {
-        auto& accounts = static_cast<Tkamoku_SEL&>(dialog);
+        auto& accounts = static_cast<AccountPicker&>(dialog);
         EXPECT_EQ(accounts.code(), QStringLiteral("6100"));
         keys(accounts.grid(), "v>");
     });
     on("WKTBL0", [&](QDialog&) { keys(picker.grid(), "61>"); });
     EXPECT_EQ(Modal::run(picker), QDialog::Accepted);
     EXPECT_EQ(shown, (QStringList{"WKTBL0", "kamoku_SEL"}));
-    EXPECT_EQ(dm.state.PickedDebitCode, QStringLiteral("6110"));
-    EXPECT_EQ(dm.state.PickedDebitName, QStringLiteral("　　荷　造　運　賃"));
+    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("6110"));
+    EXPECT_EQ(workspace.state.PickedDebitName, QStringLiteral("　　荷　造　運　賃"));
 
     // "科目一覧": the account picker opens at the current row's account.
     on("kamoku_SEL", [&](QDialog& dialog) {
-        auto& accounts = static_cast<Tkamoku_SEL&>(dialog);
+        auto& accounts = static_cast<AccountPicker&>(dialog);
         EXPECT_EQ(accounts.code(), QStringLiteral("1120"));
         keys(accounts.grid(), ">");
     });
@@ -268,7 +276,7 @@ TEST_F(LearnedDebitPickerTest, TypedCodeAndTheListButtonOpenTheAccountPicker) {
         picker.listButton()->click();
     });
     Modal::run(picker);
-    EXPECT_EQ(dm.state.PickedDebitCode, QStringLiteral("1120"));
+    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("1120"));
 
     // The buffer starts empty at every opening: a digit left from before does not count.
     on("WKTBL0", [&](QDialog&) {
@@ -280,7 +288,7 @@ TEST_F(LearnedDebitPickerTest, TypedCodeAndTheListButtonOpenTheAccountPicker) {
     on("WKTBL0", [&](QDialog&) { keys(picker.grid(), ">"); });
     Modal::run(picker);
     EXPECT_EQ(shown, QStringList{"WKTBL0"});
-    EXPECT_EQ(dm.state.PickedDebitCode, QStringLiteral("1110"));
+    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("1110"));
 }
 
 TEST_F(LearnedDebitPickerTest, DeletingARowRenumbersAndKeepsThePickerOpen) {
@@ -294,28 +302,28 @@ TEST_F(LearnedDebitPickerTest, DeletingARowRenumbersAndKeepsThePickerOpen) {
         keys(picker.grid(), ">");
     });
     Modal::run(picker);
-    EXPECT_EQ(dm.state.PickedDebitCode, QStringLiteral("1120"));
+    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("1120"));
 }
 
 TEST_F(PickersTest, LearnedCreditPickerShowsTheDebitAccountsGroup) {
     lists().recordCreditAccount(QStringLiteral("1110"), QStringLiteral("4010"));
     lists().recordCreditAccount(QStringLiteral("1110"), QStringLiteral("4020"));
     lists().recordCreditAccount(QStringLiteral("5020"), QStringLiteral("1110"));
-    TWKTBL1 picker(dm);
-    dm.state.PickedDebitCode = QStringLiteral("1110");
+    LearnedCreditPicker picker(workspace);
+    workspace.state.PickedDebitCode = QStringLiteral("1110");
     on("WKTBL1", [&](QDialog&) {
         EXPECT_EQ(column(picker.grid(), 0), (QStringList{"4020", "4010"}));
         keys(picker.grid(), "v>");
     });
     Modal::run(picker);
-    EXPECT_EQ(dm.state.PickedCreditCode, QStringLiteral("4010"));
-    EXPECT_EQ(dm.state.PickedCreditName, QStringLiteral("　　売　　　　　上"));
-    EXPECT_EQ(dm.state.PickedDebitCode, QStringLiteral("1110"));
+    EXPECT_EQ(workspace.state.PickedCreditCode, QStringLiteral("4010"));
+    EXPECT_EQ(workspace.state.PickedCreditName, QStringLiteral("　　売　　　　　上"));
+    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("1110"));
 
     on("WKTBL1", [&](QDialog&) { keys(picker.grid(), "!"); });
     Modal::run(picker);
-    EXPECT_TRUE(dm.state.PickedCreditCode.isEmpty() && dm.state.PickedCreditName.isEmpty());
-    EXPECT_EQ(dm.state.PickedDebitCode, QStringLiteral("1110"));
+    EXPECT_TRUE(workspace.state.PickedCreditCode.isEmpty() && workspace.state.PickedCreditName.isEmpty());
+    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("1110"));
 }
 
 namespace {
@@ -341,14 +349,14 @@ QStringList descriptionsOf(const Database& unit, const char* debit, const char* 
         texts << QString::number(row.position) + row.text;
     return texts;
 }
-} // namespace
+}  // namespace
 
 TEST_F(PickersTest, DescriptionPickerLearnsANewDescriptionUpToTheSlash) {
     lists().chooseDescription(QStringLiteral("6100"), QStringLiteral("1110"), std::nullopt, QStringLiteral("電池"));
     lists().chooseDescription(QStringLiteral("6100"), QStringLiteral("1110"), std::nullopt, QStringLiteral("文具"));
-    dm.state.PickedDebitCode = QStringLiteral("6100");
-    dm.state.PickedCreditCode = QStringLiteral("1110");
-    Ttekiyou picker(dm);
+    workspace.state.PickedDebitCode = QStringLiteral("6100");
+    workspace.state.PickedCreditCode = QStringLiteral("1110");
+    DescriptionPicker picker(workspace);
     on("tekiyou", [&](QDialog&) {
         EXPECT_EQ(column(picker.grid(), 0), (QStringList{"文具", "電池"}));
         keys(picker.grid(), "vv");  // Down on the last row: a blank row for a new description
@@ -358,22 +366,23 @@ TEST_F(PickersTest, DescriptionPickerLearnsANewDescriptionUpToTheSlash) {
         keys(editor, ">");
     });
     EXPECT_EQ(Modal::run(picker), QDialog::Accepted);
-    EXPECT_EQ(dm.state.PickedTekiyou, QStringLiteral("トナー／６月分"));
-    EXPECT_EQ(descriptionsOf(dm.ConnectMain, "6100", "1110"), (QStringList{"1トナー／", "2文具", "3電池"}));
+    EXPECT_EQ(workspace.state.PickedTekiyou, QStringLiteral("トナー／６月分"));
+    EXPECT_EQ(descriptionsOf(workspace.unit, "6100", "1110"), (QStringList{"1トナー／", "2文具", "3電池"}));
 }
 
 TEST_F(PickersTest, DescriptionPickerChoosesDeletesAndCancels) {
     for (const char* text : {"電池", "文具", "封筒", "切手"})
-        lists().chooseDescription(QStringLiteral("6100"), QStringLiteral("1110"), std::nullopt, QString::fromUtf8(text));
-    dm.state.PickedDebitCode = QStringLiteral("6100");
-    dm.state.PickedCreditCode = QStringLiteral("1110");
-    Ttekiyou picker(dm);
+        lists().chooseDescription(QStringLiteral("6100"), QStringLiteral("1110"), std::nullopt,
+                                  QString::fromUtf8(text));
+    workspace.state.PickedDebitCode = QStringLiteral("6100");
+    workspace.state.PickedCreditCode = QStringLiteral("1110");
+    DescriptionPicker picker(workspace);
 
     // Enter on the third row: handed over and moved to the front.
     on("tekiyou", [&](QDialog&) { keys(picker.grid(), "vv>"); });
     Modal::run(picker);
-    EXPECT_EQ(dm.state.PickedTekiyou, QStringLiteral("文具"));
-    EXPECT_EQ(descriptionsOf(dm.ConnectMain, "6100", "1110"), (QStringList{"1文具", "2切手", "3封筒", "4電池"}));
+    EXPECT_EQ(workspace.state.PickedTekiyou, QStringLiteral("文具"));
+    EXPECT_EQ(descriptionsOf(workspace.unit, "6100", "1110"), (QStringList{"1文具", "2切手", "3封筒", "4電池"}));
 
     // Delete the second row at once; then Esc: nothing handed over, nothing else learned.
     on("tekiyou", [&](QDialog&) {
@@ -385,11 +394,11 @@ TEST_F(PickersTest, DescriptionPickerChoosesDeletesAndCancels) {
         keys(editor, "!");
     });
     EXPECT_EQ(Modal::run(picker), QDialog::Rejected);
-    EXPECT_TRUE(dm.state.PickedTekiyou.isEmpty());
-    EXPECT_EQ(descriptionsOf(dm.ConnectMain, "6100", "1110"), (QStringList{"1文具", "2封筒", "3電池"}));
+    EXPECT_TRUE(workspace.state.PickedTekiyou.isEmpty());
+    EXPECT_EQ(descriptionsOf(workspace.unit, "6100", "1110"), (QStringList{"1文具", "2封筒", "3電池"}));
 
     // A pair with nothing learned opens on one blank row; the navigator's insert reuses it.
-    dm.state.PickedCreditCode = QStringLiteral("1120");
+    workspace.state.PickedCreditCode = QStringLiteral("1120");
     on("tekiyou", [&](QDialog&) {
         EXPECT_EQ(picker.grid()->rowCount(), 1);
         picker.navigatorButton(QStringLiteral("nbInsert"))->click();
@@ -400,18 +409,18 @@ TEST_F(PickersTest, DescriptionPickerChoosesDeletesAndCancels) {
         keys(editor, ">");
     });
     Modal::run(picker);
-    EXPECT_EQ(dm.state.PickedTekiyou, QStringLiteral("預入"));
-    EXPECT_EQ(descriptionsOf(dm.ConnectMain, "6100", "1120"), QStringList{"1預入"});
+    EXPECT_EQ(workspace.state.PickedTekiyou, QStringLiteral("預入"));
+    EXPECT_EQ(descriptionsOf(workspace.unit, "6100", "1120"), QStringList{"1預入"});
 }
 
 TEST_F(PickersTest, SubAccountPickers) {
-    dm.ConnectMain.execScript(QStringLiteral(
+    workspace.unit.execScript(QStringLiteral(
         "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1120', '001', 'あおば銀行');"
         "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1120', '002', 'みどり銀行');"
         "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('6110', '001', '宅配便');"
         "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('6150', '001', '店舗');"));
 
-    Thojo_SEL one(dm);
+    SubAccountPicker one(workspace);
     one.restrictTo(QStringLiteral("1120"));
     on("hojo_SEL", [&](QDialog&) {
         EXPECT_EQ(column(one.grid(), 1), (QStringList{"あおば銀行", "みどり銀行"}));
@@ -421,18 +430,15 @@ TEST_F(PickersTest, SubAccountPickers) {
     EXPECT_EQ(one.subCode(), QStringLiteral("002"));
 
     // Typing 61 and Enter moves to the first sub-account of the first account from "61" on.
-    Thojo_SEL2 all(dm);
+    AnySubAccountPicker all(workspace);
     const struct {
         const char* keys;
         const char* account;
         const char* sub;
         bool closed;
     } cases[] = {
-        {"61>", "6110", "001", false},
-        {"615>>", "6150", "001", true},
-        {"a", "1120", "002", false},
-        {"7>", "6150", "001", false},
-        {">", "1120", "001", true},
+        {"61>", "6110", "001", false}, {"615>>", "6150", "001", true}, {"a", "1120", "002", false},
+        {"7>", "6150", "001", false},  {">", "1120", "001", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);

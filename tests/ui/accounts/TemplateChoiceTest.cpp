@@ -5,15 +5,15 @@
 #include "accounts/ChartTemplates.h"
 #include "common/Cp932.h"
 #include "store/ProgramSettings.h"
-#include "store/TDM.h"
 #include "store/UnitRegistry.h"
 #include "store/UnitSettings.h"
+#include "store/Workspace.h"
 #include "support/TempProgramDir.h"
-#include "ui/accounts/TkamokuMaster.h"
-#include "ui/accounts/TkamokuTBL.h"
-#include "ui/store/TPW.h"
-#include "ui/store/Thead.h"
-#include "ui/store/Tmain.h"
+#include "ui/accounts/ChartTemplateDialog.h"
+#include "ui/accounts/ChartTemplateViewer.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/PasswordDialog.h"
+#include "ui/main/UnitSettingsDialog.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 
@@ -40,29 +40,29 @@ protected:
         Dialogs::startScript();
         Database master;
         dir.openMaster(master);
-        ASSERT_TRUE(registerCompanyName(master, QStringLiteral("ミドリ商店"), dm.state));
+        ASSERT_TRUE(registerCompanyName(master, QStringLiteral("ミドリ商店"), workspace.state));
         UnitRegistry registry(master);
         registry.ensureRows();
         registry.save({0, QStringLiteral("令和8年度"), QStringLiteral("data/2026/")});
         Modal::setRunner([this](QDialog& dialog) {
-            if (auto* prompt = qobject_cast<TPW*>(&dialog)) {
+            if (auto* prompt = qobject_cast<PasswordDialog*>(&dialog)) {
                 prompt->edit()->setText(QStringLiteral("8517"));
                 return int(QDialog::Accepted);
             }
-            if (qobject_cast<Thead*>(&dialog)) return int(QDialog::Accepted);
-            if (auto* choice = qobject_cast<TkamokuMaster*>(&dialog)) {
+            if (qobject_cast<UnitSettingsDialog*>(&dialog)) return int(QDialog::Accepted);
+            if (auto* choice = qobject_cast<ChartTemplateDialog*>(&dialog)) {
                 ++choicesShown;
                 onChoice(*choice);
                 return dialog.result();
             }
-            if (auto* viewer = qobject_cast<TkamokuTBL*>(&dialog)) {
+            if (auto* viewer = qobject_cast<ChartTemplateViewer*>(&dialog)) {
                 onViewer(*viewer);
                 return int(QDialog::Accepted);
             }
             ADD_FAILURE() << "unexpected screen " << dialog.objectName().toStdString();
             return int(QDialog::Rejected);
         });
-        window = std::make_unique<Tmain>(dm, settings);
+        window = std::make_unique<MainWindow>(workspace, settings);
         ASSERT_TRUE(window->FormShow());
         window->FormActivate();
     }
@@ -72,23 +72,24 @@ protected:
     }
 
     test::TempProgramDir dir;
-    TDM dm{dir.path()};
+    Workspace workspace{dir.path()};
     ProgramSettings settings{dir.path()};
-    std::unique_ptr<Tmain> window;
+    std::unique_ptr<MainWindow> window;
     int choicesShown = 0;
-    std::function<void(TkamokuMaster&)> onChoice = [](TkamokuMaster&) {};
-    std::function<void(TkamokuTBL&)> onViewer = [](TkamokuTBL&) {};
+    std::function<void(ChartTemplateDialog&)> onChoice = [](ChartTemplateDialog&) {};
+    std::function<void(ChartTemplateViewer&)> onViewer = [](ChartTemplateViewer&) {};
 };
 
 TEST_F(TemplateChoiceTest, SelectingAUnitWithoutAChartLoadsTheChosenTemplateOnce) {
-    onChoice = [](TkamokuMaster& choice) {
+    onChoice = [](ChartTemplateDialog& choice) {
         EXPECT_EQ(choice.windowTitle(), QStringLiteral("勘定課目の選択"));
         EXPECT_FALSE(choice.windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_EQ(choice.unitNameLabel()->text(), QStringLiteral("令和8年度"));
         EXPECT_EQ(choice.unitPathLabel()->text(), QStringLiteral("data/2026/"));
         QStringList types;
         for (QAbstractButton* item : choice.businessTypes()->buttons()) types << item->text();
-        EXPECT_EQ(types, (QStringList{"個人事業", "個人事業製造業", "法人会社", "法人会社製造業", "農業所得", "不動産所得"}));
+        EXPECT_EQ(types,
+                  (QStringList{"個人事業", "個人事業製造業", "法人会社", "法人会社製造業", "農業所得", "不動産所得"}));
         EXPECT_FALSE(choice.executeButton()->isEnabled());
         choice.reject();  // Esc: no way out without a choice
         EXPECT_TRUE(choice.isVisible());
@@ -99,40 +100,42 @@ TEST_F(TemplateChoiceTest, SelectingAUnitWithoutAChartLoadsTheChosenTemplateOnce
     };
     window->RadioGroup1Click(0);
     EXPECT_EQ(choicesShown, 1);
-    ASSERT_TRUE(dm.state.unitSelected());
-    const QList<AccountRow> chart = loadAccounts(dm.ConnectMain);
+    ASSERT_TRUE(workspace.state.unitSelected());
+    const QList<AccountRow> chart = loadAccounts(workspace.unit);
     EXPECT_EQ(chart.size(), 138);  // the corporate template
     EXPECT_EQ(chart.first().code, QStringLiteral("1000"));
-    EXPECT_EQ(window->label(QStringLiteral("Label9"))->text(), QStringLiteral("消費税計算しない"));  // shown after the choice
+    EXPECT_EQ(window->label(QStringLiteral("Label9"))->text(),
+              QStringLiteral("消費税計算しない"));  // shown after the choice
     EXPECT_TRUE(Dialogs::shownTexts().isEmpty());
 
     // The chart has rows now: selecting the unit again goes straight through.
     window->FormActivate();
     window->RadioGroup1Click(0);
     EXPECT_EQ(choicesShown, 1);
-    EXPECT_EQ(loadAccounts(dm.ConnectMain).size(), 138);
+    EXPECT_EQ(loadAccounts(workspace.unit).size(), 138);
 }
 
 TEST_F(TemplateChoiceTest, TemplateFileOfTheTemplateFolderIsPreferred) {
     QDir().mkpath(templateFolder(dir.path()));
     QFile file(templateFolder(dir.path()) + QStringLiteral("mdrM1.CSV"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(cp932::encode(QStringLiteral("\"科目コード\",\"科目名\",\"FlgA\",\"FlgB\",\"FlgC\",\"小科目\",\"補助科目\",\"消費税\"\r\n"
-                                            "\"1110\",\"現金\",0,1,0,1,,\r\n")));
+    file.write(cp932::encode(
+        QStringLiteral("\"科目コード\",\"科目名\",\"FlgA\",\"FlgB\",\"FlgC\",\"小科目\",\"補助科目\",\"消費税\"\r\n"
+                       "\"1110\",\"現金\",0,1,0,1,,\r\n")));
     file.close();
-    onChoice = [](TkamokuMaster& choice) {
+    onChoice = [](ChartTemplateDialog& choice) {
         choice.choose(0);
         choice.BitBtn1Click();
     };
     window->RadioGroup1Click(0);
-    const QList<AccountRow> chart = loadAccounts(dm.ConnectMain);
+    const QList<AccountRow> chart = loadAccounts(workspace.unit);
     ASSERT_EQ(chart.size(), 1);
     EXPECT_EQ(chart.first().name, QStringLiteral("現金"));
     EXPECT_EQ(chart.first().flgE, 1);
 }
 
 TEST_F(TemplateChoiceTest, ViewerShowsTheBuiltInTextsAndReadsTemplateFilesForViewingOnly) {
-    onChoice = [](TkamokuMaster& choice) {
+    onChoice = [](ChartTemplateDialog& choice) {
         choice.choose(0);
         choice.BitBtn1Click();
     };
@@ -145,7 +148,7 @@ TEST_F(TemplateChoiceTest, ViewerShowsTheBuiltInTextsAndReadsTemplateFilesForVie
     file.close();
 
     bool shown = false;
-    onViewer = [&](TkamokuTBL& viewer) {
+    onViewer = [&](ChartTemplateViewer& viewer) {
         shown = true;
         ASSERT_EQ(viewer.tabs()->count(), 7);
         for (int tab = 0; tab < 7; ++tab) EXPECT_EQ(viewer.tabs()->tabText(tab), QStringLiteral("mdrM%1").arg(tab));
@@ -155,13 +158,13 @@ TEST_F(TemplateChoiceTest, ViewerShowsTheBuiltInTextsAndReadsTemplateFilesForVie
         EXPECT_EQ(viewer.tabText(1), builtInTemplateText(0));  // no mdrM1.CSV: unchanged
         EXPECT_EQ(viewer.tabText(5), builtInTemplateText(4));  // beyond the four file tabs
     };
-    const qsizetype rowsBefore = loadAccounts(dm.ConnectMain).size();
+    const qsizetype rowsBefore = loadAccounts(workspace.unit).size();
     QLabel* area = window->label(QStringLiteral("Label5"));
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(area, &release);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(loadAccounts(dm.ConnectMain).size(), rowsBefore);
+    EXPECT_EQ(loadAccounts(workspace.unit).size(), rowsBefore);
 }
 
-} // namespace
+}  // namespace

@@ -2,15 +2,15 @@
 // line, amounts, the pickers behind short and empty codes, the learned lists, the arrows.
 
 #include "accounts/LearnedLists.h"
+#include "ui/accounts/AccountPicker.h"
+#include "ui/accounts/DescriptionPicker.h"
 #include "ui/accounts/LearnedAccountPicker.h"
-#include "ui/accounts/TWKTBL0.h"
-#include "ui/accounts/TWKTBL1.h"
-#include "ui/accounts/Thojo_SEL.h"
-#include "ui/accounts/Tkamoku_SEL.h"
-#include "ui/accounts/Ttekiyou.h"
-#include "ui/tax/Tsyohizeiset.h"
-#include "ui/widgets/DataGrid.h"
+#include "ui/accounts/LearnedCreditPicker.h"
+#include "ui/accounts/LearnedDebitPicker.h"
+#include "ui/accounts/SubAccountPicker.h"
 #include "ui/journal/EntryScreenFixture.h"
+#include "ui/tax/TaxNotationDialog.h"
+#include "ui/widgets/DataGrid.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,30 +21,30 @@ namespace {
 using F = EntryGrid::Field;
 
 TEST_F(EntryScreenTest, EnterWalksATaxableLineAndTheNextLine) {
-    run([&](TInput3& screen) {
+    run([&](JournalEntryScreen& screen) {
         EXPECT_EQ(where(screen), QStringLiteral("EditDay"));
         QStringList path;
         auto step = [&](const char* script) {
             keys(script);
             path << where(screen);
         };
-        step(">");       // day → debit code of line 1
-        step("5020>");   // purchases: taxable, no sub-accounts → debit amount
+        step(">");      // day → debit code of line 1
+        step("5020>");  // purchases: taxable, no sub-accounts → debit amount
         EXPECT_EQ(shown_(screen, 1, EntryGrid::LName), QStringLiteral("仕入"));
-        step("5000>");   // proposal fills the category → category field
+        step("5000>");  // proposal fills the category → category field
         EXPECT_EQ(text(screen, 1, F::LCategory), QStringLiteral("3"));
-        EXPECT_EQ(shown_(screen, 1, EntryGrid::LLabel), dm.state.TaxLabels[3]);
-        step(">");       // → credit code
-        step("1120>");   // bank account kept by sub-account → credit sub-account
-        step("001>");    // → credit amount
+        EXPECT_EQ(shown_(screen, 1, EntryGrid::LLabel), workspace.state.taxLabels[3]);
+        step(">");      // → credit code
+        step("1120>");  // bank account kept by sub-account → credit sub-account
+        step("001>");   // → credit amount
         EXPECT_EQ(shown_(screen, 1, EntryGrid::RSubName), QStringLiteral("北銀行"));
-        step(">");       // empty: takes the debit amount; no tax flag → description 1
+        step(">");  // empty: takes the debit amount; no tax flag → description 1
         EXPECT_EQ(text(screen, 1, F::RAmount), QStringLiteral("5,000"));
         EXPECT_TRUE(text(screen, 1, F::RCategory).isEmpty());
         type(QStringLiteral("文具"));
-        step(">");       // → description 2
+        step(">");  // → description 2
         type(QStringLiteral("６月分"));
-        step(">");       // → debit code of line 2
+        step(">");  // → debit code of line 2
         EXPECT_EQ(path, (QStringList{"Lcode@1", "LKingaku@1", "LflgS@1", "Rcode@1", "RHcode@1", "RKingaku@1",
                                      "tekiyou1@1", "tekiyou2@1", "Lcode@2"}));
         EXPECT_EQ(screen.grid()->debitTotal()->text(), QStringLiteral("5,000"));
@@ -56,14 +56,14 @@ TEST_F(EntryScreenTest, EnterWalksATaxableLineAndTheNextLine) {
         EXPECT_EQ(screen.control<QLineEdit>("EditSNo")->text(), QStringLiteral("2"));
         EXPECT_EQ(where(screen), QStringLiteral("EditDay"));
     });
-    Statement line = dm.ConnectMain.prepare(QStringLiteral(
+    Statement line = workspace.unit.prepare(QStringLiteral(
         "SELECT SNo, Sub_No, hizuke, Lcode, Lkingaku, LflgS, Rcode, RHcode, Rkingaku, RflgS, tekiyou1, tekiyou2 "
         "FROM denpyou1"));
     ASSERT_TRUE(line.step());
     QStringList values;
     for (int c = 0; c < 12; ++c) values << line.text(c);
-    EXPECT_EQ(values, (QStringList{"1", "1", "2025-06-01", "5020", "5000", "3", "1120", "001", "5000", "",
-                                   "文具", "６月分"}));
+    EXPECT_EQ(values,
+              (QStringList{"1", "1", "2025-06-01", "5020", "5000", "3", "1120", "001", "5000", "", "文具", "６月分"}));
     EXPECT_FALSE(line.step());
 }
 
@@ -72,14 +72,12 @@ TEST_F(EntryScreenTest, AmountKeys) {
         const char* keys;
         const char* text;
     } cases[] = {
-        {"12/", "12000"},   // "/" appends 000
-        {"3/", "3000"},
-        {"1.5", "15"},      // no decimal point
-        {"-2/", "-2000"},   // a minus reverses an entry
-        {"2//", "2000000"},
-        {"ab7", "7"},       // letters are refused
+        {"12/", "12000"},                   // "/" appends 000
+        {"3/", "3000"},     {"1.5", "15"},  // no decimal point
+        {"-2/", "-2000"},                   // a minus reverses an entry
+        {"2//", "2000000"}, {"ab7", "7"},   // letters are refused
     };
-    run([&](TInput3& screen) {
+    run([&](JournalEntryScreen& screen) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.keys);
             screen.grid()->focusField(0, F::LAmount);
@@ -96,10 +94,12 @@ TEST_F(EntryScreenTest, AmountKeys) {
 }
 
 TEST_F(EntryScreenTest, CodesConfirmedByEnter) {
-    run([&](TInput3& screen) {
+    run([&](JournalEntryScreen& screen) {
         // A short code: the account picker opens at the first code not less than it.
         QString pickerAt;
-        on[QStringLiteral("kamoku_SEL")] = [&](QDialog& dialog) { pickerAt = static_cast<ui::Tkamoku_SEL&>(dialog).code(); };
+        on[QStringLiteral("kamoku_SEL")] = [&](QDialog& dialog) {
+            pickerAt = static_cast<ui::AccountPicker&>(dialog).code();
+        };
         screen.grid()->focusField(0, F::LCode);
         keys("502>");
         EXPECT_EQ(pickerAt, QStringLiteral("5020"));
@@ -141,12 +141,12 @@ TEST_F(EntryScreenTest, CodesConfirmedByEnter) {
 // A picker takes the window focus; the screen gets it back only after the cursor has moved on.
 // Leaving the code field must still learn the account and the field lose its colour.
 TEST_F(EntryScreenTest, FieldsAreLeftWhileAPickerHasTheWindow) {
-    run([&](TInput3& screen) {
+    run([&](JournalEntryScreen& screen) {
         on[QStringLiteral("kamoku_SEL")] = [&](QDialog& dialog) { QApplication::setActiveWindow(&dialog); };
         screen.grid()->focusField(0, F::LCode);
         keys("502>");
         EXPECT_NE(QApplication::activeWindow(), &screen);
-        LearnedLists lists(dm.ConnectMain, 4);
+        LearnedLists lists(workspace.unit, 4);
         ASSERT_EQ(lists.debitAccounts().size(), 1);
         EXPECT_EQ(lists.debitAccounts()[0].code, QStringLiteral("5020"));
         EXPECT_NE(screen.grid()->field(0, F::LCode)->palette().color(QPalette::Base), EntryGrid::focusColour());
@@ -159,7 +159,7 @@ TEST_F(EntryScreenTest, FieldsAreLeftWhileAPickerHasTheWindow) {
 }
 
 TEST_F(EntryScreenTest, EmptyCodesOpenTheLearnedLists) {
-    LearnedLists lists(dm.ConnectMain, 4);
+    LearnedLists lists(workspace.unit, 4);
     lists.recordDebitAccount(QStringLiteral("6100"));
     lists.recordDebitAccount(QStringLiteral("5020"));
     lists.recordCreditAccount(QStringLiteral("5020"), QStringLiteral("1110"));
@@ -169,10 +169,12 @@ TEST_F(EntryScreenTest, EmptyCodesOpenTheLearnedLists) {
         for (int r = 0; r < grid->rowCount(); ++r) texts << grid->item(r, 0)->text();
         return texts;
     };
-    run([&](TInput3& screen) {
+    run([&](JournalEntryScreen& screen) {
         screen.grid()->focusField(0, F::LCode);
         // Esc in the learned list: nothing chosen, the field stays empty and keeps the cursor.
-        on[QStringLiteral("WKTBL0")] = [&](QDialog& dialog) { pressKey(static_cast<ui::TWKTBL0&>(dialog).grid(), Qt::Key_Escape); };
+        on[QStringLiteral("WKTBL0")] = [&](QDialog& dialog) {
+            pressKey(static_cast<ui::LearnedDebitPicker&>(dialog).grid(), Qt::Key_Escape);
+        };
         keys(">");
         EXPECT_TRUE(text(screen, 1, F::LCode).isEmpty());
         EXPECT_EQ(where(screen), QStringLiteral("Lcode@1"));
@@ -180,30 +182,32 @@ TEST_F(EntryScreenTest, EmptyCodesOpenTheLearnedLists) {
         QStringList debitList;
         on[QStringLiteral("WKTBL0")] = [&](QDialog& dialog) {
             debitList = codes(dialog);
-            pressKey(static_cast<ui::TWKTBL0&>(dialog).grid(), Qt::Key_Down);
-            pressKey(static_cast<ui::TWKTBL0&>(dialog).grid(), Qt::Key_Return);
+            pressKey(static_cast<ui::LearnedDebitPicker&>(dialog).grid(), Qt::Key_Down);
+            pressKey(static_cast<ui::LearnedDebitPicker&>(dialog).grid(), Qt::Key_Return);
         };
         keys(">");
         EXPECT_EQ(debitList, (QStringList{"5020", "6100"}));
         EXPECT_EQ(text(screen, 1, F::LCode), QStringLiteral("6100"));
         // 6100 was never used with a credit account: the account picker instead.
-        on[QStringLiteral("kamoku_SEL")] = [&](QDialog& dialog) { static_cast<ui::Tkamoku_SEL&>(dialog).positionAt(QStringLiteral("1110")); };
+        on[QStringLiteral("kamoku_SEL")] = [&](QDialog& dialog) {
+            static_cast<ui::AccountPicker&>(dialog).positionAt(QStringLiteral("1110"));
+        };
         keys("800>>>");
         EXPECT_EQ(shown.last(), QStringLiteral("kamoku_SEL"));
         EXPECT_EQ(text(screen, 1, F::RCode), QStringLiteral("1110"));
-        on[QStringLiteral("tekiyou")] = [&](QDialog& dialog) { static_cast<ui::Ttekiyou&>(dialog).cancel(); };
+        on[QStringLiteral("tekiyou")] = [&](QDialog& dialog) { static_cast<ui::DescriptionPicker&>(dialog).cancel(); };
         keys(">>>");  // credit amount filled, description 1 (picker cancelled), description 2
 
         // Line 2: the debit used last comes first; the credit list of 5020 shows 1110.
         QStringList creditList;
         on[QStringLiteral("WKTBL0")] = [&](QDialog& dialog) {
             debitList = codes(dialog);
-            pressKey(static_cast<ui::TWKTBL0&>(dialog).grid(), Qt::Key_Down);
-            pressKey(static_cast<ui::TWKTBL0&>(dialog).grid(), Qt::Key_Return);
+            pressKey(static_cast<ui::LearnedDebitPicker&>(dialog).grid(), Qt::Key_Down);
+            pressKey(static_cast<ui::LearnedDebitPicker&>(dialog).grid(), Qt::Key_Return);
         };
         on[QStringLiteral("WKTBL1")] = [&](QDialog& dialog) {
             creditList = codes(dialog);
-            pressKey(static_cast<ui::TWKTBL1&>(dialog).grid(), Qt::Key_Return);
+            pressKey(static_cast<ui::LearnedCreditPicker&>(dialog).grid(), Qt::Key_Return);
         };
         EXPECT_EQ(where(screen), QStringLiteral("Lcode@2"));
         keys(">");
@@ -229,21 +233,16 @@ TEST_F(EntryScreenTest, ArrowKeys) {
         const char* key;
         const char* to;  // where the focus goes
     } cases[] = {
-        {1, F::LCode, "^", "EditDay"},        {2, F::LCode, "^", "Lcode@1"},
-        {2, F::LCode, "v", "Lcode@3"},        {1, F::LCode, "}", "LKingaku@1"},
-        {1, F::LCode, "<", "Lcode@1"},        {2, F::LAmount, "^", "LKingaku@1"},
-        {2, F::LAmount, "v", "LflgS@2"},      {3, F::LAmount, "v", "LKingaku@4"},
-        {2, F::LAmount, "<", "Lcode@2"},      {2, F::LAmount, "}", "Rcode@2"},
-        {2, F::LCategory, "^", "LKingaku@2"}, {2, F::LCategory, "v", "LKingaku@3"},
-        {2, F::LCategory, "}", "Rcode@2"},    {2, F::RCode, "v", "RHcode@2"},
-        {3, F::RCode, "v", "Rcode@4"},        {2, F::RCode, "<", "LKingaku@2"},
-        {2, F::RCode, "}", "RKingaku@2"},     {2, F::RSub, "^", "Rcode@2"},
-        {2, F::RSub, "v", "Rcode@3"},         {2, F::RSub, "}", "RKingaku@2"},
-        {2, F::RAmount, "}", "tekiyou1@2"},   {2, F::RAmount, "<", "Rcode@2"},
-        {2, F::Desc1, "<", "RKingaku@2"},     {2, F::Desc1, "v", "tekiyou2@2"},
-        {2, F::Desc1, "^", "tekiyou1@1"},     {2, F::Desc2, "^", "tekiyou1@2"},
-        {2, F::Desc2, "v", "tekiyou1@3"},     {20, F::Desc2, "v", "tekiyou2@20"},
-        {1, F::LAmount, "^", "LKingaku@1"},
+        {1, F::LCode, "^", "EditDay"},      {2, F::LCode, "^", "Lcode@1"},        {2, F::LCode, "v", "Lcode@3"},
+        {1, F::LCode, "}", "LKingaku@1"},   {1, F::LCode, "<", "Lcode@1"},        {2, F::LAmount, "^", "LKingaku@1"},
+        {2, F::LAmount, "v", "LflgS@2"},    {3, F::LAmount, "v", "LKingaku@4"},   {2, F::LAmount, "<", "Lcode@2"},
+        {2, F::LAmount, "}", "Rcode@2"},    {2, F::LCategory, "^", "LKingaku@2"}, {2, F::LCategory, "v", "LKingaku@3"},
+        {2, F::LCategory, "}", "Rcode@2"},  {2, F::RCode, "v", "RHcode@2"},       {3, F::RCode, "v", "Rcode@4"},
+        {2, F::RCode, "<", "LKingaku@2"},   {2, F::RCode, "}", "RKingaku@2"},     {2, F::RSub, "^", "Rcode@2"},
+        {2, F::RSub, "v", "Rcode@3"},       {2, F::RSub, "}", "RKingaku@2"},      {2, F::RAmount, "}", "tekiyou1@2"},
+        {2, F::RAmount, "<", "Rcode@2"},    {2, F::Desc1, "<", "RKingaku@2"},     {2, F::Desc1, "v", "tekiyou2@2"},
+        {2, F::Desc1, "^", "tekiyou1@1"},   {2, F::Desc2, "^", "tekiyou1@2"},     {2, F::Desc2, "v", "tekiyou1@3"},
+        {20, F::Desc2, "v", "tekiyou2@20"}, {1, F::LAmount, "^", "LKingaku@1"},
     };
     // Line 2 holds a taxable debit and a credit kept by sub-account; line 3 nothing.
     std::vector<EntryRow> rows(20);
@@ -253,12 +252,13 @@ TEST_F(EntryScreenTest, ArrowKeys) {
     rows[1].LflgS = QStringLiteral("3");
     rows[1].Rcode = QStringLiteral("1120");
     rows[1].RHcode = QStringLiteral("001");
-    run([&](TInput3& screen) {
+    run([&](JournalEntryScreen& screen) {
         for (EntryRow& row : rows) row.SNo = screen.entry().CurrentSNo;
-        FillEntryRows(dm.ConnectHM, rows);
+        fillEntryRows(workspace.master, rows);
         screen.grid()->load();
         for (const auto& c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.line).arg(int(c.field)).arg(QLatin1String(c.key)).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 %2 %3").arg(c.line).arg(int(c.field)).arg(QLatin1String(c.key)).toStdString());
             screen.grid()->focusField(c.line - 1, c.field);
             keys(c.key);
             EXPECT_EQ(where(screen), QString::fromLatin1(c.to));
@@ -271,7 +271,7 @@ TEST_F(EntryScreenTest, ArrowKeys) {
 }
 
 TEST_F(EntryScreenTest, FieldsTakeTheFocusColourAndReadOnlyFieldsPassItOn) {
-    run([&](TInput3& screen) {
+    run([&](JournalEntryScreen& screen) {
         EntryGrid* grid = screen.grid();
         grid->focusField(0, F::Desc1);
         EXPECT_EQ(grid->field(0, F::Desc1)->palette().color(QPalette::Base), QColor(255, 128, 0));
@@ -298,7 +298,7 @@ TEST_F(EntryScreenTest, FieldsTakeTheFocusColourAndReadOnlyFieldsPassItOn) {
 }
 
 TEST_F(EntryScreenTest, EscPutsBackTheLineAsLastStored) {
-    run([&](TInput3& screen) {
+    run([&](JournalEntryScreen& screen) {
         keys(">5020>1000>>");  // the amount's Enter stored the line
         type(QStringLiteral("1110"));
         EXPECT_EQ(where(screen), QStringLiteral("Rcode@1"));
@@ -310,12 +310,12 @@ TEST_F(EntryScreenTest, EscPutsBackTheLineAsLastStored) {
 }
 
 TEST_F(EntryScreenTest, CategoryLeftBecomesTheNextProposal) {
-    run([&](TInput3& screen) {
+    run([&](JournalEntryScreen& screen) {
         keys(">5020>1000>");
         EXPECT_EQ(text(screen, 1, F::LCategory), QStringLiteral("3"));
         pressKey(focus(), Qt::Key_Backspace);
         keys("8>");  // the label follows the code
-        EXPECT_EQ(shown_(screen, 1, EntryGrid::LLabel), dm.state.TaxLabels[8]);
+        EXPECT_EQ(shown_(screen, 1, EntryGrid::LLabel), workspace.state.taxLabels[8]);
         keys("1110>>");
         EXPECT_EQ(where(screen), QStringLiteral("tekiyou1@1"));
         screen.grid()->focusField(1, F::LCode);
@@ -331,18 +331,18 @@ TEST_F(EntryScreenTest, CategoryLeftBecomesTheNextProposal) {
 
 TEST_F(EntryScreenTest, SimplifiedMethodProposesTheAccountsFlag) {
     setTaxMode(kTaxModeSimplified);
-    dm.ConnectMain.exec(QStringLiteral("UPDATE kamoku SET FlgF = 4 WHERE code = '4010'"));
-    run([&](TInput3& screen) {
+    workspace.unit.exec(QStringLiteral("UPDATE kamoku SET FlgF = 4 WHERE code = '4010'"));
+    run([&](JournalEntryScreen& screen) {
         keys(">1110>5000>4010>>");
         EXPECT_EQ(text(screen, 1, F::RCategory), QStringLiteral("4"));
-        EXPECT_EQ(shown_(screen, 1, EntryGrid::RLabel), dm.state.TaxLabels[4]);
+        EXPECT_EQ(shown_(screen, 1, EntryGrid::RLabel), workspace.state.taxLabels[4]);
         EXPECT_EQ(where(screen), QStringLiteral("RflgS@1"));
         EXPECT_FALSE(screen.grid()->notationButton(0)->isVisibleTo(&screen));
     });
 }
 
 TEST_F(EntryScreenTest, InsertAndDeleteLines) {
-    auto fill = [&](TInput3& screen, int count) {
+    auto fill = [&](JournalEntryScreen& screen, int count) {
         std::vector<EntryRow> rows(20);
         for (int i = 0; i < 20; ++i) {
             rows[i].SNo = screen.entry().CurrentSNo;
@@ -352,28 +352,28 @@ TEST_F(EntryScreenTest, InsertAndDeleteLines) {
                 rows[i].LKingaku = Money::fromYen(i + 1);
             }
         }
-        FillEntryRows(dm.ConnectHM, rows);
+        fillEntryRows(workspace.master, rows);
         screen.grid()->load();
     };
-    auto amounts = [&](TInput3& screen) {
+    auto amounts = [&](JournalEntryScreen& screen) {
         QStringList texts;
         for (int line = 1; line <= 7; ++line) texts << text(screen, line, F::LAmount);
         return texts;
     };
-    auto insert = [&](TInput3& screen) { return screen.control<QPushButton>("BtnInsertLine"); };
-    run([&](TInput3& screen) {
+    auto insert = [&](JournalEntryScreen& screen) { return screen.control<QPushButton>("BtnInsertLine"); };
+    run([&](JournalEntryScreen& screen) {
         fill(screen, 5);
         screen.grid()->focusField(2, F::LAmount);
         insert(screen)->click();
         EXPECT_EQ(amounts(screen), (QStringList{"1", "2", "", "3", "4", "5", ""}));
         EXPECT_EQ(where(screen), QStringLiteral("Lcode@4"));
-        EXPECT_EQ(ReadEntryRows(dm.ConnectHM).size(), 20u);
+        EXPECT_EQ(readEntryRows(workspace.master).size(), 20u);
 
         screen.grid()->focusField(1, F::Desc1);
         screen.control<QPushButton>("BtnDeleteLine")->click();
         EXPECT_EQ(amounts(screen), (QStringList{"1", "", "3", "4", "5", "", ""}));
         EXPECT_EQ(where(screen), QStringLiteral("Lcode@1"));
-        std::vector<EntryRow> rows = ReadEntryRows(dm.ConnectHM);
+        std::vector<EntryRow> rows = readEntryRows(workspace.master);
         ASSERT_EQ(rows.size(), 20u);
         EXPECT_EQ(rows.back().Sub_No, 20);
         EXPECT_FALSE(rows.back().LKingaku.has_value());
@@ -392,10 +392,11 @@ TEST_F(EntryScreenTest, InsertAndDeleteLines) {
 }
 
 TEST_F(EntryScreenTest, DateFields) {
-    run([&](TInput3& screen) {
+    run([&](JournalEntryScreen& screen) {
         auto* year = screen.control<QLineEdit>("EditYear");
         auto* month = screen.control<QLineEdit>("EditMonth");
-        EXPECT_EQ(year->text() + month->text() + screen.control<QLineEdit>("EditDay")->text(), QStringLiteral("202561"));
+        EXPECT_EQ(year->text() + month->text() + screen.control<QLineEdit>("EditDay")->text(),
+                  QStringLiteral("202561"));
         keys("^");
         EXPECT_EQ(where(screen), QStringLiteral("EditMonth"));
         keys("^^");
@@ -404,7 +405,8 @@ TEST_F(EntryScreenTest, DateFields) {
         keys("3001>");
         EXPECT_EQ(where(screen), QStringLiteral("EditMonth"));
         QCoreApplication::processEvents();  // the check runs once the field is left
-        EXPECT_EQ(Dialogs::shownTexts(), QStringList{QStringLiteral("このシステムでは入力できませんのでバージョンアップして下さい。")});
+        EXPECT_EQ(Dialogs::shownTexts(),
+                  QStringList{QStringLiteral("このシステムでは入力できませんのでバージョンアップして下さい。")});
         EXPECT_TRUE(year->text().isEmpty());
         EXPECT_EQ(where(screen), QStringLiteral("EditYear"));
         keys(">");  // Enter in an empty year stays
@@ -426,9 +428,9 @@ TEST_F(EntryScreenTest, DateFields) {
 }
 
 TEST_F(EntryScreenTest, SpecialNotationMarksTheLine) {
-    run([&](TInput3& screen) {
+    run([&](JournalEntryScreen& screen) {
         on[QStringLiteral("syohizeiset")] = [](QDialog& dialog) {
-            auto& notation = static_cast<ui::Tsyohizeiset&>(dialog);
+            auto& notation = static_cast<ui::TaxNotationDialog&>(dialog);
             notation.grid()->setCurrentCell(1, 1);
             notation.Button1Click();
         };
@@ -436,9 +438,9 @@ TEST_F(EntryScreenTest, SpecialNotationMarksTheLine) {
         screen.grid()->notationButton(0)->click();
         EXPECT_EQ(where(screen), QStringLiteral("Lcode@2"));
         EXPECT_FALSE(shown_(screen, 1, EntryGrid::NotationName).isEmpty());
-        EXPECT_EQ(ReadEntryRows(dm.ConnectHM)[0].flgX, 2);
+        EXPECT_EQ(readEntryRows(workspace.master)[0].flgX, 2);
     });
 }
 
-} // namespace
-} // namespace mdr::test
+}  // namespace
+}  // namespace mdr::test

@@ -5,11 +5,11 @@
 
 #include "accounts/ChartTemplates.h"
 #include "journal/EntryTables.h"
-#include "store/TDM.h"
+#include "store/Workspace.h"
 #include "support/TempProgramDir.h"
 #include "tax/TaxCategories.h"
 #include "ui/journal/EntryGrid.h"
-#include "ui/journal/TInput3.h"
+#include "ui/journal/JournalEntryScreen.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 
@@ -30,8 +30,8 @@ namespace mdr::test {
 
 using ui::Dialogs;
 using ui::EntryGrid;
+using ui::JournalEntryScreen;
 using ui::Modal;
-using ui::TInput3;
 
 inline void pressKey(QWidget* target, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = {}) {
     ASSERT_NE(target, nullptr);
@@ -44,20 +44,20 @@ inline void pressKey(QWidget* target, int key, const QString& text = {}, Qt::Key
 class EntryScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dm.SetPathHM();
-        dir.makeUnit(QStringLiteral("unit"), dm.ConnectMain);
-        CreateDataTBL(dm.ConnectMain, dm.state.ProgramDir, 0);
+        workspace.openMaster();
+        dir.makeUnit(QStringLiteral("unit"), workspace.unit);
+        loadChartTemplate(workspace.unit, workspace.state.programDir, 0);
         // Purchases, supplies and sales are taxable; the first bank account is kept by
         // sub-account.
-        dm.ConnectMain.exec(QStringLiteral("UPDATE kamoku SET FlgF = 1 WHERE code IN ('5020', '6100', '4010')"));
-        dm.ConnectMain.exec(QStringLiteral("UPDATE kamoku SET FlgD = 1 WHERE code = '1120'"));
-        dm.ConnectMain.exec(QStringLiteral(
+        workspace.unit.exec(QStringLiteral("UPDATE kamoku SET FlgF = 1 WHERE code IN ('5020', '6100', '4010')"));
+        workspace.unit.exec(QStringLiteral("UPDATE kamoku SET FlgD = 1 WHERE code = '1120'"));
+        workspace.unit.exec(QStringLiteral(
             "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1120', '001', '北 銀行'), "
             "('1120', '002', '南銀行')"));
-        dm.state.UnitName = QStringLiteral("令和7年度");
-        dm.state.SelectedUnitIndex = 0;
-        dm.state.FiscalStart = QDate(2025, 1, 1);
-        dm.state.AccountCodeLength = 4;
+        workspace.state.unitName = QStringLiteral("令和7年度");
+        workspace.state.selectedUnitIndex = 0;
+        workspace.state.fiscalStart = QDate(2025, 1, 1);
+        workspace.state.accountCodeLength = 4;
         setTaxMode(kTaxModeGeneral);
         Dialogs::startScript();
         Modal::setRunner([this](QDialog& dialog) {
@@ -78,16 +78,17 @@ protected:
     }
 
     void setTaxMode(int mode) {
-        dm.state.TaxMode = mode;
-        fillTaxTables(dm.state);
-        fillTaxLabels(dm.state);
+        workspace.state.taxMode = mode;
+        fillTaxTables(workspace.state);
+        fillTaxLabels(workspace.state);
     }
 
     // Opens the screen as the main menu (new entry) or the ledger (correction of a voucher)
     // does and runs `body` while it is shown.
-    void run(const std::function<void(TInput3&)>& body, int newEntryMode = 1, const QString& selectedSNo = {}) {
-        dm.state.NewEntryMode = newEntryMode;
-        TInput3 screen(dm);
+    void run(const std::function<void(JournalEntryScreen&)>& body, int newEntryMode = 1,
+             const QString& selectedSNo = {}) {
+        workspace.state.NewEntryMode = newEntryMode;
+        JournalEntryScreen screen(workspace);
         screen.entry().SelectedSNo = selectedSNo;
         screen.entry().today = [] { return QDate(2025, 6, 1); };
         screen_ = &screen;
@@ -101,17 +102,29 @@ protected:
     void keys(const char* script) {
         for (const char* c = script; *c; ++c) {
             switch (*c) {
-            case '>': pressKey(focus(), Qt::Key_Return, QStringLiteral("\r")); break;
-            case '!': pressKey(focus(), Qt::Key_Escape, QStringLiteral("\x1b")); break;
-            case '^': pressKey(focus(), Qt::Key_Up); break;
-            case 'v': pressKey(focus(), Qt::Key_Down); break;
-            case '<': pressKey(focus(), Qt::Key_Left); break;
-            case '}': pressKey(focus(), Qt::Key_Right); break;
-            default: {
-                const QChar ch = QChar::fromLatin1(*c);
-                pressKey(focus(), ch.toUpper().unicode(), QString(ch));
-                break;
-            }
+                case '>':
+                    pressKey(focus(), Qt::Key_Return, QStringLiteral("\r"));
+                    break;
+                case '!':
+                    pressKey(focus(), Qt::Key_Escape, QStringLiteral("\x1b"));
+                    break;
+                case '^':
+                    pressKey(focus(), Qt::Key_Up);
+                    break;
+                case 'v':
+                    pressKey(focus(), Qt::Key_Down);
+                    break;
+                case '<':
+                    pressKey(focus(), Qt::Key_Left);
+                    break;
+                case '}':
+                    pressKey(focus(), Qt::Key_Right);
+                    break;
+                default: {
+                    const QChar ch = QChar::fromLatin1(*c);
+                    pressKey(focus(), ch.toUpper().unicode(), QString(ch));
+                    break;
+                }
             }
         }
     }
@@ -120,7 +133,7 @@ protected:
     }
 
     // Where the focus is: "Lcode@1" for a grid field of line 1, the objectName otherwise.
-    QString where(ui::TInput3& screen) const {
+    QString where(ui::JournalEntryScreen& screen) const {
         int line = 0;
         ui::EntryGrid::Field field = ui::EntryGrid::LCode;
         if (screen.grid()->locate(focus(), line, field))
@@ -128,18 +141,18 @@ protected:
         return focus() ? focus()->objectName() : QStringLiteral("(none)");
     }
 
-    QString text(ui::TInput3& screen, int line, ui::EntryGrid::Field field) const {
+    QString text(ui::JournalEntryScreen& screen, int line, ui::EntryGrid::Field field) const {
         return screen.grid()->field(line - 1, field)->text();
     }
-    QString shown_(ui::TInput3& screen, int line, ui::EntryGrid::Display display) const {
+    QString shown_(ui::JournalEntryScreen& screen, int line, ui::EntryGrid::Display display) const {
         return screen.grid()->display(line - 1, display)->text();
     }
 
     TempProgramDir dir;
-    TDM dm{dir.path()};
+    Workspace workspace{dir.path()};
     std::map<QString, std::function<void(QDialog&)>> on;
     QStringList shown;
-    ui::TInput3* screen_ = nullptr;
+    ui::JournalEntryScreen* screen_ = nullptr;
 };
 
-} // namespace mdr::test
+}  // namespace mdr::test

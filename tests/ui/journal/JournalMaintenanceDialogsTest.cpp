@@ -3,11 +3,11 @@
 // what a Yes does lands in the journal.
 
 #include "journal/JournalCsv.h"
-#include "store/TDM.h"
+#include "store/Workspace.h"
 #include "support/TempProgramDir.h"
-#include "ui/journal/TCSV_Out.h"
-#include "ui/journal/TInput_Work2.h"
-#include "ui/journal/TdenpyoReNo.h"
+#include "ui/journal/JournalCsvDialog.h"
+#include "ui/journal/JournalMaintenanceDialog.h"
+#include "ui/journal/ReassignAccountDialog.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 
@@ -31,12 +31,12 @@ class JournalMaintenanceDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         Dialogs::startScript();
-        dm.SetPathHM();
+        workspace.openMaster();
         Database unit;
-        dm.state.UnitDataPath = dir.makeUnit(QStringLiteral("u"), unit);
-        dm.state.UnitName = QStringLiteral("令和7年度");
-        dm.SetPathMain();
-        dm.ConnectMain.exec(QStringLiteral(
+        workspace.state.unitDataPath = dir.makeUnit(QStringLiteral("u"), unit);
+        workspace.state.unitName = QStringLiteral("令和7年度");
+        workspace.openUnit();
+        workspace.unit.exec(QStringLiteral(
             "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, LHcode, Rcode, RHcode, Lkingaku, Rkingaku) VALUES "
             "(1, 1, '2025-04-03', '5110', '001', '1110', '', 100, 100),"
             "(2, 1, '2025-04-01', '6100', '', '5110', '002', 200, 200),"
@@ -53,14 +53,14 @@ protected:
     }
     void TearDown() override {
         Modal::setRunner({});
-        TCSV_Out::setFileChooser({});
+        JournalCsvDialog::setFileChooser({});
         Dialogs::stopScript();
     }
 
     // "SNo date Lcode/LHcode Rcode/RHcode" per line in number order.
     QStringList journal() const {
-        Statement rows = dm.ConnectMain.prepare(QStringLiteral(
-            "SELECT SNo, hizuke, Lcode, LHcode, Rcode, RHcode FROM denpyou1 ORDER BY SNo, Sub_No"));
+        Statement rows = workspace.unit.prepare(
+            QStringLiteral("SELECT SNo, hizuke, Lcode, LHcode, Rcode, RHcode FROM denpyou1 ORDER BY SNo, Sub_No"));
         QStringList lines;
         while (rows.step())
             lines << QStringLiteral("%1 %2 %3/%4 %5/%6")
@@ -81,12 +81,12 @@ protected:
     }
 
     test::TempProgramDir dir;
-    TDM dm{dir.path()};
+    Workspace workspace{dir.path()};
     std::map<QString, std::function<void(QDialog&)>> on;
 };
 
 TEST_F(JournalMaintenanceDialogs, RangeDeletionAsksFirstAndRefusesABadBound) {
-    TInput_Work2 work(dm);
+    JournalMaintenanceDialog work(workspace);
     EXPECT_EQ(work.windowTitle(), QStringLiteral("令和7年度"));
     on[QStringLiteral("Input_Work2")] = [&](QDialog& dialog) {
         type(dialog, "Edit1", QStringLiteral("2"));
@@ -98,7 +98,8 @@ TEST_F(JournalMaintenanceDialogs, RangeDeletionAsksFirstAndRefusesABadBound) {
 
         Dialogs::clearShown();
         click(dialog, "Button3");  // Yes, but the upper bound is no number
-        EXPECT_EQ(Dialogs::shownTexts(), (QStringList{"指定した範囲の伝票を削除します。", "'x' は整数ではありません。"}));
+        EXPECT_EQ(Dialogs::shownTexts(),
+                  (QStringList{"指定した範囲の伝票を削除します。", "'x' は整数ではありません。"}));
         EXPECT_EQ(journal().size(), 3);
         EXPECT_TRUE(dialog.isVisible());
 
@@ -112,7 +113,7 @@ TEST_F(JournalMaintenanceDialogs, RangeDeletionAsksFirstAndRefusesABadBound) {
 }
 
 TEST_F(JournalMaintenanceDialogs, RenumberingRunsOnYesAndSaysItIsDone) {
-    TInput_Work2 work(dm);
+    JournalMaintenanceDialog work(workspace);
     on[QStringLiteral("Input_Work2")] = [&](QDialog& dialog) {
         Dialogs::queueAnswer(false);
         click(dialog, "Button1");
@@ -122,12 +123,12 @@ TEST_F(JournalMaintenanceDialogs, RenumberingRunsOnYesAndSaysItIsDone) {
     EXPECT_EQ(Modal::run(work), QDialog::Accepted);
     EXPECT_EQ(Dialogs::shownTexts(),
               (QStringList{"伝票番号を日付順に付け直します。", "伝票番号を日付順に付け直します。", "終わりました"}));
-    EXPECT_EQ(journal(), (QStringList{"1 2025-04-01 6100/ 5110/002", "2 2025-04-02 6100/ 1110/",
-                                      "3 2025-04-03 5110/001 1110/"}));
+    EXPECT_EQ(journal(),
+              (QStringList{"1 2025-04-01 6100/ 5110/002", "2 2025-04-02 6100/ 1110/", "3 2025-04-03 5110/001 1110/"}));
 }
 
 TEST_F(JournalMaintenanceDialogs, CodeReassignmentFromButtonFiveRunsOnlyAfterYesAndClosesBoth) {
-    TInput_Work2 work(dm);
+    JournalMaintenanceDialog work(workspace);
     on[QStringLiteral("Input_Work2")] = [&](QDialog& dialog) { click(dialog, "Button5"); };
     on[QStringLiteral("denpyoReNo")] = [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("伝票の科目コードの付替"));
@@ -141,8 +142,8 @@ TEST_F(JournalMaintenanceDialogs, CodeReassignmentFromButtonFiveRunsOnlyAfterYes
     };
     EXPECT_EQ(Modal::run(work), QDialog::Accepted);
     EXPECT_EQ(Dialogs::shownTexts(), (QStringList{"実行してもよいですか。", "実行してもよいですか。"}));
-    EXPECT_EQ(journal(), (QStringList{"1 2025-04-03 5120/ 1110/", "2 2025-04-01 6100/ 5120/",
-                                      "3 2025-04-02 6100/ 1110/"}));
+    EXPECT_EQ(journal(),
+              (QStringList{"1 2025-04-03 5120/ 1110/", "2 2025-04-01 6100/ 5120/", "3 2025-04-02 6100/ 1110/"}));
 }
 
 TEST_F(JournalMaintenanceDialogs, CsvExportAsksBeforeWritingOverAFileAndImportTellsWhatItRead) {
@@ -152,12 +153,12 @@ TEST_F(JournalMaintenanceDialogs, CsvExportAsksBeforeWritingOverAFileAndImportTe
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    TCSV_Out::setFileChooser([&](QWidget*, bool, const QString& suggested) {
+    JournalCsvDialog::setFileChooser([&](QWidget*, bool, const QString& suggested) {
         EXPECT_TRUE(suggested.endsWith(QStringLiteral("/Denpyo.CSV")));
         return file;
     });
     on[QStringLiteral("CSV_Out")] = [&](QDialog& dialog) {
-        auto& csv = static_cast<TCSV_Out&>(dialog);
+        auto& csv = static_cast<JournalCsvDialog&>(dialog);
         EXPECT_EQ(csv.fromEdit()->text(), QStringLiteral("0"));
         EXPECT_EQ(csv.toEdit()->text(), QStringLiteral("9999"));
         Dialogs::queueAnswer(false);
@@ -168,12 +169,12 @@ TEST_F(JournalMaintenanceDialogs, CsvExportAsksBeforeWritingOverAFileAndImportTe
         EXPECT_TRUE(dialog.isVisible());
         click(dialog, "Button1");
     };
-    TInput_Work2 work(dm);
+    JournalMaintenanceDialog work(workspace);
     on[QStringLiteral("Input_Work2")] = [&](QDialog& dialog) { click(dialog, "Button4"); };
     Modal::run(work);
-    EXPECT_EQ(Dialogs::shownTexts(), (QStringList{"同名のファイルがあります。上書をしてもよいですか？",
-                                                  "同名のファイルがあります。上書をしてもよいですか？",
-                                                  "ＣＳＶ出力が完了しました。"}));
+    EXPECT_EQ(Dialogs::shownTexts(),
+              (QStringList{"同名のファイルがあります。上書をしてもよいですか？",
+                           "同名のファイルがあります。上書をしてもよいですか？", "ＣＳＶ出力が完了しました。"}));
 
     // Read back replacing everything, with one amount spoilt in the file.
     {
@@ -187,29 +188,29 @@ TEST_F(JournalMaintenanceDialogs, CsvExportAsksBeforeWritingOverAFileAndImportTe
     }
     Dialogs::clearShown();
     on[QStringLiteral("CSV_Out")] = [&](QDialog& dialog) {
-        auto& csv = static_cast<TCSV_Out&>(dialog);
+        auto& csv = static_cast<JournalCsvDialog&>(dialog);
         EXPECT_EQ(csv.modes()->checkedId(), 0);  // "新規追加のみ（上書きはされません）" by default
         csv.modes()->button(static_cast<int>(CsvImportMode::ReplaceAll))->click();
         click(dialog, "Button2");
     };
     // Replacing the journal is asked first; No keeps it as it is.
-    const int linesBefore = dm.ConnectMain.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toInt();
+    const int linesBefore = workspace.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toInt();
     Dialogs::queueAnswer(false);
     {
-        TCSV_Out refused(dm);
+        JournalCsvDialog refused(workspace);
         Modal::run(refused);
     }
     ASSERT_EQ(Dialogs::shownTexts().size(), 1);
-    EXPECT_EQ(dm.ConnectMain.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toInt(), linesBefore);
-    EXPECT_FALSE(dm.ConnectMain.scalar(QStringLiteral("SELECT Lkingaku FROM denpyou1 WHERE SNo = 3")).isNull());
+    EXPECT_EQ(workspace.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toInt(), linesBefore);
+    EXPECT_FALSE(workspace.unit.scalar(QStringLiteral("SELECT Lkingaku FROM denpyou1 WHERE SNo = 3")).isNull());
     Dialogs::clearShown();
-    TCSV_Out csv(dm);
+    JournalCsvDialog csv(workspace);
     EXPECT_EQ(Modal::run(csv), QDialog::Accepted);
     ASSERT_EQ(Dialogs::shownTexts().size(), 3);
     EXPECT_TRUE(Dialogs::shownTexts()[0].endsWith(QStringLiteral("よろしいですか？")));
     EXPECT_TRUE(Dialogs::shownTexts()[1].startsWith(QStringLiteral("ConversionError\n'3x0' は金額ではありません")));
     EXPECT_EQ(Dialogs::shownTexts()[2], QStringLiteral(" 3 件の仕訳を読込見ました。"));
-    EXPECT_TRUE(dm.ConnectMain.scalar(QStringLiteral("SELECT Lkingaku FROM denpyou1 WHERE SNo = 3")).isNull());
+    EXPECT_TRUE(workspace.unit.scalar(QStringLiteral("SELECT Lkingaku FROM denpyou1 WHERE SNo = 3")).isNull());
 }
 
-} // namespace
+}  // namespace

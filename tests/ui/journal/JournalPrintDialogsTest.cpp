@@ -5,9 +5,9 @@
 #include "engine/Period.h"
 #include "print/reports/ReportParts.h"
 #include "reports/JournalPrintChoices.h"
+#include "ui/journal/JournalBookPrintDialog.h"
 #include "ui/journal/PrintPeriodFields.h"
-#include "ui/journal/TInput3PForm.h"
-#include "ui/journal/Tinput3PForm2.h"
+#include "ui/journal/VoucherPrintDialog.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 
@@ -64,7 +64,7 @@ protected:
             user(static_cast<Dialog&>(dialog));
             return int(QDialog::Accepted);
         });
-        Dialog dialog(fx.dm, nullptr);
+        Dialog dialog(fx.workspace, nullptr);
         return Modal::run(dialog);
     }
 
@@ -88,7 +88,7 @@ TEST_F(JournalPrintDialogsTest, VoucherDialogOpensWithTheStoredChoicesAndShowsWh
     stored.toNumber = QStringLiteral("3");
     storeVoucherPrintChoices(fx.master, stored);
 
-    open<TInput3PForm>([](TInput3PForm& dialog) {
+    open<VoucherPrintDialog>([](VoucherPrintDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("印刷する伝票番号の範囲"));
         EXPECT_EQ(dialog.formChoice()->checkedId(), kFormA4SevenTwo);
         EXPECT_EQ(dialog.formChoice()->button(2)->text(), QStringLiteral("１伝票印刷／ページ（　20行フォーム）"));
@@ -115,7 +115,7 @@ TEST_F(JournalPrintDialogsTest, VoucherDialogOpensWithTheStoredChoicesAndShowsWh
 }
 
 TEST_F(JournalPrintDialogsTest, VoucherDialogRunsIntoThePreviewAndStoresPeriodAndChoices) {
-    open<TInput3PForm>([this](TInput3PForm& dialog) {
+    open<VoucherPrintDialog>([this](VoucherPrintDialog& dialog) {
         dialog.formChoice()->button(kFormA4SevenTwo)->click();
         dialog.orderChoice()->button(0)->click();
         setPeriod(dialog.period(), QDate(2025, 4, 1), QDate(2025, 5, 31));
@@ -140,7 +140,7 @@ TEST_F(JournalPrintDialogsTest, VoucherDialogRunsIntoThePreviewAndStoresPeriodAn
 }
 
 TEST_F(JournalPrintDialogsTest, ImpossibleDatesAreRefusedWithoutPrinting) {
-    open<TInput3PForm>([this](TInput3PForm& dialog) {
+    open<VoucherPrintDialog>([this](VoucherPrintDialog& dialog) {
         dialog.orderChoice()->button(0)->click();
         setPeriod(dialog.period(), QDate(2025, 4, 1), QDate(2025, 4, 30));
         dialog.period()->spin(1)->setValue(2);
@@ -153,7 +153,7 @@ TEST_F(JournalPrintDialogsTest, ImpossibleDatesAreRefusedWithoutPrinting) {
 
     // The journal book checks both dates when a day field is left, and refuses to run.
     Dialogs::clearShown();
-    open<Tinput3PForm2>([this](Tinput3PForm2& dialog) {
+    open<JournalBookPrintDialog>([this](JournalBookPrintDialog& dialog) {
         dialog.period()->spin(4)->setValue(2);
         dialog.period()->spin(5)->setFocus(Qt::TabFocusReason);
         dialog.period()->spin(5)->setValue(30);
@@ -167,7 +167,7 @@ TEST_F(JournalPrintDialogsTest, ImpossibleDatesAreRefusedWithoutPrinting) {
 
 TEST_F(JournalPrintDialogsTest, JournalBookDialogPrintsByDayAndKeepsThePageBreakChoice) {
     storeJournalBookChoice(fx.master, 1);
-    open<Tinput3PForm2>([this](Tinput3PForm2& dialog) {
+    open<JournalBookPrintDialog>([this](JournalBookPrintDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("仕訳日記帳の集計期間"));
         EXPECT_EQ(dialog.pageBreakChoice()->checkedId(), 1);
         EXPECT_EQ(dialog.period()->from(), QDate(2025, 4, 1));
@@ -187,4 +187,4 @@ TEST_F(JournalPrintDialogsTest, JournalBookDialogPrintsByDayAndKeepsThePageBreak
     EXPECT_EQ(fx.unit.scalar(QStringLiteral("SELECT \"施設名\" FROM Head")).toString(), QStringLiteral("山田商店本店"));
 }
 
-} // namespace
+}  // namespace

@@ -2,15 +2,15 @@
 // for a new voucher.
 
 #include "store/ProgramSettings.h"
-#include "store/TDM.h"
 #include "store/UnitRegistry.h"
 #include "store/UnitSettings.h"
+#include "store/Workspace.h"
 #include "support/TempProgramDir.h"
-#include "ui/accounts/TkamokuMaster.h"
-#include "ui/journal/TInput3.h"
-#include "ui/store/TPW.h"
-#include "ui/store/Thead.h"
-#include "ui/store/Tmain.h"
+#include "ui/accounts/ChartTemplateDialog.h"
+#include "ui/journal/JournalEntryScreen.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/PasswordDialog.h"
+#include "ui/main/UnitSettingsDialog.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 
@@ -26,29 +26,29 @@ using namespace mdr::ui;
 
 TEST(MainMenuEntry, Button7OpensTheEntryScreenForANewVoucher) {
     TempProgramDir dir;
-    TDM dm{dir.path()};
+    Workspace workspace{dir.path()};
     ProgramSettings settings{dir.path()};
     {
         Database master;
         dir.openMaster(master);
-        registerCompanyName(master, QStringLiteral("ミドリ商店"), dm.state);
+        registerCompanyName(master, QStringLiteral("ミドリ商店"), workspace.state);
         UnitRegistry(master).ensureRows();
         UnitRegistry(master).save({0, QStringLiteral("令和7年度"), QStringLiteral("unit/")});
     }
     int entryScreens = 0;
     Dialogs::startScript();
     Modal::setRunner([&](QDialog& dialog) {
-        if (auto* prompt = qobject_cast<TPW*>(&dialog)) {
+        if (auto* prompt = qobject_cast<PasswordDialog*>(&dialog)) {
             prompt->edit()->setText(QStringLiteral("8517"));
             return int(QDialog::Accepted);
         }
-        if (qobject_cast<Thead*>(&dialog)) return int(QDialog::Accepted);
-        if (auto* choice = qobject_cast<TkamokuMaster*>(&dialog)) {
+        if (qobject_cast<UnitSettingsDialog*>(&dialog)) return int(QDialog::Accepted);
+        if (auto* choice = qobject_cast<ChartTemplateDialog*>(&dialog)) {
             choice->choose(0);
             choice->BitBtn1Click();
             return dialog.result();
         }
-        if (auto* entry = qobject_cast<TInput3*>(&dialog)) {
+        if (auto* entry = qobject_cast<JournalEntryScreen*>(&dialog)) {
             ++entryScreens;
             EXPECT_EQ(entry->entry().NewEntryMode, 1);
             EXPECT_EQ(entry->control<QLineEdit>("EditSNo")->text(), QStringLiteral("1"));
@@ -59,18 +59,18 @@ TEST(MainMenuEntry, Button7OpensTheEntryScreenForANewVoucher) {
         return int(QDialog::Rejected);
     });
     {
-        Tmain window(dm, settings);
+        MainWindow window(workspace, settings);
         ASSERT_TRUE(window.FormShow());
         window.FormActivate();
         QPushButton* button = window.button(QStringLiteral("Button7"));
         ASSERT_TRUE(button->isEnabled());
         button->click();  // no unit yet: the guard
         EXPECT_EQ(entryScreens, 0);
-        EXPECT_EQ(Dialogs::shownTexts().last(), Tmain::guardMessage());
+        EXPECT_EQ(Dialogs::shownTexts().last(), MainWindow::guardMessage());
 
         window.RadioGroup1Click(0);
-        ASSERT_TRUE(dm.state.unitSelected());
-        dm.state.NewEntryMode = 0;  // left over from a correction opened elsewhere
+        ASSERT_TRUE(workspace.state.unitSelected());
+        workspace.state.NewEntryMode = 0;  // left over from a correction opened elsewhere
         button->click();
         EXPECT_EQ(entryScreens, 1);
     }
@@ -78,5 +78,5 @@ TEST(MainMenuEntry, Button7OpensTheEntryScreenForANewVoucher) {
     Dialogs::stopScript();
 }
 
-} // namespace
-} // namespace mdr::test
+}  // namespace
+}  // namespace mdr::test

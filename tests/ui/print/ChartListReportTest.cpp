@@ -45,7 +45,8 @@ TEST(ChartListReportTest, AccountListShowsItsColumnsOnEveryPageAndTheChartInCode
     // 6100 has no FlgE: nothing is printed between its FlgC and its FlgD.
     EXPECT_EQ(all.mid(all.indexOf(QStringLiteral("6100")), 7),
               (QStringList{"6100", "　　消　耗　品　費", "0", "1", "2", "0", "1"}));
-    EXPECT_EQ(all.mid(all.indexOf(QStringLiteral("1110")), 6), (QStringList{"1110", "　　　現　　金", "0", "1", "0", "1"}));
+    EXPECT_EQ(all.mid(all.indexOf(QStringLiteral("1110")), 6),
+              (QStringList{"1110", "　　　現　　金", "0", "1", "0", "1"}));
     EXPECT_LT(all.indexOf(QStringLiteral("1110")), all.indexOf(QStringLiteral("4010")));
     EXPECT_LT(all.indexOf(QStringLiteral("4010")), all.indexOf(QStringLiteral("6100")));
     int rows = 0;
@@ -56,8 +57,9 @@ TEST(ChartListReportTest, AccountListShowsItsColumnsOnEveryPageAndTheChartInCode
 TEST(ChartListReportTest, SubAccountListShowsEachSubAccountWithItsAccount) {
     ReportFixture fx;
     EXPECT_EQ(runSubAccountListPrint(fx.unit).outcome.message, QString::fromUtf8(kNothingToPrint));
-    fx.unit.exec(QStringLiteral("INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES "
-                                "('1120', '002', 'B銀行'), ('1120', '001', 'A銀行')"));
+    fx.unit.exec(
+        QStringLiteral("INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES "
+                       "('1120', '002', 'B銀行'), ('1120', '001', 'A銀行')"));
     const PrintResult result = runSubAccountListPrint(fx.unit);
     ASSERT_EQ(result.doc.pageCount(), 1);
     const QStringList texts = result.doc.pages[0].textList();
@@ -70,7 +72,8 @@ TEST(ChartListReportTest, SubAccountListShowsEachSubAccountWithItsAccount) {
 TEST(ReportPdfTest, EachReportWritesAPdfShowingItsTitleAndCaptions) {
     ReportFixture fx;
     fx.voucher(1, QStringLiteral("2025-04-01"), QStringLiteral("6100"), QStringLiteral("1110"), {1, 2});
-    fx.unit.exec(QStringLiteral("INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1120', '001', 'A銀行')"));
+    fx.unit.exec(
+        QStringLiteral("INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1120', '001', 'A銀行')"));
     VoucherPrintRequest vouchers;
     vouchers.from = QDate(2025, 4, 1);
     vouchers.to = QDate(2025, 4, 30);
@@ -81,13 +84,14 @@ TEST(ReportPdfTest, EachReportWritesAPdfShowingItsTitleAndCaptions) {
     } reports[] = {
         {"accounts.pdf", runAccountListPrint(fx.unit), QStringList{"勘定科目一覧表"} + kAccountCaptions},
         {"subaccounts.pdf", runSubAccountListPrint(fx.unit), QStringList{"補助科目一覧表"} + kSubAccountCaptions},
-        {"vouchers.pdf", runVoucherPrint(fx.master, fx.unit, fx.dm.state, vouchers),
-         {"振替伝票", "伝票番号　1-1", "令和07年04月01日", "金　　額", "借方科目", "補助科目", "貸方科目", "摘　要　名", "合　　　計",
-          "経理", "税込み金額"}},
+        {"vouchers.pdf",
+         runVoucherPrint(fx.master, fx.unit, fx.workspace.state, vouchers),
+         {"振替伝票", "伝票番号　1-1", "令和07年04月01日", "金　　額", "借方科目", "補助科目", "貸方科目", "摘　要　名",
+          "合　　　計", "経理", "税込み金額"}},
         {"journal.pdf",
-         runJournalBookPrint(fx.master, fx.unit, fx.dm.state, QDate(2025, 4, 1), QDate(2025, 4, 30), 0),
-         {"仕訳伝票", "2025年04月01日", "2025年04月30日", "日　　　付", "伝票番号", "借方科目", "貸方科目", "摘　要　名",
-          "日　合　計", "税込み金額"}},
+         runJournalBookPrint(fx.master, fx.unit, fx.workspace.state, QDate(2025, 4, 1), QDate(2025, 4, 30), 0),
+         {"仕訳伝票", "2025年04月01日", "2025年04月30日", "日　　　付", "伝票番号", "借方科目", "貸方科目",
+          "摘　要　名", "日　合　計", "税込み金額"}},
     };
     QTemporaryDir dir;
     for (const auto& report : reports) {
@@ -102,9 +106,10 @@ TEST(ReportPdfTest, EachReportWritesAPdfShowingItsTitleAndCaptions) {
         // The writer splits a text where its script changes (科目|コード) and draws a bold one
         // twice: the texts are looked for in the whole of what the file shows.
         const QString shown = normalizedTexts(pdfTextRuns(pdf)).join(QString());
-        for (const QString& text : normalizedTexts(report.expected)) EXPECT_TRUE(shown.contains(text)) << text.toStdString();
+        for (const QString& text : normalizedTexts(report.expected))
+            EXPECT_TRUE(shown.contains(text)) << text.toStdString();
     }
 }
 
-} // namespace
-} // namespace mdr::print
+}  // namespace
+}  // namespace mdr::print

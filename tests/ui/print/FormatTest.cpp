@@ -66,17 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, FormatTest,
-    ::testing::Values(
-        FormatCase{"journal date", Format::date(QStringLiteral("yyyy-mm-dd")), QVariant(QDate(2025, 4, 1)), "2025-04-01"},
-        FormatCase{"ledger date from DATE text", Format::date(QStringLiteral("yy-mm-dd")),
-                   QVariant(QStringLiteral("2025-12-31")), "25-12-31"},
-        FormatCase{"voucher date in the era", Format::date(QStringLiteral("ggee\"年\"mm\"月\"dd\"日\"")),
-                   QVariant(QDate(2025, 4, 1)), "令和07年04月01日"},
-        FormatCase{"heading date from", Format::headingDate(1, 1), QVariant(QDate(2025, 1, 1)), "2025年01月01日より"},
-        FormatCase{"heading date as at, era", Format::headingDate(0, 0), QVariant(QStringLiteral("2025-12-31")),
-                   "令和07年12月31日現在"},
-        FormatCase{"null date", Format::date(QStringLiteral("yy-mm-dd")), QVariant(), ""}),
+    ::testing::Values(FormatCase{"journal date", Format::date(QStringLiteral("yyyy-mm-dd")),
+                                 QVariant(QDate(2025, 4, 1)), "2025-04-01"},
+                      FormatCase{"ledger date from DATE text", Format::date(QStringLiteral("yy-mm-dd")),
+                                 QVariant(QStringLiteral("2025-12-31")), "25-12-31"},
+                      FormatCase{"voucher date in the era", Format::date(QStringLiteral("ggee\"年\"mm\"月\"dd\"日\"")),
+                                 QVariant(QDate(2025, 4, 1)), "令和07年04月01日"},
+                      FormatCase{"heading date from", Format::headingDate(1, 1), QVariant(QDate(2025, 1, 1)),
+                                 "2025年01月01日より"},
+                      FormatCase{"heading date as at, era", Format::headingDate(0, 0),
+                                 QVariant(QStringLiteral("2025-12-31")), "令和07年12月31日現在"},
+                      FormatCase{"null date", Format::date(QStringLiteral("yy-mm-dd")), QVariant(), ""}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return "case" + std::to_string(info.index); });
 
-} // namespace
-} // namespace mdr::print
+}  // namespace
+}  // namespace mdr::print

@@ -25,8 +25,8 @@ protected:
         fx.voucher(4, QStringLiteral("2025-04-30"), QStringLiteral("5020"), QStringLiteral("1110"), {4});
     }
     LaidOutReport laidOut(int pageBreak) {
-        const PrintResult result =
-            runJournalBookPrint(fx.master, fx.unit, fx.dm.state, QDate(2025, 4, 1), QDate(2025, 4, 30), pageBreak);
+        const PrintResult result = runJournalBookPrint(fx.master, fx.unit, fx.workspace.state, QDate(2025, 4, 1),
+                                                       QDate(2025, 4, 30), pageBreak);
         EXPECT_EQ(result.outcome.kind, Outcome::Kind::Done) << result.outcome.message.toStdString();
         return result.doc;
     }
@@ -86,5 +86,5 @@ TEST_F(JournalBookReportTest, ADayLongerThanAPageRepeatsItsHeadingsAndDate) {
     EXPECT_EQ(dayTotals(doc).at(1), QStringLiteral("3,000/3,000"));
 }
 
-} // namespace
-} // namespace mdr::print
+}  // namespace
+}  // namespace mdr::print

@@ -102,9 +102,10 @@ TEST(ReportLayoutTest, GroupsBreakPagesRepeatHeadersAndSumTheirRows) {
     for (const auto& [day, count] : days)
         for (int i = 0; i < count; ++i) {
             const int row = static_cast<int>(rows.size());
-            rows.push_back({{QStringLiteral("hizuke"), day.toString(Qt::ISODate)},
-                            {QStringLiteral("SNo"), (row + 1) / 2},
-                            {QStringLiteral("kingaku"), QVariant::fromValue(*Money::parse(QStringLiteral("1000.25")))}});
+            rows.push_back(
+                {{QStringLiteral("hizuke"), day.toString(Qt::ISODate)},
+                 {QStringLiteral("SNo"), (row + 1) / 2},
+                 {QStringLiteral("kingaku"), QVariant::fromValue(*Money::parse(QStringLiteral("1000.25")))}});
         }
 
     ReportDefinition report;
@@ -251,7 +252,8 @@ TEST(ReportLayoutTest, RowHookStylesHidesCellsAndLeavesOutRows) {
 }
 
 TEST(ReportLayoutTest, WrappedTextGrowsTheBandAndShrunkTextFitsItsCell) {
-    const QString note = QStringLiteral("上記の通りご報告申し上げます。監査の結果、いづれも適法かつ適正であることを認めます。");
+    const QString note =
+        QStringLiteral("上記の通りご報告申し上げます。監査の結果、いづれも適法かつ適正であることを認めます。");
     const QString large = QStringLiteral("1,234,567,890,123");
     ReportDefinition report;
     report.detail.height = 6;
@@ -261,7 +263,8 @@ TEST(ReportLayoutTest, WrappedTextGrowsTheBandAndShrunkTextFitsItsCell) {
     report.summary.height = 5;
     report.summary << Cell::text({0, 0, 40, 5}, QStringLiteral("次の行"));
 
-    const LaidOutReport doc = layoutReport(report, {{{QStringLiteral("note"), note}, {QStringLiteral("amount"), large}}});
+    const LaidOutReport doc =
+        layoutReport(report, {{{QStringLiteral("note"), note}, {QStringLiteral("amount"), large}}});
     const LaidOutPage& page = doc.pages[0];
 
     QStringList lines;
@@ -350,5 +353,5 @@ TEST(ReportLayoutTest, TwoSmallPagesOnOneSheet) {
                 148.5, 0.01);
 }
 
-} // namespace
-} // namespace mdr::print
+}  // namespace
+}  // namespace mdr::print

@@ -28,7 +28,8 @@ QStringList pdfTextRuns(const QByteArray& pdf) {
 
     QHash<uint, QString> unicode;
     int maps = 0;
-    static const QRegularExpression kRange(QStringLiteral("<([0-9A-F]+)> <([0-9A-F]+)> (?:<([0-9A-F]+)>|\\[([^\\]]*)\\])"));
+    static const QRegularExpression kRange(
+        QStringLiteral("<([0-9A-F]+)> <([0-9A-F]+)> (?:<([0-9A-F]+)>|\\[([^\\]]*)\\])"));
     static const QRegularExpression kHex(QStringLiteral("<([0-9A-F]+)>"));
     auto codeUnits = [](const QString& hex) {
         QString text;
@@ -45,10 +46,12 @@ QStringList pdfTextRuns(const QByteArray& pdf) {
             if (!range.captured(3).isEmpty()) {
                 const QString start = codeUnits(range.captured(3));
                 for (uint code = first; code <= last; ++code)
-                    unicode[code] = QString(start.left(start.size() - 1)) + QChar(start.back().unicode() + (code - first));
+                    unicode[code] =
+                        QString(start.left(start.size() - 1)) + QChar(start.back().unicode() + (code - first));
             } else {
                 uint code = first;
-                for (const QRegularExpressionMatch& each : kHex.globalMatch(range.captured(4))) unicode[code++] = codeUnits(each.captured(1));
+                for (const QRegularExpressionMatch& each : kHex.globalMatch(range.captured(4)))
+                    unicode[code++] = codeUnits(each.captured(1));
             }
         }
     }
@@ -63,7 +66,8 @@ QStringList pdfTextRuns(const QByteArray& pdf) {
             QString run;
             for (const QRegularExpressionMatch& show : kShow.globalMatch(object.captured(1))) {
                 const QString hex = show.captured(1);
-                for (int i = 0; i + 4 <= hex.size(); i += 4) run += unicode.value(hex.mid(i, 4).toUInt(nullptr, 16), QStringLiteral("?"));
+                for (int i = 0; i + 4 <= hex.size(); i += 4)
+                    run += unicode.value(hex.mid(i, 4).toUInt(nullptr, 16), QStringLiteral("?"));
             }
             runs << run;
         }
@@ -77,4 +81,4 @@ QStringList normalizedTexts(QStringList texts) {
     return texts;
 }
 
-} // namespace mdr::print
+}  // namespace mdr::print

@@ -15,4 +15,4 @@ QStringList pdfTextRuns(const QByteArray& pdf);
 // one glyph (金 and the radical ⾦, a blank and a tab) the PDF's map names the lowest of them.
 QStringList normalizedTexts(QStringList texts);
 
-} // namespace mdr::print
+}  // namespace mdr::print

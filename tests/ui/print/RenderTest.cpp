@@ -111,13 +111,15 @@ TEST(ReportRenderTest, WritesAPdfWithEmbeddedJapaneseFontAndEveryPage) {
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("/FontName\\s*/[A-Z]+\\+IPAexGothic"))));
     EXPECT_TRUE(text.contains(QStringLiteral("/FontFile2")));
     // A4 portrait in points.
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("/MediaBox\\s*\\[0 0 59[45][.0-9]* 84[12][.0-9]*\\]"))));
+    EXPECT_TRUE(
+        text.contains(QRegularExpression(QStringLiteral("/MediaBox\\s*\\[0 0 59[45][.0-9]* 84[12][.0-9]*\\]"))));
 
     // Read back, the PDF shows the laid-out texts of both pages in order. Compared in their
     // compatibility forms: where the font draws several code points with one glyph (金 and the
     // radical ⾦, a blank and a tab) the PDF's map names the lowest of them.
     auto normalized = [](QStringList texts) {
-        for (QString& text : texts) text = text.normalized(QString::NormalizationForm_KC).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        for (QString& text : texts)
+            text = text.normalized(QString::NormalizationForm_KC).replace(QLatin1Char('\t'), QLatin1Char(' '));
         return texts;
     };
     const QStringList laidOut = doc.pages[0].textList() + doc.pages[1].textList();
@@ -156,5 +158,5 @@ TEST(ReportRenderTest, PreviewShowsEveryPageOnTheReportsPaper) {
     EXPECT_EQ(title, QStringLiteral("試算表"));
 }
 
-} // namespace
-} // namespace mdr::print
+}  // namespace
+}  // namespace mdr::print

@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         ReportsFixture::SetUp();
         dir.openMaster(master);
-        state.CalendarMode = 0;
-        state.CompanyName = QStringLiteral("ミドリ商店");
+        state.calendarMode = 0;
+        state.companyName = QStringLiteral("ミドリ商店");
         addSubAccounts("1210", {QStringLiteral("Ａ商事"), QStringLiteral("Ｂ商店")});
         post("2025-03-01", "1210", 8000, "4010", 8000, {.LHcode = QStringLiteral("001")});
         post("2025-05-01", "1210", 20000, "4010", 20000, {.LHcode = QStringLiteral("002")});
@@ -48,7 +48,8 @@ TEST_F(SummaryReportsTest, SubAccountSummary) {
     EXPECT_TRUE(page.containsText("売掛金の補助科目による金額集計"));
     EXPECT_TRUE(page.containsText("ミドリ商店"));
     EXPECT_TRUE(page.containsText("令和07年04月01日より 令和07年12月31日まで"));
-    EXPECT_EQ(lineOf(page, "前　残　額"), (QStringList{"補助科目名", "前　残　額", "借　　方", "貸　　方", "当　残　額"}));
+    EXPECT_EQ(lineOf(page, "前　残　額"),
+              (QStringList{"補助科目名", "前　残　額", "借　　方", "貸　　方", "当　残　額"}));
     EXPECT_EQ(lineOf(page, "Ａ商事"), (QStringList{"1210 001", "Ａ商事", "8,000", "8,000"}));
     EXPECT_EQ(lineOf(page, "合　　計"), (QStringList{"合　　計", "8,000", "20,000", "0", "28,000"}));
     EXPECT_TRUE(page.containsText("1 / 1"));
@@ -68,7 +69,8 @@ TEST_F(SummaryReportsTest, DescriptionSummaryAndTheLinesOfOneDescription) {
     const LaidOutPage& detail = details.doc.pages.first();
     EXPECT_TRUE(detail.containsText("旅費の明細書印刷"));
     EXPECT_FALSE(detail.containsText("ミドリ商店"));
-    EXPECT_EQ(lineOf(detail, "繰越額"), (QStringList{"相　手　科　目", "摘　要　名", "繰越額", "借　　方", "貸　　方"}));
+    EXPECT_EQ(lineOf(detail, "繰越額"),
+              (QStringList{"相　手　科　目", "摘　要　名", "繰越額", "借　　方", "貸　　方"}));
     EXPECT_TRUE(detail.containsText("日　付"));
     EXPECT_TRUE(detail.containsText("伝票番号"));
     EXPECT_EQ(lineOf(detail, "旅費／電車"), (QStringList{"現　　金", "旅費／電車", "1,200"}));
@@ -87,4 +89,4 @@ TEST_F(SummaryReportsTest, DescriptionSummaryAndTheLinesOfOneDescription) {
               QString::fromUtf8(kNothingToPrint));
 }
 
-} // namespace
+}  // namespace

@@ -67,8 +67,8 @@ class TrialBalanceReportTest : public test::ReportsFixture {
 protected:
     void SetUp() override {
         ReportsFixture::SetUp();
-        state.CalendarMode = 1;
-        state.CompanyName = QStringLiteral("ミドリ商店");
+        state.calendarMode = 1;
+        state.companyName = QStringLiteral("ミドリ商店");
         addSubAccounts("1210", {QStringLiteral("Ａ商事"), QStringLiteral("Ｂ商店")});
         post("2025-01-10", "1110", "3010", 100000);
         post("2025-05-01", "6050", "1110", 3000);
@@ -117,8 +117,8 @@ TEST_F(TrialBalanceReportTest, PrintAOfTheIncomeStatementWithoutZeroRows) {
     const LaidOutReport& doc = result.doc;
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_TRUE(doc.pages.first().containsText("2025 年度 試算表（損益計算書）"));
-    EXPECT_EQ(lineOf(doc, "率"), (QStringList{"借　　　方", "前残額", "借　方", "貸　方", "当残額(A)", "前年実績(B)",
-                                              "(A)-(B)", "率"}));
+    EXPECT_EQ(lineOf(doc, "率"),
+              (QStringList{"借　　　方", "前残額", "借　方", "貸　方", "当残額(A)", "前年実績(B)", "(A)-(B)", "率"}));
     EXPECT_EQ(lineOf(doc, name("　　通　　信　　費")),
               (QStringList{name("　　通　　信　　費"), "3,000", "3,000", "2,000", "1,000", "150.0"}));
     const QStringList texts = allTexts(doc);
@@ -143,4 +143,4 @@ TEST_F(TrialBalanceReportTest, PrintBShowsEachAccountOnceWithItsSubAccounts) {
     EXPECT_TRUE(onGrey(doc, name("資　　　　産")));
 }
 
-} // namespace
+}  // namespace

@@ -23,7 +23,7 @@ protected:
         request.choices.receipt = receipt;
         request.from = QDate(2025, 4, 1);
         request.to = QDate(2025, 4, 30);
-        return runVoucherPrint(fx.master, fx.unit, fx.dm.state, request);
+        return runVoucherPrint(fx.master, fx.unit, fx.workspace.state, request);
     }
     LaidOutReport laidOut(int form, int kinds = 0, int receipt = 1) {
         PrintResult result = print(form, kinds, receipt);
@@ -41,7 +41,8 @@ constexpr double kRowHeight = 11;  // a row of the 7-row sheet on A4
 
 TEST_F(VoucherSheetReportTest, BlankRowsStayBlankAndLongVouchersCarryPageParts) {
     fx.voucher(1, QStringLiteral("2025-04-01"), QStringLiteral("6100"), QStringLiteral("1110"), {1, 2, 5});
-    fx.voucher(2, QStringLiteral("2025-04-02"), QStringLiteral("6100"), QStringLiteral("1110"), {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    fx.voucher(2, QStringLiteral("2025-04-02"), QStringLiteral("6100"), QStringLiteral("1110"),
+               {1, 2, 3, 4, 5, 6, 7, 8, 9});
     const LaidOutReport doc = laidOut(kFormA4Seven);
     ASSERT_EQ(doc.pageCount(), 3);
 
@@ -63,8 +64,7 @@ TEST_F(VoucherSheetReportTest, BlankRowsStayBlankAndLongVouchersCarryPageParts) 
     EXPECT_NEAR(top(third, "800"), top(first, "100"), 0.01);
     EXPECT_NEAR(top(third, "900") - top(third, "800"), kRowHeight, 0.01);
     EXPECT_FALSE(third.containsText(QStringLiteral("700")));
-    for (const LaidOutPage& page : doc.pages)
-        EXPECT_TRUE(page.containsText(QStringLiteral("合　　　計")));
+    for (const LaidOutPage& page : doc.pages) EXPECT_TRUE(page.containsText(QStringLiteral("合　　　計")));
 }
 
 TEST_F(VoucherSheetReportTest, KindsTitleTheSheetsOnlyWhenAsked) {
@@ -129,7 +129,8 @@ TEST_F(VoucherSheetReportTest, FormsChooseTheirPaperAndHowManySheetsAPage) {
     EXPECT_GT(top(two.pages[0], "伝票番号　2-1"), top(two.pages[0], "伝票番号　1-1") + 120);
     // The B5 sheet is the A5 one drawn larger.
     const LaidOutReport a5 = laidOut(kFormA5), b5 = laidOut(kFormB5);
-    EXPECT_GT(b5.pages[0].findText("振替伝票")->font.pointSize, a5.pages[0].findText("振替伝票")->font.pointSize * 1.15);
+    EXPECT_GT(b5.pages[0].findText("振替伝票")->font.pointSize,
+              a5.pages[0].findText("振替伝票")->font.pointSize * 1.15);
 }
 
 TEST_F(VoucherSheetReportTest, TwentyRowFormEndsEachPageWithTheReceiptWhenChosen) {
@@ -156,8 +157,8 @@ TEST_F(VoucherSheetReportTest, TwentyRowFormEndsEachPageWithTheReceiptWhenChosen
 TEST_F(VoucherSheetReportTest, HeadingShowsNamesSealsAndTheDateInTheUnitsCalendar) {
     fx.store({1, 1, QStringLiteral("2025-04-01"), QStringLiteral("6100"), 1100, QStringLiteral("1110"), 1100,
               QStringLiteral("文具"), 3});
-    fx.store({1, 2, QStringLiteral("2025-04-01"), QStringLiteral("6100"), 300, QStringLiteral("1110"), 300,
-              QString(), 11, 12});
+    fx.store({1, 2, QStringLiteral("2025-04-01"), QStringLiteral("6100"), 300, QStringLiteral("1110"), 300, QString(),
+              11, 12});
     LaidOutPage page = laidOut(kFormA4Seven).pages[0];
     for (const char* text : {"山田　太郎", "山田 商店　本店", "社長", "経理", "税込み金額", "令和07年04月01日", "文具"})
         EXPECT_TRUE(page.containsText(QString::fromUtf8(text))) << text;
@@ -166,10 +167,9 @@ TEST_F(VoucherSheetReportTest, HeadingShowsNamesSealsAndTheDateInTheUnitsCalenda
               (QStringList{"金　　額", "借方科目", "補助科目", "金　　額", "貸方科目", "補助科目", "摘　要　名"}));
     // Code 3 has its label; codes 11 and 12 have none under the general method.
     EXPECT_EQ(texts.count(QStringLiteral("   10%")), 1);
-    EXPECT_EQ(texts.mid(texts.indexOf(QStringLiteral("300")), 4),
-              (QStringList{"300", "6100", "消耗品費", "300"}));
+    EXPECT_EQ(texts.mid(texts.indexOf(QStringLiteral("300")), 4), (QStringList{"300", "6100", "消耗品費", "300"}));
 
-    fx.dm.state.CalendarMode = 1;
+    fx.workspace.state.calendarMode = 1;
     page = laidOut(kFormA4Seven).pages[0];
     EXPECT_TRUE(page.containsText(QStringLiteral("2025年04月01日")));
 }
@@ -178,7 +178,7 @@ TEST_F(VoucherSheetReportTest, RefusesAnImpossibleDateAndSaysWhenNothingIsSelect
     VoucherPrintRequest request;
     request.from = QDate(2025, 4, 1);
     request.to = periodDate(2025, 2, 31);
-    PrintResult result = runVoucherPrint(fx.master, fx.unit, fx.dm.state, request);
+    PrintResult result = runVoucherPrint(fx.master, fx.unit, fx.workspace.state, request);
     EXPECT_EQ(result.outcome.kind, Outcome::Kind::Error);
     EXPECT_EQ(result.outcome.message, QString::fromUtf8(kPeriodDateRetry));
     EXPECT_EQ(fx.unit.scalar(QStringLiteral("SELECT \"至期日\" FROM Head")).toString(), QStringLiteral("2025-04-30"));
@@ -189,5 +189,5 @@ TEST_F(VoucherSheetReportTest, RefusesAnImpossibleDateAndSaysWhenNothingIsSelect
     EXPECT_EQ(result.doc.pageCount(), 0);
 }
 
-} // namespace
-} // namespace mdr::print
+}  // namespace
+}  // namespace mdr::print

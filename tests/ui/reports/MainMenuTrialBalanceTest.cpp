@@ -2,17 +2,17 @@
 // adjustment choice; the trial balance opens only when the dialog computed the balances.
 
 #include "store/ProgramSettings.h"
-#include "store/TDM.h"
 #include "store/UnitRegistry.h"
 #include "store/UnitSettings.h"
+#include "store/Workspace.h"
 #include "support/TempProgramDir.h"
-#include "ui/accounts/TkamokuMaster.h"
-#include "ui/engine/Tkikan1B.h"
+#include "ui/accounts/ChartTemplateDialog.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/PasswordDialog.h"
+#include "ui/main/UnitSettingsDialog.h"
+#include "ui/reports/PeriodDialog.h"
 #include "ui/reports/ReportGrid.h"
-#include "ui/reports/Tshisanhyou1.h"
-#include "ui/store/TPW.h"
-#include "ui/store/Thead.h"
-#include "ui/store/Tmain.h"
+#include "ui/reports/TrialBalanceScreen.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 
@@ -29,12 +29,12 @@ using namespace mdr::ui;
 
 TEST(MainMenuTrialBalance, Button4OpensThePeriodDialogThenTheTrialBalance) {
     TempProgramDir dir;
-    TDM dm{dir.path()};
+    Workspace workspace{dir.path()};
     ProgramSettings settings{dir.path()};
     {
         Database master;
         dir.openMaster(master);
-        registerCompanyName(master, QStringLiteral("ミドリ商店"), dm.state);
+        registerCompanyName(master, QStringLiteral("ミドリ商店"), workspace.state);
         UnitRegistry(master).ensureRows();
         UnitRegistry(master).save({0, QStringLiteral("令和7年度"), QStringLiteral("unit/")});
     }
@@ -42,17 +42,17 @@ TEST(MainMenuTrialBalance, Button4OpensThePeriodDialogThenTheTrialBalance) {
     int periodDialogs = 0, trialBalances = 0;
     Dialogs::startScript();
     Modal::setRunner([&](QDialog& dialog) {
-        if (auto* prompt = qobject_cast<TPW*>(&dialog)) {
+        if (auto* prompt = qobject_cast<PasswordDialog*>(&dialog)) {
             prompt->edit()->setText(QStringLiteral("8517"));
             return int(QDialog::Accepted);
         }
-        if (qobject_cast<Thead*>(&dialog)) return int(QDialog::Accepted);
-        if (auto* choice = qobject_cast<TkamokuMaster*>(&dialog)) {
+        if (qobject_cast<UnitSettingsDialog*>(&dialog)) return int(QDialog::Accepted);
+        if (auto* choice = qobject_cast<ChartTemplateDialog*>(&dialog)) {
             choice->choose(0);
             choice->BitBtn1Click();
             return dialog.result();
         }
-        if (auto* period = qobject_cast<Tkikan1B*>(&dialog)) {
+        if (auto* period = qobject_cast<PeriodDialog*>(&dialog)) {
             ++periodDialogs;
             EXPECT_FALSE(period->adjustmentBox()->isHidden());
             if (!runPeriod) return int(QDialog::Rejected);
@@ -60,7 +60,7 @@ TEST(MainMenuTrialBalance, Button4OpensThePeriodDialogThenTheTrialBalance) {
             period->BitBtn1Click();
             return period->result();
         }
-        if (auto* screen = qobject_cast<Tshisanhyou1*>(&dialog)) {
+        if (auto* screen = qobject_cast<TrialBalanceScreen*>(&dialog)) {
             ++trialBalances;
             screen->show();
             EXPECT_GT(screen->grid(0)->rowCount(), 0);
@@ -70,17 +70,17 @@ TEST(MainMenuTrialBalance, Button4OpensThePeriodDialogThenTheTrialBalance) {
         return int(QDialog::Rejected);
     });
     {
-        Tmain window(dm, settings);
+        MainWindow window(workspace, settings);
         ASSERT_TRUE(window.FormShow());
         window.FormActivate();
         QPushButton* button = window.button(QStringLiteral("Button4"));
         ASSERT_TRUE(button->isEnabled());
         button->click();  // no unit yet: the guard
         EXPECT_EQ(periodDialogs, 0);
-        EXPECT_EQ(Dialogs::shownTexts().last(), Tmain::guardMessage());
+        EXPECT_EQ(Dialogs::shownTexts().last(), MainWindow::guardMessage());
 
         window.RadioGroup1Click(0);
-        ASSERT_TRUE(dm.state.unitSelected());
+        ASSERT_TRUE(workspace.state.unitSelected());
         button->click();  // cancelled: no trial balance
         EXPECT_EQ(periodDialogs, 1);
         EXPECT_EQ(trialBalances, 0);
@@ -93,5 +93,5 @@ TEST(MainMenuTrialBalance, Button4OpensThePeriodDialogThenTheTrialBalance) {
     Dialogs::stopScript();
 }
 
-} // namespace
-} // namespace mdr::test
+}  // namespace
+}  // namespace mdr::test

@@ -4,14 +4,14 @@
 
 #include "accounts/ChartTemplates.h"
 #include "engine/Period.h"
-#include "store/TDM.h"
 #include "store/UnitSettings.h"
+#include "store/Workspace.h"
 #include "support/TempProgramDir.h"
-#include "ui/engine/Tkikan1B.h"
+#include "ui/reports/DescriptionSummaryScreen.h"
+#include "ui/reports/PeriodDialog.h"
 #include "ui/reports/ReportGrid.h"
-#include "ui/reports/Tshisanhyou1.h"
-#include "ui/reports/Tshisanhyou2.h"
-#include "ui/reports/Tshisanhyou3.h"
+#include "ui/reports/SubAccountSummaryScreen.h"
+#include "ui/reports/TrialBalanceScreen.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/GridExport.h"
 #include "ui/widgets/Modal.h"
@@ -39,23 +39,23 @@ namespace {
 class TrialBalanceScreenTest : public ::testing::Test {
 protected:
     test::TempProgramDir dir;
-    TDM dm{dir.path()};
-    std::unique_ptr<Tshisanhyou1> screen;
+    Workspace workspace{dir.path()};
+    std::unique_ptr<TrialBalanceScreen> screen;
     // What each dialog opened through Modal::run does; by default it is recorded and closed.
     std::function<int(QDialog&)> onDialog = [](QDialog&) { return int(QDialog::Rejected); };
     QStringList opened;
 
     void SetUp() override {
-        dm.SetPathHM();
+        workspace.openMaster();
         Database unit;
-        dm.state.UnitDataPath = dir.makeUnit(QStringLiteral("u"), unit);
-        dm.SetPathMain();
-        ensureHeadRow(dm.ConnectMain);
-        dm.ConnectMain.exec("UPDATE Head SET \"会計期首\" = '2025-01-01'");
-        dm.state.FiscalStart = QDate(2025, 1, 1);
-        CreateDataTBL(dm.ConnectMain, dir.path(), 0);
-        dm.ConnectMain.exec("UPDATE kamoku SET FlgD = 1 WHERE code = '1210'");
-        dm.ConnectMain.exec(
+        workspace.state.unitDataPath = dir.makeUnit(QStringLiteral("u"), unit);
+        workspace.openUnit();
+        ensureHeadRow(workspace.unit);
+        workspace.unit.exec("UPDATE Head SET \"会計期首\" = '2025-01-01'");
+        workspace.state.fiscalStart = QDate(2025, 1, 1);
+        loadChartTemplate(workspace.unit, dir.path(), 0);
+        workspace.unit.exec("UPDATE kamoku SET FlgD = 1 WHERE code = '1210'");
+        workspace.unit.exec(
             "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1210', '001', 'Ａ商事'), "
             "('1210', '002', 'Ｂ商店')");
         post(1, "2025-01-10", "1110", "", "3010", 100000, "");
@@ -63,14 +63,15 @@ protected:
         post(3, "2025-05-02", "6040", "", "1110", 500, "出張");
         post(4, "2025-05-03", "1110", "", "6040", 500, "出張");
         post(5, "2025-06-01", "1210", "001", "4010", 20000, "");
-        ASSERT_TRUE(runAggregationPeriod(dm.ConnectMain, dm.state, QDate(2025, 4, 1), QDate(2025, 12, 31), 0).ok());
+        ASSERT_TRUE(
+            runAggregationPeriod(workspace.unit, workspace.state, QDate(2025, 4, 1), QDate(2025, 12, 31), 0).ok());
 
         Dialogs::startScript();
         Modal::setRunner([this](QDialog& dialog) {
             opened << dialog.objectName() + QLatin1Char(':') + dialog.metaObject()->className();
             return onDialog(dialog);
         });
-        screen = std::make_unique<Tshisanhyou1>(dm);
+        screen = std::make_unique<TrialBalanceScreen>(workspace);
         screen->show();
         QApplication::processEvents();
     }
@@ -82,7 +83,7 @@ protected:
 
     void post(int sno, const char* date, const char* lcode, const char* lh, const char* rcode, int amount,
               const char* text) {
-        Statement insert = dm.ConnectMain.prepare(
+        Statement insert = workspace.unit.prepare(
             "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, LHcode, Rcode, Lkingaku, Rkingaku, tekiyou1) "
             "VALUES (:s, 1, :d, :l, :lh, :r, :a, :a, :t)");
         insert.bind(":s", sno).bind(":d", date).bind(":l", lcode).bind(":lh", lh).bind(":r", rcode);
@@ -123,7 +124,8 @@ TEST_F(TrialBalanceScreenTest, TabsColumnsColoursTotalsAndTheZeroFilter) {
     EXPECT_EQ(tabs->tabText(1), "損益計算書");
     EXPECT_EQ(tabs->tabText(2), "製造原価計算");
     EXPECT_EQ(tabs->currentIndex(), 0);
-    EXPECT_EQ(headers(screen->grid(0)), (QStringList{"code", "科目名", "前 残 高", "借    方", "貸    方", "当 残 高"}));
+    EXPECT_EQ(headers(screen->grid(0)),
+              (QStringList{"code", "科目名", "前 残 高", "借    方", "貸    方", "当 残 高"}));
     EXPECT_EQ(headers(screen->grid(1)), (QStringList{"code", "科目名", "前 残 高", "借    方", "貸    方", "当残高(A)",
                                                      "前年実績(B)", "(A) - (B)", "比（％）"}));
     EXPECT_EQ(screen->periodFrom()->text(), "2025/04/01");
@@ -174,7 +176,7 @@ TEST_F(TrialBalanceScreenTest, SummariesOpenOnlyForTheirKindOfAccount) {
 
     ASSERT_TRUE(select("1210"));
     onDialog = [](QDialog& dialog) {
-        auto& summary = dynamic_cast<Tshisanhyou2&>(dialog);
+        auto& summary = dynamic_cast<SubAccountSummaryScreen&>(dialog);
         EXPECT_EQ(summary.windowTitle(), "補助科目集計");
         EXPECT_EQ(summary.heading()->text(), QString::fromUtf8("　　売　　掛　　金"));
         EXPECT_EQ(summary.grid()->rowCount(), 2);
@@ -193,7 +195,7 @@ TEST_F(TrialBalanceScreenTest, SummariesOpenOnlyForTheirKindOfAccount) {
             ++previews;
             return int(QDialog::Rejected);
         }
-        auto& summary = dynamic_cast<Tshisanhyou3&>(dialog);
+        auto& summary = dynamic_cast<DescriptionSummaryScreen&>(dialog);
         summary.show();
         QApplication::processEvents();
         EXPECT_EQ(summary.windowTitle(), "摘要名による集計");
@@ -217,7 +219,7 @@ TEST_F(TrialBalanceScreenTest, SummariesOpenOnlyForTheirKindOfAccount) {
 TEST_F(TrialBalanceScreenTest, AnotherPeriodPrintsAndExport) {
     // "集計期間" opens the period dialog with its adjustment choice and shows the new balances.
     onDialog = [](QDialog& dialog) {
-        auto& period = dynamic_cast<Tkikan1B&>(dialog);
+        auto& period = dynamic_cast<PeriodDialog&>(dialog);
         period.show();
         QApplication::processEvents();
         EXPECT_FALSE(period.adjustmentBox()->isHidden());
@@ -255,9 +257,9 @@ TEST_F(TrialBalanceScreenTest, AnotherPeriodPrintsAndExport) {
 
 TEST_F(TrialBalanceScreenTest, AFileWithoutItsChartShowsTheErrorInsteadOfEnding) {
     screen.reset();
-    dm.ConnectMain.exec("ALTER TABLE kamoku RENAME TO kamoku_old");
+    workspace.unit.exec("ALTER TABLE kamoku RENAME TO kamoku_old");
     Dialogs::clearShown();
-    screen = std::make_unique<Tshisanhyou1>(dm);
+    screen = std::make_unique<TrialBalanceScreen>(workspace);
     screen->show();
     QApplication::processEvents();
     ASSERT_EQ(Dialogs::shownTexts().size(), 1);
@@ -268,4 +270,4 @@ TEST_F(TrialBalanceScreenTest, AFileWithoutItsChartShowsTheErrorInsteadOfEnding)
     EXPECT_TRUE(opened.isEmpty());
 }
 
-} // namespace
+}  // namespace

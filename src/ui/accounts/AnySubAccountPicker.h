@@ -1,0 +1,52 @@
+#pragma once
+// The picker over every sub-account "補助科目選択": sub-accounts in (kamoku_CD, hojo_CD)
+// order with their accounts' names. Shown with Modal::run (it reads the table again and starts
+// on the first row); the caller then reads accountCode(), subCode() and subName() of the row it
+// closed on. It has no cancel: closing the window also leaves the current row as the choice.
+//
+// Keys in the grid: a digit goes into the typed-code buffer; Enter with an empty buffer closes
+// the picker (so does a double click); Enter with digits typed moves to the first sub-account
+// whose account code is equal to or after them and empties the buffer; any other character
+// key moves one row down while the buffer is empty.
+
+#include "accounts/PickerQueries.h"
+
+#include <QDialog>
+#include <QVector>
+
+namespace mdr {
+class Workspace;
+}
+
+namespace mdr::ui {
+
+class DataGrid;
+
+class AnySubAccountPicker : public QDialog {
+    Q_OBJECT
+public:
+    explicit AnySubAccountPicker(Workspace& workspace, QWidget* parent = nullptr);
+
+    // kamoku_CD, hojo_CD and 補助科目名 of the current row; empty when there are none.
+    QString accountCode() const;
+    QString subCode() const;
+    QString subName() const;
+
+    DataGrid* grid() const { return grid_; }
+    const QString& typedCode() const { return typed_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const PickerSubAccount* current() const;
+    void goToRow(int row);
+
+    Workspace& workspace_;
+    DataGrid* grid_;
+    QVector<PickerSubAccount> rows_;
+    QString typed_;
+};
+
+}  // namespace mdr::ui

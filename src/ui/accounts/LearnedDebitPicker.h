@@ -1,0 +1,22 @@
+#pragma once
+// The learned debit picker "借方科目の自動学習箱": the debit accounts used last (WKTBL0).
+// The entry screen shows it when Enter is pressed in an empty debit code field and the list
+// has rows (LearnedLists::hasDebitAccounts), and then reads PickedDebitCode and
+// PickedDebitName: the chosen account, or both empty when the picker was cancelled.
+
+#include "ui/accounts/LearnedAccountPicker.h"
+
+namespace mdr::ui {
+
+class LearnedDebitPicker : public LearnedAccountPicker {
+    Q_OBJECT
+public:
+    explicit LearnedDebitPicker(Workspace& workspace, QWidget* parent = nullptr);
+
+protected:
+    QVector<LearnedAccount> readList() const override;
+    void deleteRow(int position) const override;
+    void handOver(const QString& code, const QString& name) override;
+};
+
+}  // namespace mdr::ui

@@ -1,0 +1,43 @@
+#pragma once
+// The sub-account picker for one account "補助科目選択". The caller restricts it to an
+// account, shows it with Modal::run and reads subCode() (hojo_CD) of the row it closed on.
+// Enter or a double click closes it; it has no cancel: closing the window also leaves the
+// current row as the choice.
+
+#include "accounts/PickerQueries.h"
+
+#include <QDialog>
+#include <QVector>
+
+namespace mdr {
+class Workspace;
+}
+
+namespace mdr::ui {
+
+class DataGrid;
+
+class SubAccountPicker : public QDialog {
+    Q_OBJECT
+public:
+    explicit SubAccountPicker(Workspace& workspace, QWidget* parent = nullptr);
+
+    // Reads the sub-accounts of `accountCode` and makes the first one current.
+    void restrictTo(const QString& accountCode);
+    // hojo_CD and 補助科目名 of the current row; empty when the account has none.
+    QString subCode() const;
+    QString subName() const;
+
+    DataGrid* grid() const { return grid_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Workspace& workspace_;
+    DataGrid* grid_;
+    QVector<PickerSubAccount> rows_;
+};
+
+}  // namespace mdr::ui

@@ -1,0 +1,130 @@
+#include "ui/journal/JournalBookPrintDialog.h"
+
+#include "engine/Period.h"
+#include "print/Preview.h"
+#include "print/reports/JournalBookReport.h"
+#include "reports/JournalPrintChoices.h"
+#include "store/Workspace.h"
+#include "ui/journal/PrintPeriodFields.h"
+#include "ui/widgets/Dialogs.h"
+#include "ui/widgets/Modal.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace mdr::ui {
+
+namespace {
+const char kCaption[] = "仕訳日記帳の集計期間";
+const char kPageBreakCaption[] = "改ページの選択";
+const char* const kPageBreakItems[] = {"日次改ページ", "連続印刷"};
+const char kRun[] = "実　　行";
+const char kClose[] = "閉じる";
+constexpr int kStartDay = 2, kEndDay = 5;  // spin fields of the two days
+
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+}  // namespace
+
+JournalBookPrintDialog::JournalBookPrintDialog(Workspace& workspace, QWidget* parent)
+    : QDialog(parent), workspace_(workspace) {
+    setObjectName(QStringLiteral("input3PForm2"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    auto* layout = new QVBoxLayout(this);
+    period_ = new PrintPeriodFields(this);
+    layout->addWidget(period_);
+
+    auto* box = new QGroupBox(QString::fromUtf8(kPageBreakCaption), this);
+    box->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* boxLayout = new QHBoxLayout(box);
+    pageBreak_ = new QButtonGroup(box);
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new QRadioButton(QString::fromUtf8(kPageBreakItems[i]), box);
+        pageBreak_->addButton(button, i);
+        boxLayout->addWidget(button);
+    }
+    layout->addWidget(box);
+
+    auto* buttons = new QHBoxLayout;
+    run_ = new QPushButton(QString::fromUtf8(kRun), this);
+    run_->setObjectName(QStringLiteral("BitBtn1"));
+    run_->setAutoDefault(false);
+    auto* close = new QPushButton(QString::fromUtf8(kClose), this);
+    close->setObjectName(QStringLiteral("BitBtn2"));
+    close->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(run_);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(run_, &QPushButton::clicked, this, &JournalBookPrintDialog::BitBtn1Click);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    for (int index : {kStartDay, kEndDay}) period_->spin(index)->installEventFilter(this);
+    installEnterAsTab(this);
+}
+
+void JournalBookPrintDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void JournalBookPrintDialog::FormShow() {
+    const AggregationPeriod stored = openAggregationPeriod(workspace_.unit, workspace_.state, QDate::currentDate());
+    period_->setPeriod(stored.from, stored.to);
+    const JournalPrintChoices choices = readJournalPrintChoices(workspace_.master);
+    if (QAbstractButton* button = pageBreak_->button(choices.pageBreak)) button->setChecked(true);
+    period_->spin(0)->setFocus();
+}
+
+// Leaving a day field for another field of the dialog checks both dates (not when the window
+// itself loses the focus, to a message box for example).
+bool JournalBookPrintDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut &&
+        (watched == period_->spin(kStartDay) || watched == period_->spin(kEndDay))) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
+            dayExit();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void JournalBookPrintDialog::dayExit() {
+    const Outcome outcome = checkPeriod(period_->from(), period_->to());
+    if (!outcome.ok()) Dialogs::error(this, outcome.message);
+}
+
+void JournalBookPrintDialog::BitBtn1Click() {
+    print::PrintResult result;
+    {
+        BusyCursor busy;
+        result = print::runJournalBookPrint(workspace_.master, workspace_.unit, workspace_.state, period_->from(),
+                                            period_->to(), std::max(0, pageBreak_->checkedId()));
+    }
+    if (result.outcome.kind != Outcome::Kind::Done) {
+        Dialogs::show(this, result.outcome);
+        return;
+    }
+    shown_ = result.doc;
+    print::previewReport(this, shown_, Modal::run);
+}
+
+void JournalBookPrintDialog::done(int result) {
+    storeJournalBookChoice(workspace_.master, std::max(0, pageBreak_->checkedId()));
+    QDialog::done(result);
+}
+
+}  // namespace mdr::ui

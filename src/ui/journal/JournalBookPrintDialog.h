@@ -1,0 +1,56 @@
+#pragma once
+// "仕訳日記帳の集計期間": the journal book (仕訳日記帳). Opened modally from the entry screen's
+// "仕訳日記帳印刷":
+//
+//     JournalBookPrintDialog dialog(workspace, this);
+//     Modal::run(dialog);
+//
+// The period comes from Head and the page-break choice from Regist row 1 when it is shown;
+// "実　　行" stores them and shows the book in the print preview; closing stores the choice.
+
+#include "print/Layout.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QPushButton;
+
+namespace mdr {
+class Workspace;
+}
+
+namespace mdr::ui {
+
+class PrintPeriodFields;
+
+class JournalBookPrintDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit JournalBookPrintDialog(Workspace& workspace, QWidget* parent = nullptr);
+
+    PrintPeriodFields* period() const { return period_; }
+    QButtonGroup* pageBreakChoice() const { return pageBreak_; }  // RadioGroup1 "改ページの選択"
+    QPushButton* runButton() const { return run_; }               // BitBtn1
+
+    // The pages last shown in the preview.
+    const print::LaidOutReport& shownReport() const { return shown_; }
+
+    void BitBtn1Click();  // "実　　行"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    void FormShow();
+    void dayExit();
+
+    Workspace& workspace_;
+    PrintPeriodFields* period_;
+    QButtonGroup* pageBreak_;
+    QPushButton* run_;
+    print::LaidOutReport shown_;
+};
+
+}  // namespace mdr::ui

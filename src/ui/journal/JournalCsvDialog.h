@@ -1,0 +1,48 @@
+#pragma once
+// "ＣＳＶ出力・入力": writes a range of vouchers of the selected unit to a journal CSV file and
+// reads such a file back into the journal in one of three modes (journal/JournalCsv.h).
+// Opened modally from the auxiliary operations (JournalMaintenanceDialog, button 4); it closes after a
+// file has been written or read.
+
+#include <QDialog>
+
+#include <functional>
+
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+
+namespace mdr {
+class Workspace;
+}
+
+namespace mdr::ui {
+
+class JournalCsvDialog : public QDialog {
+    Q_OBJECT
+public:
+    JournalCsvDialog(Workspace& workspace, QWidget* parent = nullptr);
+
+    static QString caption();  // "ＣＳＶ出力・入力"
+
+    // Asks for the file to write (save) or to read; empty when none was chosen. Tests replace it.
+    using FileChooser = std::function<QString(QWidget* parent, bool save, const QString& suggested)>;
+    static void setFileChooser(FileChooser chooser);
+
+    void Button1Click();  // "CSV出力"
+    void Button2Click();  // "ＣＳＶ入力"
+
+    QLineEdit* fromEdit() const { return from_; }
+    QLineEdit* toEdit() const { return to_; }
+    QButtonGroup* modes() const { return modes_; }
+
+private:
+    QString chooseFile(bool save) const;
+
+    Workspace& workspace_;
+    QLineEdit* from_;
+    QLineEdit* to_;
+    QButtonGroup* modes_;
+};
+
+}  // namespace mdr::ui

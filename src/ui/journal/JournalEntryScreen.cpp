@@ -1,0 +1,1122 @@
+#include "ui/journal/JournalEntryScreen.h"
+
+#include "accounts/LearnedLists.h"
+#include "common/TextRoutines.h"
+#include "journal/EntryLines.h"
+#include "journal/JournalCheck.h"
+#include "journal/JournalLines.h"
+#include "journal/JournalSearch.h"
+#include "store/ProgramSettings.h"
+#include "store/Workspace.h"
+#include "tax/TaxCategories.h"
+#include "ui/accounts/AccountPicker.h"
+#include "ui/journal/EntryGrid.h"
+#include "ui/journal/JournalBookPrintDialog.h"
+#include "ui/journal/JournalMaintenanceDialog.h"
+#include "ui/journal/JournalTableModels.h"
+#include "ui/journal/VoucherPrintDialog.h"
+#include "ui/journal/VoucherTemplatesDialog.h"
+#include "ui/widgets/Dialogs.h"
+#include "ui/widgets/GridExport.h"
+#include "ui/widgets/Modal.h"
+#include "ui/widgets/Shell.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mdr::ui {
+
+namespace {
+
+const char kCaption[] = "伝票入力";
+const char kNewEntryMode[] = "新規登録モード";
+const char kCorrectionMode[] = "訂正モード";
+const char kProblem[] = "問題が発生！！";
+const char kYearTooLarge[] = "このシステムでは入力できませんのでバージョンアップして下さい。";
+const char kMonthWrong[] = "もう一度,入れ直してください。";
+const char kCopyQuestion[] = "この伝票を新規データとして複写します。";
+const char kPageHint[] = "カーソルポインタを移動させて、「伝票入力」画面に切り替えると、その伝票の編集が出来ます。";
+const char kCheckInstruction[] = "「点検」ボタンを押してください。リストアップされなければ正常です。";
+const char kAmountHint[] = "検索する金額を入れてください。";
+
+// Header.
+const char kAux[] = "補助作業";
+const char kAuxHint[] = "伝票番号のﾘﾅﾝﾊﾞﾘﾝｸﾞなど";
+const char kTemplateStore[] = "雛型登録";
+const char kTemplateStoreHint[] = "画面の振替伝票を雛型として登録します。";
+const char kTemplateRead[] = "雛型読出";
+const char kTemplateReadHint[] = "登録した振替仕訳の雛型を読み込みます。";
+const char kVoucherPrint[] = "仕訳伝票印刷";
+const char kVoucherPrintHint[] = "仕訳伝票を印刷します。";
+const char kJournalPrint[] = "仕訳日記帳印刷";
+const char kJournalPrintHint[] = "仕訳日記帳を印刷します。";
+const char kVideo[] = "操作説明";
+const char kClose[] = "閉じる";
+const char kVideoKey[] = "Web/VideoJournalEntry";
+
+// Pages.
+const char kEntryTab[] = "伝票入力";
+const char kListTab[] = "仕訳一覧表";
+const char kSearchTab[] = "仕訳検索";
+const char kCheckTab[] = "仕訳点検";
+
+// Entry page.
+const char kSNoLabel[] = "伝票番号";
+const char kCountLabel[] = "伝票総数";
+const char kYearLabel[] = "年";
+const char kMonthLabel[] = "月";
+const char kDayLabel[] = "日";
+const char kAdjustment[] = "決算整理伝票";
+const char kNewEntry[] = "新規登録ﾓｰﾄﾞ(F5)";
+const char kNewEntryHint[] = "新規登録のモードになります。";
+const char kCopy[] = "伝票複写";
+const char kCopyHint[] = "部門間の伝票移動をします。";
+const char kWrite[] = "書込（F7)";
+const char kWriteHint[] = "画面のデータを書き込みます。";
+const char kDeleteVoucher[] = "伝票削除";
+const char kInsertLine[] = "行挿入";
+const char kDeleteLine[] = "行削除";
+const char kRevert[] = "編集前に戻す";
+const char kSearchNumber[] = "伝票番号検索";
+const char kSearchNumberHint[] = "伝票番号を入れてEnterを押してください。";
+
+// List page.
+const char kPeriod[] = "期間集計";
+const char kAllLines[] = "すべての一覧表";
+const char kByNumber[] = "伝票番号";
+const char kByDate[] = "日　付";
+const char kExcel[] = "エクセル出力";
+
+// Search page.
+const char kDebitCode[] = "借方コード";
+const char kCreditCode[] = "貸方コード";
+const char kDescription[] = "摘要名";
+const char kAmountRange[] = "金額範囲";
+const char kDateRange[] = "期間範囲";
+const char kRun[] = "実　行";
+const char kRangeMark[] = "～";
+
+// Check page.
+const char kCheck[] = "仕訳の点検";
+
+const QColor kNewEntryColour(255, 255, 0);  // clYellow
+const QColor kCorrectionColour(255, 0, 0);  // clRed
+const QColor kNoticeColour(0, 0, 255);
+
+constexpr int kMaxYear = 3000;
+
+}  // namespace
+
+QString JournalEntryScreen::newEntryModeText() { return QString::fromUtf8(kNewEntryMode); }
+QString JournalEntryScreen::correctionModeText() { return QString::fromUtf8(kCorrectionMode); }
+
+JournalEntryScreen::JournalEntryScreen(Workspace& workspace, QWidget* parent)
+    : QDialog(parent), workspace_(workspace), entry_(workspace.state, workspace.master, workspace.unit) {
+    setObjectName(QStringLiteral("Input3"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setWindowState(Qt::WindowMaximized);
+    entry_.NewEntryMode = workspace.state.NewEntryMode;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
+    layout->addWidget(buildHeader());
+
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    pages_->addTab(buildEntryPage(), QString::fromUtf8(kEntryTab));
+    pages_->addTab(buildListPage(), QString::fromUtf8(kListTab));
+    pages_->addTab(buildSearchPage(), QString::fromUtf8(kSearchTab));
+    pages_->addTab(buildCheckPage(), QString::fromUtf8(kCheckTab));
+    layout->addWidget(pages_, 1);
+    connect(pages_, &QTabWidget::currentChanged, this, &JournalEntryScreen::pageChanged);
+
+    qApp->installEventFilter(this);
+}
+
+JournalEntryScreen::~JournalEntryScreen() { qApp->removeEventFilter(this); }
+
+QPushButton* JournalEntryScreen::makeButton(QWidget* parent, const char* objectName, const char* caption,
+                                            const char* hint) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    if (hint) button->setToolTip(QString::fromUtf8(hint));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QTableView* JournalEntryScreen::makeTable(QWidget* parent, const char* objectName) {
+    auto* table = new QTableView(parent);
+    table->setObjectName(QString::fromLatin1(objectName));
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setDefaultSectionSize(20);
+    table->verticalHeader()->setVisible(false);
+    table->setAlternatingRowColors(true);
+    table->setTabKeyNavigation(false);
+    return table;
+}
+
+// --- building ------------------------------------------------------------------------------
+
+QWidget* JournalEntryScreen::buildHeader() {
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("Panel1"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+
+    auto* navigator = new QWidget(header);
+    navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    auto* navigatorLayout = new QHBoxLayout(navigator);
+    navigatorLayout->setContentsMargins(0, 0, 0, 0);
+    navigatorLayout->setSpacing(0);
+    const struct {
+        const char* name;
+        const char* glyph;
+        const char* tip;
+        VoucherEntry::Navigate button;
+    } buttons[] = {{"nbFirst", "|◀", "最初", VoucherEntry::Navigate::First},
+                   {"nbPrior", "◀", "前へ", VoucherEntry::Navigate::Prior},
+                   {"nbNext", "▶", "次へ", VoucherEntry::Navigate::Next},
+                   {"nbLast", "▶|", "最後", VoucherEntry::Navigate::Last}};
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new QToolButton(navigator);
+        button->setObjectName(QString::fromLatin1(buttons[i].name));
+        button->setText(QString::fromUtf8(buttons[i].glyph));
+        button->setToolTip(QString::fromUtf8(buttons[i].tip));
+        button->setMinimumSize(34, 26);
+        button->setFocusPolicy(Qt::NoFocus);
+        navigatorLayout->addWidget(button);
+        const VoucherEntry::Navigate which = buttons[i].button;
+        connect(button, &QToolButton::clicked, this, [this, which] { navigatorClick(which); });
+        navigator_[i] = button;
+    }
+    row->addWidget(navigator);
+
+    modeLabel_ = new QLabel(header);
+    modeLabel_->setObjectName(QStringLiteral("ModeLabel"));
+    modeLabel_->setAlignment(Qt::AlignCenter);
+    modeLabel_->setMinimumWidth(150);
+    modeLabel_->setFixedHeight(26);
+    modeLabel_->setAutoFillBackground(true);
+    QFont modeFont = modeLabel_->font();
+    modeFont.setBold(true);
+    modeFont.setPointSizeF(modeFont.pointSizeF() * 1.15);
+    modeLabel_->setFont(modeFont);
+    row->addWidget(modeLabel_);
+
+    auxButton_ = makeButton(header, "BtnAux", kAux, kAuxHint);
+    connect(auxButton_, &QPushButton::clicked, this, &JournalEntryScreen::auxCommand);
+    templateButton_ = makeButton(header, "BtnTemplate", kTemplateRead, kTemplateReadHint);
+    connect(templateButton_, &QPushButton::clicked, this, &JournalEntryScreen::templateCommand);
+    voucherPrintButton_ = makeButton(header, "BtnVoucherPrint", kVoucherPrint, kVoucherPrintHint);
+    connect(voucherPrintButton_, &QPushButton::clicked, this, [this] { printCommand(false); });
+    journalPrintButton_ = makeButton(header, "BtnJournalPrint", kJournalPrint, kJournalPrintHint);
+    connect(journalPrintButton_, &QPushButton::clicked, this, [this] { printCommand(true); });
+    for (QPushButton* button : {auxButton_, templateButton_, voucherPrintButton_, journalPrintButton_})
+        row->addWidget(button);
+
+    pageHint_ = new QLabel(QString::fromUtf8(kPageHint), header);
+    pageHint_->setObjectName(QStringLiteral("PageHint"));
+    pageHint_->setStyleSheet(QStringLiteral("color: #000080;"));
+    pageHint_->hide();
+    row->addWidget(pageHint_);
+    row->addStretch(1);
+
+    QPushButton* video = makeButton(header, "BtnVideo", kVideo);
+    connect(video, &QPushButton::clicked, this, [this] {
+        Shell::open(ProgramSettings(workspace_.state.programDir).value(QString::fromLatin1(kVideoKey)));
+    });
+    row->addWidget(video);
+    QPushButton* close = makeButton(header, "BtnClose", kClose);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    row->addWidget(close);
+    return header;
+}
+
+QWidget* JournalEntryScreen::buildEntryPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+
+    auto label = [page](const char* text) {
+        auto* l = new QLabel(QString::fromUtf8(text), page);
+        return l;
+    };
+    auto edit = [page](const char* name, int width, int maxLength) {
+        auto* e = new QLineEdit(page);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setFixedWidth(width);
+        if (maxLength > 0) e->setMaxLength(maxLength);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setAttribute(Qt::WA_InputMethodEnabled, false);
+        return e;
+    };
+
+    // First row: number, count, date, adjustment voucher, the voucher commands.
+    auto* top = new QHBoxLayout;
+    top->setSpacing(4);
+    top->addWidget(label(kSNoLabel));
+    snoEdit_ = edit("EditSNo", 64, 0);
+    snoEdit_->setReadOnly(true);
+    snoEdit_->setFocusPolicy(Qt::NoFocus);
+    top->addWidget(snoEdit_);
+    top->addSpacing(6);
+    top->addWidget(label(kCountLabel));
+    countEdit_ = edit("EditCount", 64, 0);
+    countEdit_->setReadOnly(true);
+    countEdit_->setFocusPolicy(Qt::ClickFocus);
+    top->addWidget(countEdit_);
+    top->addSpacing(14);
+    const QRegularExpression digits4(QStringLiteral("[0-9]{0,4}"));
+    const QRegularExpression digits2(QStringLiteral("[0-9]{0,2}"));
+    yearEdit_ = edit("EditYear", 52, 4);
+    yearEdit_->setValidator(new QRegularExpressionValidator(digits4, yearEdit_));
+    monthEdit_ = edit("EditMonth", 34, 2);
+    monthEdit_->setValidator(new QRegularExpressionValidator(digits2, monthEdit_));
+    dayEdit_ = edit("EditDay", 34, 2);
+    dayEdit_->setValidator(new QRegularExpressionValidator(digits2, dayEdit_));
+    for (QLineEdit* e : {yearEdit_, monthEdit_, dayEdit_}) {
+        QFont font = e->font();
+        font.setPointSizeF(font.pointSizeF() * 1.2);
+        font.setBold(true);
+        e->setFont(font);
+    }
+    top->addWidget(yearEdit_);
+    top->addWidget(label(kYearLabel));
+    top->addWidget(monthEdit_);
+    top->addWidget(label(kMonthLabel));
+    top->addWidget(dayEdit_);
+    top->addWidget(label(kDayLabel));
+    top->addSpacing(14);
+    adjustment_ = new QCheckBox(QString::fromUtf8(kAdjustment), page);
+    adjustment_->setObjectName(QStringLiteral("CheckBox1"));
+    connect(adjustment_, &QCheckBox::clicked, this, [this] { focusDay(); });
+    top->addWidget(adjustment_);
+    top->addSpacing(14);
+
+    newEntryButton_ = makeButton(page, "BtnNewEntry", kNewEntry, kNewEntryHint);
+    connect(newEntryButton_, &QPushButton::clicked, this, &JournalEntryScreen::newEntryCommand);
+    copyButton_ = makeButton(page, "BtnCopy", kCopy, kCopyHint);
+    connect(copyButton_, &QPushButton::clicked, this, &JournalEntryScreen::copyCommand);
+    writeButton_ = makeButton(page, "BtnWrite", kWrite, kWriteHint);
+    QFont writeFont = writeButton_->font();
+    writeFont.setBold(true);
+    writeButton_->setFont(writeFont);
+    connect(writeButton_, &QPushButton::clicked, this, &JournalEntryScreen::writeCommand);
+    deleteButton_ = makeButton(page, "BtnDelete", kDeleteVoucher);
+    connect(deleteButton_, &QPushButton::clicked, this, &JournalEntryScreen::deleteCommand);
+    revertButton_ = makeButton(page, "BtnRevert", kRevert);
+    connect(revertButton_, &QPushButton::clicked, this, &JournalEntryScreen::revertCommand);
+    for (QPushButton* b : {writeButton_, newEntryButton_, copyButton_, revertButton_, deleteButton_}) top->addWidget(b);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    // Second row: lines, the number search and the notice of a write.
+    auto* second = new QHBoxLayout;
+    second->setSpacing(4);
+    QPushButton* insertLine = makeButton(page, "BtnInsertLine", kInsertLine);
+    QPushButton* deleteLine = makeButton(page, "BtnDeleteLine", kDeleteLine);
+    second->addWidget(insertLine);
+    second->addWidget(deleteLine);
+    second->addSpacing(20);
+    second->addWidget(label(kSearchNumber));
+    searchNumber_ = edit("EditSearchNo", 70, 9);
+    searchNumber_->setToolTip(QString::fromUtf8(kSearchNumberHint));
+    searchNumber_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), searchNumber_));
+    second->addWidget(searchNumber_);
+    second->addSpacing(20);
+    notice_ = new QLabel(QString::fromUtf8(kWrittenNotice), page);
+    notice_->setObjectName(QStringLiteral("WrittenNotice"));
+    QFont noticeFont = notice_->font();
+    noticeFont.setBold(true);
+    notice_->setFont(noticeFont);
+    QPalette noticePalette = notice_->palette();
+    noticePalette.setColor(QPalette::WindowText, kNoticeColour);
+    notice_->setPalette(noticePalette);
+    notice_->hide();
+    second->addWidget(notice_);
+    second->addStretch(1);
+    layout->addLayout(second);
+
+    // The grid and the note of the tax categories beside it.
+    auto* body = new QHBoxLayout;
+    body->setSpacing(8);
+    grid_ = new EntryGrid(workspace_, entry_, page);
+    body->addWidget(grid_, 0, Qt::AlignTop);
+    taxHelp_ = new QGroupBox(page);
+    taxHelp_->setObjectName(QStringLiteral("TaxHelp"));
+    auto* helpLayout = new QVBoxLayout(taxHelp_);
+    helpLayout->setContentsMargins(6, 4, 6, 4);
+    taxHelpText_ = new QLabel(taxHelp_);
+    taxHelpText_->setObjectName(QStringLiteral("TaxHelpText"));
+    taxHelpText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    helpLayout->addWidget(taxHelpText_);
+    helpLayout->addStretch(1);
+    body->addWidget(taxHelp_, 0, Qt::AlignTop);
+    body->addStretch(1);
+    layout->addLayout(body, 1);
+
+    connect(insertLine, &QPushButton::clicked, this, [this] { grid_->insertLine(); });
+    connect(deleteLine, &QPushButton::clicked, this, [this] { grid_->deleteLine(); });
+    connect(grid_, &EntryGrid::upFromFirstLine, this, &JournalEntryScreen::focusDay);
+    QWidget::setTabOrder(yearEdit_, monthEdit_);
+    QWidget::setTabOrder(monthEdit_, dayEdit_);
+    QWidget::setTabOrder(dayEdit_, grid_->field(0, EntryGrid::LCode));
+    return page;
+}
+
+QWidget* JournalEntryScreen::buildListPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheet2"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* top = new QHBoxLayout;
+    listFrom_ = new QDateEdit(page);
+    listFrom_->setObjectName(QStringLiteral("DateTimePicker1"));
+    listTo_ = new QDateEdit(page);
+    listTo_->setObjectName(QStringLiteral("DateTimePicker2"));
+    for (QDateEdit* date : {listFrom_, listTo_}) {
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    }
+    top->addWidget(listFrom_);
+    top->addWidget(new QLabel(QString::fromUtf8(kRangeMark), page));
+    top->addWidget(listTo_);
+    QPushButton* period = makeButton(page, "BtnPeriod", kPeriod);
+    connect(period, &QPushButton::clicked, this, &JournalEntryScreen::periodListCommand);
+    top->addWidget(period);
+    top->addSpacing(20);
+
+    auto* order = new QGroupBox(QString::fromUtf8(kAllLines), page);
+    order->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* orderLayout = new QHBoxLayout(order);
+    orderLayout->setContentsMargins(6, 2, 6, 2);
+    listOrder_ = new QButtonGroup(order);
+    listOrder_->setExclusive(true);
+    auto* byNumber = new QRadioButton(QString::fromUtf8(kByNumber), order);
+    byNumber->setObjectName(QStringLiteral("RadioByNumber"));
+    auto* byDate = new QRadioButton(QString::fromUtf8(kByDate), order);
+    byDate->setObjectName(QStringLiteral("RadioByDate"));
+    listOrder_->addButton(byNumber, 0);
+    listOrder_->addButton(byDate, 1);
+    orderLayout->addWidget(byNumber);
+    orderLayout->addWidget(byDate);
+    connect(listOrder_, &QButtonGroup::idClicked, this, &JournalEntryScreen::allLinesCommand);
+    top->addWidget(order);
+    top->addSpacing(20);
+    QPushButton* excel = makeButton(page, "BtnListExcel", kExcel);
+    top->addWidget(excel);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    listGrid_ = makeTable(page, "DBGrid1");
+    listModel_ = new JournalLinesModel(this);
+    listGrid_->setModel(listModel_);
+    for (int c = 0; c < listModel_->columnCount(); ++c) listGrid_->setColumnWidth(c, JournalLinesModel::columnWidth(c));
+    layout->addWidget(listGrid_, 1);
+    connect(excel, &QPushButton::clicked, this,
+            [this] { exportGridToExcel(this, listGrid_, QString::fromUtf8(kListTab)); });
+    connect(listGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { rowSelected(kListPage, current.row()); });
+    connect(listGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (const JournalLine* line = listModel_->line(index.row())) {
+            entry_.dateFields = EntryDateFields::of(line->hizuke);
+            yearEdit_->setText(entry_.dateFields.year);
+            monthEdit_->setText(entry_.dateFields.month);
+            dayEdit_->setText(entry_.dateFields.day);
+        }
+    });
+    return page;
+}
+
+QWidget* JournalEntryScreen::buildSearchPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheet3"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* form = new QGridLayout;
+    form->setHorizontalSpacing(6);
+    form->setVerticalSpacing(3);
+    auto codeEdit = [page](const char* name) {
+        auto* e = new QLineEdit(page);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setFixedWidth(70);
+        e->setMaxLength(5);
+        e->setAttribute(Qt::WA_InputMethodEnabled, false);
+        return e;
+    };
+    auto nameLabel = [page](const char* name) {
+        auto* l = new QLabel(page);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setMinimumWidth(160);
+        return l;
+    };
+    auto amountEdit = [page](const char* name) {
+        auto* e = new QLineEdit(page);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setFixedWidth(110);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,13}")), e));
+        e->setAttribute(Qt::WA_InputMethodEnabled, false);
+        return e;
+    };
+    debitCode_ = codeEdit("EditDebitCode");
+    debitName_ = nameLabel("LabelDebitName");
+    creditCode_ = codeEdit("EditCreditCode");
+    creditName_ = nameLabel("LabelCreditName");
+    description_ = new QLineEdit(page);
+    description_->setObjectName(QStringLiteral("EditDescription"));
+    description_->setFixedWidth(280);
+    amountFrom_ = amountEdit("EditAmountFrom");
+    amountTo_ = amountEdit("EditAmountTo");
+    searchFrom_ = new QDateEdit(page);
+    searchFrom_->setObjectName(QStringLiteral("DateTimePicker3"));
+    searchTo_ = new QDateEdit(page);
+    searchTo_->setObjectName(QStringLiteral("DateTimePicker4"));
+    for (QDateEdit* date : {searchFrom_, searchTo_}) {
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    }
+    auto caption = [page](const char* text) { return new QLabel(QString::fromUtf8(text), page); };
+    form->addWidget(caption(kDebitCode), 0, 0);
+    form->addWidget(debitCode_, 0, 1);
+    form->addWidget(debitName_, 0, 2, 1, 3);
+    form->addWidget(caption(kCreditCode), 1, 0);
+    form->addWidget(creditCode_, 1, 1);
+    form->addWidget(creditName_, 1, 2, 1, 3);
+    form->addWidget(caption(kDescription), 2, 0);
+    form->addWidget(description_, 2, 1, 1, 4);
+    form->addWidget(caption(kAmountRange), 3, 0);
+    auto* amounts = new QHBoxLayout;
+    amounts->addWidget(amountFrom_);
+    amounts->addWidget(caption(kRangeMark));
+    amounts->addWidget(amountTo_);
+    amounts->addWidget(caption(kAmountHint));
+    amounts->addStretch(1);
+    form->addLayout(amounts, 3, 1, 1, 4);
+    form->addWidget(caption(kDateRange), 4, 0);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(searchFrom_);
+    dates->addWidget(caption(kRangeMark));
+    dates->addWidget(searchTo_);
+    dates->addStretch(1);
+    form->addLayout(dates, 4, 1, 1, 4);
+    QPushButton* run = makeButton(page, "BtnSearch", kRun);
+    QPushButton* excel = makeButton(page, "BtnSearchExcel", kExcel);
+    form->addWidget(run, 5, 1);
+    form->addWidget(excel, 5, 2, Qt::AlignLeft);
+    form->setColumnStretch(5, 1);
+    layout->addLayout(form);
+
+    searchGrid_ = makeTable(page, "DBGrid2");
+    searchModel_ = new JournalLinesModel(this);
+    searchGrid_->setModel(searchModel_);
+    for (int c = 0; c < searchModel_->columnCount(); ++c)
+        searchGrid_->setColumnWidth(c, JournalLinesModel::columnWidth(c));
+    layout->addWidget(searchGrid_, 1);
+    searchFooter_ = new QLabel(page);
+    searchFooter_->setObjectName(QStringLiteral("SearchFooter"));
+    searchFooter_->setFrameShape(QFrame::Panel);
+    searchFooter_->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(searchFooter_);
+
+    connect(run, &QPushButton::clicked, this, &JournalEntryScreen::searchCommand);
+    connect(excel, &QPushButton::clicked, this,
+            [this] { exportGridToExcel(this, searchGrid_, QString::fromUtf8(kSearchTab)); });
+    connect(searchGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { rowSelected(kSearchPage, current.row()); });
+    return page;
+}
+
+QWidget* JournalEntryScreen::buildCheckPage() {
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabSheet4"));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* top = new QHBoxLayout;
+    QPushButton* check = makeButton(page, "BtnCheck", kCheck);
+    connect(check, &QPushButton::clicked, this, &JournalEntryScreen::checkCommand);
+    top->addWidget(check);
+    auto* instruction = new QLabel(QString::fromUtf8(kCheckInstruction), page);
+    instruction->setObjectName(QStringLiteral("CheckInstruction"));
+    top->addWidget(instruction);
+    top->addStretch(1);
+    layout->addLayout(top);
+    checkGrid_ = makeTable(page, "DBGrid3");
+    checkModel_ = new FindingsModel(this);
+    checkGrid_->setModel(checkModel_);
+    const int widths[] = {70, 44, 70, 110, 100, 110, 100, 160};
+    for (int c = 0; c < 8; ++c) checkGrid_->setColumnWidth(c, widths[c]);
+    layout->addWidget(checkGrid_, 1);
+    connect(checkGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (const CheckFinding* finding = checkModel_->finding(index.row()))
+            entry_.SelectedSNo = QString::number(finding->denpyoNo);
+    });
+    return page;
+}
+
+// --- showing -------------------------------------------------------------------------------
+
+void JournalEntryScreen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+    if (!firstActivation_) return;
+    firstActivation_ = false;
+    try {
+        if (!workspace_.unit.isOpen() || !workspace_.unit.tableExists(QStringLiteral("denpyou1")))
+            throw DbError(workspace_.unit.path(), QStringLiteral("denpyou1"), {});
+        setWindowTitle(workspace_.state.unitName);
+        entry_.firstActivation();
+        entry_.SelectedSNo.clear();  // taken: a later return to this page keeps what is shown
+    } catch (const std::exception&) {
+        Dialogs::error(this, QString::fromUtf8(kProblem));
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    const TaxHelpList help = taxHelpList(workspace_.state.taxMode);
+    taxHelp_->setVisible(!help.heading.isEmpty());
+    taxHelpText_->setText((QStringList{help.heading} + help.lines).join(QLatin1Char('\n')));
+    grid_->setTaxMode(workspace_.state.taxMode);
+    showVoucher();
+    FormActivate();
+}
+
+void JournalEntryScreen::FormShow() {
+    entry_.prepareEntryTables();
+    listFrom_->setDate(entry_.today());
+    listTo_->setDate(entry_.today());
+    pages_->setCurrentIndex(kEntryPage);
+    int screenHeight = 768;
+    if (QScreen* s = screen()) screenHeight = s->geometry().height();
+    const int lines = static_cast<int>(std::lround((screenHeight - 339) / double(EntryGrid::kLineHeight)));
+    grid_->setVisibleLines(std::clamp(lines, 1, EntryGrid::kLines));
+}
+
+void JournalEntryScreen::FormActivate() {
+    // A picker opened from the search page does not undo the dates typed there.
+    if (pages_->currentIndex() != kSearchPage) resetSearchDates();
+}
+
+void JournalEntryScreen::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && shown_) FormActivate();
+}
+
+void JournalEntryScreen::resetSearchDates() {
+    searchFrom_->setDate(workspace_.state.fiscalStart.isValid() ? workspace_.state.fiscalStart : entry_.today());
+    searchTo_->setDate(entry_.today());
+}
+
+void JournalEntryScreen::done(int result) {
+    workspace_.state.NewEntryMode = entry_.NewEntryMode;
+    QDialog::done(result);
+}
+
+void JournalEntryScreen::applyMode() {
+    const bool newEntry = entry_.NewEntryMode == 1;
+    modeLabel_->setText(newEntry ? newEntryModeText() : correctionModeText());
+    QPalette palette = modeLabel_->palette();
+    palette.setColor(QPalette::Window, newEntry ? kNewEntryColour : kCorrectionColour);
+    palette.setColor(QPalette::WindowText, newEntry ? QColor(Qt::black) : QColor(Qt::white));
+    modeLabel_->setPalette(palette);
+    templateButton_->setText(QString::fromUtf8(newEntry ? kTemplateRead : kTemplateStore));
+    templateButton_->setToolTip(QString::fromUtf8(newEntry ? kTemplateReadHint : kTemplateStoreHint));
+    for (QPushButton* button : {copyButton_, revertButton_, deleteButton_, newEntryButton_})
+        button->setVisible(!newEntry);
+}
+
+void JournalEntryScreen::showVoucher(bool focusDayField) {
+    grid_->load();
+    snoEdit_->setText(QString::number(entry_.CurrentSNo));
+    countEdit_->setText(QString::number(entry_.list().count()));
+    yearEdit_->setText(entry_.dateFields.year);
+    monthEdit_->setText(entry_.dateFields.month);
+    dayEdit_->setText(entry_.dateFields.day);
+    adjustment_->setChecked(entry_.AdjustmentVoucher);
+    applyMode();
+    grid_->showTotals();
+    if (focusDayField && pages_->currentIndex() == kEntryPage) focusDay();
+}
+
+void JournalEntryScreen::focusDay() {
+    grid_->leaveCurrentField();
+    dayEdit_->setFocus(Qt::OtherFocusReason);
+    dayEdit_->selectAll();
+}
+
+void JournalEntryScreen::takeDateFields() {
+    entry_.dateFields = {yearEdit_->text().trimmed(), monthEdit_->text().trimmed(), dayEdit_->text().trimmed()};
+    entry_.AdjustmentVoucher = adjustment_->isChecked();
+}
+
+void JournalEntryScreen::showNotice() {
+    notice_->show();
+    QTimer::singleShot(kWrittenNoticeMs, notice_, &QWidget::hide);
+}
+
+// --- commands ------------------------------------------------------------------------------
+
+void JournalEntryScreen::newEntryCommand() {
+    entry_.SelectedSNo.clear();
+    if (pages_->currentIndex() != kEntryPage) pages_->setCurrentIndex(kEntryPage);
+    entry_.startNewEntry();
+    // The list runs its period list again on the next visit.
+    listOrder_->setExclusive(false);
+    for (QAbstractButton* button : listOrder_->buttons()) button->setChecked(false);
+    listOrder_->setExclusive(true);
+    listModel_->setLines({});
+    listOpen_ = false;
+    showVoucher();
+}
+
+void JournalEntryScreen::writeCommand() {
+    if (pages_->currentIndex() != kEntryPage) return;
+    writeButton_->setEnabled(false);
+    focusDay();  // an edit still open in the grid goes into its line
+    grid_->postCurrentLine();
+    if (!checkYear() || !checkMonth()) {
+        writeButton_->setEnabled(true);
+        return;
+    }
+    takeDateFields();
+    const PutOutcome outcome = entry_.writeVoucher();
+    for (const QString& message : outcome.earlierErrors) Dialogs::error(this, message);
+    if (outcome.written) showNotice();
+    Dialogs::show(this, outcome);
+    showVoucher();
+    writeButton_->setEnabled(true);
+}
+
+void JournalEntryScreen::pageMove(bool forward) {
+    entry_.moveByPage(forward);
+    showVoucher();
+}
+
+void JournalEntryScreen::navigatorClick(VoucherEntry::Navigate button) {
+    if (pages_->currentIndex() != kEntryPage) {
+        navigatePage(button);
+        return;
+    }
+    entry_.navigate(button);
+    showVoucher();
+}
+
+void JournalEntryScreen::navigatePage(VoucherEntry::Navigate button) {
+    QTableView* table = pages_->currentIndex() == kListPage     ? listGrid_
+                        : pages_->currentIndex() == kSearchPage ? searchGrid_
+                                                                : checkGrid_;
+    const int rows = table->model()->rowCount();
+    if (rows == 0) return;
+    int row = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
+    switch (button) {
+        case VoucherEntry::Navigate::First:
+            row = 0;
+            break;
+        case VoucherEntry::Navigate::Prior:
+            row = std::max(0, row - 1);
+            break;
+        case VoucherEntry::Navigate::Next:
+            row = std::min(rows - 1, row + 1);
+            break;
+        case VoucherEntry::Navigate::Last:
+            row = rows - 1;
+            break;
+    }
+    table->setCurrentIndex(table->model()->index(row, 0));
+    if (table == checkGrid_) {
+        if (const CheckFinding* finding = checkModel_->finding(row))
+            entry_.SelectedSNo = QString::number(finding->denpyoNo);
+    }
+}
+
+void JournalEntryScreen::searchNumberCommand() {
+    bool ok = false;
+    const int sno = searchNumber_->text().trimmed().toInt(&ok);
+    if (!ok) return;
+    entry_.searchNumber(sno);
+    showVoucher();
+}
+
+void JournalEntryScreen::copyCommand() {
+    grid_->postCurrentLine();
+    if (!Dialogs::ask(this, QString::fromUtf8(kCopyQuestion), Icon::Information)) return;
+    takeDateFields();
+    entry_.copyAsNew();
+    snoEdit_->setText(QString::number(entry_.CurrentSNo));
+    applyMode();
+    focusDay();
+}
+
+void JournalEntryScreen::revertCommand() {
+    entry_.loadVoucher();
+    showVoucher();
+}
+
+void JournalEntryScreen::deleteCommand() {
+    if (!Dialogs::ask(this, QString::fromUtf8(kDeleteQuestion), Icon::Warning)) return;
+    Dialogs::show(this, entry_.deleteVoucher());
+    showVoucher();
+}
+
+void JournalEntryScreen::templateCommand() {
+    grid_->leaveCurrentField();
+    grid_->postCurrentLine();
+    VoucherTemplatesDialog dialog(workspace_, entry_, this);
+    Modal::run(dialog);
+    if (dialog.templateChosen() == 1 && entry_.NewEntryMode == 1) {
+        // The template's lines, from the first line on.
+        entry_.refillEntryTable();
+        grid_->load();
+        grid_->showTotals();
+    }
+    focusDay();
+}
+
+void JournalEntryScreen::auxCommand() {
+    grid_->leaveCurrentField();
+    grid_->postCurrentLine();
+    JournalMaintenanceDialog dialog(workspace_, this);
+    Modal::run(dialog);
+    QDir::setCurrent(workspace_.state.programDir);
+    // The journal may have been renumbered, cut or reassigned: count the vouchers again, go to
+    // the last one and load what the mode asks for.
+    entry_.list().refresh();
+    entry_.loadVoucher();
+    showVoucher();
+}
+
+void JournalEntryScreen::printCommand(bool journalBook) {
+    grid_->leaveCurrentField();
+    grid_->postCurrentLine();
+    if (journalBook) {
+        JournalBookPrintDialog dialog(workspace_, this);
+        Modal::run(dialog);
+    } else {
+        VoucherPrintDialog dialog(workspace_, this);
+        Modal::run(dialog);
+    }
+    QDir::setCurrent(workspace_.state.programDir);
+    focusDay();
+}
+
+// --- pages ---------------------------------------------------------------------------------
+
+void JournalEntryScreen::headerButtonsForPage(int page) {
+    const bool entryPage = page == kEntryPage;
+    for (QPushButton* button : {auxButton_, templateButton_, voucherPrintButton_, journalPrintButton_})
+        button->setVisible(entryPage);
+    pageHint_->setVisible(!entryPage);
+}
+
+void JournalEntryScreen::pageChanged(int page) {
+    if (currentPage_ == kEntryPage && page != kEntryPage) {
+        grid_->leaveCurrentField();
+        grid_->postCurrentLine();
+        takeDateFields();
+        entryPageMode_ = entry_.NewEntryMode;
+    }
+    currentPage_ = page;
+    headerButtonsForPage(page);
+    if (page == kEntryPage) {
+        bool ok = false;
+        const int sno = entry_.SelectedSNo.toInt(&ok);
+        if (ok) {
+            entry_.SelectedSNo.clear();  // taken: a later return keeps the edits on screen
+            entry_.openForCorrection(sno);
+            showVoucher();
+        } else {
+            // Nothing chosen: the voucher on screen, in the mode it had.
+            entry_.NewEntryMode = entryPageMode_;
+            applyMode();
+            focusDay();
+        }
+        return;
+    }
+    entry_.NewEntryMode = 0;
+    switch (page) {
+        case kListPage:
+            entry_.SelectedSNo.clear();
+            if (listOrder_->checkedId() == -1) periodListCommand();
+            listGrid_->setFocus();
+            rowSelected(kListPage, listGrid_->currentIndex().row());
+            break;
+        case kSearchPage:
+            searchGrid_->setFocus();
+            break;
+        case kCheckPage:
+            checkGrid_->setFocus();
+            break;
+        default:
+            break;
+    }
+}
+
+void JournalEntryScreen::rowSelected(int page, int row) {
+    JournalLinesModel* model = page == kListPage ? listModel_ : searchModel_;
+    if (const JournalLine* line = model->line(row))
+        entry_.SelectedSNo = QString::number(line->SNo);
+    else if (page == kListPage && model->rowCount() == 0)
+        entry_.SelectedSNo.clear();
+}
+
+void JournalEntryScreen::periodListCommand() {
+    std::vector<JournalLine> lines;
+    forEachJournalLine(workspace_.unit, std::make_pair(listFrom_->date(), listTo_->date()),
+                       [&](const JournalLine& line) { lines.push_back(line); });
+    listModel_->setLines(std::move(lines));
+    listOpen_ = true;
+    listOrder_->setExclusive(false);
+    for (QAbstractButton* button : listOrder_->buttons()) button->setChecked(false);
+    listOrder_->setExclusive(true);
+    if (listModel_->rowCount() > 0) listGrid_->setCurrentIndex(listModel_->index(0, 0));
+    rowSelected(kListPage, listGrid_->currentIndex().row());
+}
+
+void JournalEntryScreen::allLinesCommand(int order) {
+    int sno = 0, subNo = 0;
+    if (const JournalLine* line = listModel_->line(listGrid_->currentIndex().row())) {
+        sno = line->SNo;
+        subNo = line->Sub_No;
+    }
+    std::vector<JournalLine> lines;
+    auto keep = [&](const JournalLine& line) { lines.push_back(line); };
+    if (order == 1)
+        forEachJournalLineByDate(workspace_.unit, keep);
+    else
+        forEachJournalLine(workspace_.unit, std::nullopt, keep);
+    listModel_->setLines(std::move(lines));
+    listOpen_ = true;
+    if (QAbstractButton* button = listOrder_->button(order)) button->setChecked(true);
+    int row = listModel_->find(sno, subNo);
+    if (row < 0) {
+        const QDate date(yearEdit_->text().toInt(), monthEdit_->text().toInt(), dayEdit_->text().toInt());
+        row = listModel_->findDate(date);
+    }
+    if (row < 0) row = listModel_->rowCount() - 1;
+    if (row >= 0) {
+        listGrid_->setCurrentIndex(listModel_->index(row, 0));
+        listGrid_->scrollTo(listModel_->index(row, 0));
+    }
+    rowSelected(kListPage, row);
+}
+
+void JournalEntryScreen::searchCommand() {
+    JournalSearchCriteria criteria;
+    criteria.debitCode = debitCode_->text().trimmed();
+    criteria.creditCode = creditCode_->text().trimmed();
+    criteria.description = description_->text();
+    criteria.amountFrom = Money::parse(amountFrom_->text().trimmed());
+    if (amountFrom_->text().trimmed().isEmpty()) criteria.amountFrom.reset();
+    criteria.amountTo = Money::parse(amountTo_->text().trimmed());
+    if (amountTo_->text().trimmed().isEmpty()) criteria.amountTo.reset();
+    criteria.from = searchFrom_->date();
+    criteria.to = searchTo_->date();
+    std::vector<JournalLine> lines = searchJournal(workspace_.unit, criteria);
+    Money debit, credit;
+    for (const JournalLine& line : lines) {
+        debit += line.Lkingaku.value_or(Money());
+        credit += line.Rkingaku.value_or(Money());
+    }
+    const int count = static_cast<int>(lines.size());
+    searchModel_->setLines(std::move(lines));
+    searchFooter_->setText(QStringLiteral("  件数 %1　　借方合計 %2　　貸方合計 %3")
+                               .arg(QString::number(count), debit.format(false), credit.format(false)));
+    if (count > 0) searchGrid_->setCurrentIndex(searchModel_->index(0, 0));
+    searchGrid_->setFocus();
+}
+
+void JournalEntryScreen::checkCommand() {
+    JournalCheckResult result = checkJournal(workspace_.unit, workspace_.master);
+    checkModel_->setFindings(readFindings(workspace_.master));
+    if (result.outcome.kind == Outcome::Kind::Information) {
+        entry_.SelectedSNo.clear();
+        Dialogs::show(this, result.outcome);
+    }
+}
+
+// --- keys ----------------------------------------------------------------------------------
+
+bool JournalEntryScreen::checkYear() {
+    if (yearEdit_->text().trimmed().toInt() <= kMaxYear) return true;
+    Dialogs::warn(this, QString::fromUtf8(kYearTooLarge));
+    yearEdit_->clear();
+    yearEdit_->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool JournalEntryScreen::checkMonth() {
+    const int month = monthEdit_->text().trimmed().toInt();
+    if (month >= 1 && month <= 12) return true;
+    Dialogs::warn(this, QString::fromUtf8(kMonthWrong));
+    monthEdit_->clear();
+    monthEdit_->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool JournalEntryScreen::dateFieldKey(QLineEdit* edit, QKeyEvent* key) {
+    const int k = key->key();
+    const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+    auto go = [](QLineEdit* next) {
+        next->setFocus(Qt::OtherFocusReason);
+        next->selectAll();
+    };
+    if (edit == yearEdit_) {
+        if ((enter && !edit->text().isEmpty()) || k == Qt::Key_Down) go(monthEdit_);
+        return enter || k == Qt::Key_Up || k == Qt::Key_Down;
+    }
+    if (edit == monthEdit_) {
+        if ((enter && !edit->text().isEmpty()) || k == Qt::Key_Down)
+            go(dayEdit_);
+        else if (k == Qt::Key_Up)
+            go(yearEdit_);
+        return enter || k == Qt::Key_Up || k == Qt::Key_Down;
+    }
+    // day
+    if (enter || k == Qt::Key_Down) {
+        grid_->focusField(grid_->currentLine(), EntryGrid::LCode);
+        return true;
+    }
+    if (k == Qt::Key_Up) {
+        go(monthEdit_);
+        return true;
+    }
+    return false;
+}
+
+void JournalEntryScreen::searchCodeEnter(QLineEdit* code, QLabel* name, QWidget* next) {
+    const QString typed = code->text().trimmed();
+    if (typed.isEmpty()) {
+        name->clear();
+        next->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (typed.size() != workspace_.state.accountCodeLength) {
+        if (!accountPicker_) accountPicker_ = new AccountPicker(workspace_, this);
+        accountPicker_->positionAt(typed);
+        Modal::run(*accountPicker_);
+        activateWindow();
+        code->setText(accountPicker_->code());
+        name->setText(removeSpaces(accountPicker_->name()));
+        code->setFocus(Qt::OtherFocusReason);
+        code->selectAll();
+        return;
+    }
+    std::optional<EntryAccount> account = lookupEntryAccount(workspace_.unit, typed);
+    name->setText(account ? removeSpaces(account->name) : QString());
+    next->setFocus(Qt::OtherFocusReason);
+}
+
+bool JournalEntryScreen::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this || !isVisible()) return false;
+
+    if (type == QEvent::FocusIn) {
+        if (watched == countEdit_ && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+            QTimer::singleShot(0, this, &JournalEntryScreen::focusDay);
+        return false;
+    }
+    if (type == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        // Checked once the focus has settled, one check pending per field.
+        if (watched == yearEdit_ && !yearCheckPending_) {
+            yearCheckPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                yearCheckPending_ = false;
+                checkYear();
+            });
+        }
+        if (watched == monthEdit_ && !monthCheckPending_) {
+            monthCheckPending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                monthCheckPending_ = false;
+                checkMonth();
+            });
+        }
+        return false;
+    }
+
+    auto* key = static_cast<QKeyEvent*>(event);
+    QWidget* focus = QApplication::focusWidget();
+    if (watched != focus && !(focus == nullptr && watched == this)) return false;  // the same key, passed on
+
+    // Learned-list rows left half-written are removed on every key.
+    LearnedLists(workspace_.unit, workspace_.state.accountCodeLength).removeHalfWrittenRows();
+
+    switch (key->key()) {
+        case Qt::Key_F5:
+            newEntryCommand();
+            return true;
+        case Qt::Key_F7:
+            writeCommand();
+            return true;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (pages_->currentIndex() != kEntryPage) return false;  // the lists page as usual
+            pageMove(key->key() == Qt::Key_PageDown);
+            return true;
+        default:
+            break;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit) return false;
+    if (edit == yearEdit_ || edit == monthEdit_ || edit == dayEdit_) return dateFieldKey(edit, key);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter) return false;
+    if (edit == searchNumber_) {
+        searchNumberCommand();
+        return true;
+    }
+    if (edit == debitCode_) {
+        searchCodeEnter(debitCode_, debitName_, creditCode_);
+        return true;
+    }
+    if (edit == creditCode_) {
+        searchCodeEnter(creditCode_, creditName_, description_);
+        return true;
+    }
+    if (edit == description_) {
+        amountFrom_->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (edit == amountFrom_) {
+        amountTo_->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace mdr::ui

@@ -1,0 +1,174 @@
+#pragma once
+// The journal entry screen "伝票入力": enters, corrects, lists, searches, checks and deletes the
+// vouchers of the selected unit. Modal, opened maximised, caption = unitName.
+//
+// Whoever opens it sets workspace.state.NewEntryMode first (1: a new voucher, from the main menu;
+// 0: a correction, with entry().SelectedSNo set to the voucher number, from the ledger).
+// The voucher work itself is VoucherEntry's; the 20-line grid is EntryGrid.
+
+#include "journal/VoucherEntry.h"
+
+#include <QDialog>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+
+namespace mdr {
+class Workspace;
+}
+
+namespace mdr::ui {
+
+class EntryGrid;
+class FindingsModel;
+class JournalLinesModel;
+class AccountPicker;
+
+class JournalEntryScreen : public QDialog {
+    Q_OBJECT
+public:
+    enum Page { kEntryPage = 0, kListPage = 1, kSearchPage = 2, kCheckPage = 3 };
+
+    explicit JournalEntryScreen(Workspace& workspace, QWidget* parent = nullptr);
+    ~JournalEntryScreen() override;
+
+    VoucherEntry& entry() { return entry_; }
+    EntryGrid* grid() const { return grid_; }
+    QTabWidget* pages() const { return pages_; }
+    // A control by its objectName.
+    template <class T>
+    T* control(const char* objectName) const {
+        return findChild<T*>(QString::fromLatin1(objectName));
+    }
+
+    // Commands, public so that tests drive them as clicks.
+    void newEntryCommand();       // "新規登録ﾓｰﾄﾞ(F5)", F5
+    void writeCommand();          // "書込（F7)", F7
+    void pageMove(bool forward);  // PageDown / PageUp
+    void navigatorClick(VoucherEntry::Navigate button);
+    void searchNumberCommand();
+    void copyCommand();
+    void revertCommand();
+    void deleteCommand();
+    void templateCommand();
+    void auxCommand();                    // "雛型登録" / "雛型読出"
+    void printCommand(bool journalBook);  // "仕訳伝票印刷" / "仕訳日記帳印刷"
+    void periodListCommand();             // "期間集計"
+    void allLinesCommand(int order);      // "すべての一覧表": 0 voucher number, 1 date
+    void searchCommand();                 // "実　行"
+    void checkCommand();                  // "仕訳の点検"
+
+    static QString newEntryModeText();
+    static QString correctionModeText();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildEntryPage();
+    QWidget* buildListPage();
+    QWidget* buildSearchPage();
+    QWidget* buildCheckPage();
+    QPushButton* makeButton(QWidget* parent, const char* objectName, const char* caption, const char* hint = nullptr);
+    QTableView* makeTable(QWidget* parent, const char* objectName);
+
+    void FormShow();
+    void FormActivate();
+    // Shows what loadVoucher left: the grid, number, count, date, check box, mode.
+    void showVoucher(bool focusDay = true);
+    void applyMode();
+    void pageChanged(int page);
+    void headerButtonsForPage(int page);
+    void navigatePage(VoucherEntry::Navigate button);
+    void resetSearchDates();
+    void rowSelected(int page, int row);
+    void takeDateFields();
+    void focusDay();
+
+    bool dateFieldKey(QLineEdit* edit, QKeyEvent* key);
+    // Checks of the year and the month when they are left; false after a warning.
+    bool checkYear();
+    bool checkMonth();
+    void searchCodeEnter(QLineEdit* code, QLabel* name, QWidget* next);
+    void showNotice();
+
+    Workspace& workspace_;
+    VoucherEntry entry_;
+    bool firstActivation_ = true;
+    bool shown_ = false;
+    int entryPageMode_ = 1;  // the mode the entry page had when another page was chosen
+    bool listOpen_ = false;
+    int currentPage_ = kEntryPage;
+    bool yearCheckPending_ = false;
+    bool monthCheckPending_ = false;
+
+    QTabWidget* pages_ = nullptr;
+    QLabel* modeLabel_ = nullptr;
+    QLabel* pageHint_ = nullptr;
+    QToolButton* navigator_[4] = {};
+    QPushButton* auxButton_ = nullptr;
+    QPushButton* templateButton_ = nullptr;
+    QPushButton* voucherPrintButton_ = nullptr;
+    QPushButton* journalPrintButton_ = nullptr;
+
+    // entry page
+    EntryGrid* grid_ = nullptr;
+    QLineEdit* snoEdit_ = nullptr;
+    QLineEdit* countEdit_ = nullptr;
+    QLineEdit* yearEdit_ = nullptr;
+    QLineEdit* monthEdit_ = nullptr;
+    QLineEdit* dayEdit_ = nullptr;
+    QCheckBox* adjustment_ = nullptr;
+    QPushButton* newEntryButton_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+    QPushButton* writeButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QPushButton* revertButton_ = nullptr;
+    QLineEdit* searchNumber_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QGroupBox* taxHelp_ = nullptr;
+    QLabel* taxHelpText_ = nullptr;
+
+    // list page
+    QDateEdit* listFrom_ = nullptr;
+    QDateEdit* listTo_ = nullptr;
+    QButtonGroup* listOrder_ = nullptr;
+    QTableView* listGrid_ = nullptr;
+    JournalLinesModel* listModel_ = nullptr;
+
+    // search page
+    QLineEdit* debitCode_ = nullptr;
+    QLabel* debitName_ = nullptr;
+    QLineEdit* creditCode_ = nullptr;
+    QLabel* creditName_ = nullptr;
+    QLineEdit* description_ = nullptr;
+    QLineEdit* amountFrom_ = nullptr;
+    QLineEdit* amountTo_ = nullptr;
+    QDateEdit* searchFrom_ = nullptr;
+    QDateEdit* searchTo_ = nullptr;
+    QTableView* searchGrid_ = nullptr;
+    JournalLinesModel* searchModel_ = nullptr;
+    QLabel* searchFooter_ = nullptr;
+
+    // check page
+    QTableView* checkGrid_ = nullptr;
+    FindingsModel* checkModel_ = nullptr;
+
+    AccountPicker* accountPicker_ = nullptr;
+};
+
+}  // namespace mdr::ui

@@ -1,0 +1,34 @@
+#pragma once
+// "伝票の科目コードの付替": every journal line that uses the old account code on either side gets
+// the new code there and loses that side's sub-account (journal/JournalMaintenance.h). Opened
+// modally from the auxiliary operations (JournalMaintenanceDialog, button 5); it closes after the run.
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace mdr {
+class Workspace;
+}
+
+namespace mdr::ui {
+
+class ReassignAccountDialog : public QDialog {
+    Q_OBJECT
+public:
+    ReassignAccountDialog(Workspace& workspace, QWidget* parent = nullptr);
+
+    static QString caption();  // "伝票の科目コードの付替"
+
+    void Button1Click();  // "実　　行"
+
+    QLineEdit* oldCode() const { return oldCode_; }
+    QLineEdit* newCode() const { return newCode_; }
+
+private:
+    Workspace& workspace_;
+    QLineEdit* oldCode_;
+    QLineEdit* newCode_;
+};
+
+}  // namespace mdr::ui

@@ -1,0 +1,98 @@
+#pragma once
+// The templates of recurring vouchers (雛型). Opened from the entry screen: in correction mode
+// "登　録" stores the voucher of the line buffer under the current template, in new-entry mode
+// "選　択" reads the current template into the line buffer. The list itself is edited in
+// place: numbers and names, new rows by the down-arrow key or the navigator, deletion with the
+// template's lines. Rows are written as the cursor leaves them.
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QTableWidgetItem;
+class QToolButton;
+
+namespace mdr {
+class Workspace;
+class VoucherEntry;
+}  // namespace mdr
+
+namespace mdr::ui {
+
+class DataGrid;
+class RowLeaveGuard;
+
+class VoucherTemplatesDialog : public QDialog {
+    Q_OBJECT
+public:
+    // entry: the entry screen's voucher work, whose line buffer is stored or filled and whose
+    // NewEntryMode decides which of the two buttons is shown.
+    VoucherTemplatesDialog(Workspace& workspace, VoucherEntry& entry, QWidget* parent = nullptr);
+
+    // 1 when the dialog stored or read a template, 0 otherwise.
+    int templateChosen() const { return TemplateChosen; }
+
+    DataGrid* grid() const { return grid_; }
+    QPushButton* storeButton() const { return store_; }
+    QPushButton* chooseButton() const { return choose_; }
+    QPushButton* cancelButton() const { return cancel_; }
+
+    // "登　録": stores the line buffer under the current template and closes.
+    void Button1Click();
+    // "選　択": reads the current template into the line buffer and closes.
+    void Button2Click();
+    // The navigator's commands.
+    void insertRow();
+    void appendRow();
+    void deleteRow();
+    void editRow();
+    bool postRow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // One row of the grid: a template of the list, or a new row not stored yet.
+    struct GridRow {
+        std::optional<int> storedId;  // the number under which it is stored
+        QString idText;
+        QString name;
+    };
+
+    void FormActivate();
+    void reload();
+    void showRow(int row);
+    void itemChanged(QTableWidgetItem* item);
+    bool leaveRow(int fromRow, int& toRow);
+    // Writes a row; a new row left untouched is dropped unless keepUntouched. False (after a
+    // message) when the number is refused; the cursor then stays on the row.
+    bool writeRow(int row, bool keepUntouched);
+    void insertGridRow(int row);
+    void removeGridRow(int row);
+    void moveTo(int row);
+    bool gridKey(int key);
+    // The template of the current row, written first; empty (after a message) when none.
+    std::optional<int> currentTemplate(bool createWhenNew);
+
+    Workspace& workspace_;
+    VoucherEntry& entry_;
+    int TemplateChosen = 0;
+    QLabel* label_;
+    DataGrid* grid_;
+    RowLeaveGuard* guard_;
+    QPushButton* store_;
+    QPushButton* choose_;
+    QPushButton* cancel_;
+    QList<GridRow> rows_;
+    int dirtyRow_ = -1;
+    bool filling_ = false;
+    bool posting_ = false;
+};
+
+}  // namespace mdr::ui

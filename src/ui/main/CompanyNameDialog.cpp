@@ -1,0 +1,66 @@
+#include "ui/main/CompanyNameDialog.h"
+
+#include "store/Password.h"
+#include "store/UnitSettings.h"
+#include "store/Workspace.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mdr::ui {
+
+namespace {
+const char kCaption[] = "法人名登録";
+const char kHeading[] = "会社（ユーザー）名の登録";
+}  // namespace
+
+CompanyNameDialog::CompanyNameDialog(Workspace& workspace, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), workspace_(workspace) {
+    setObjectName(QStringLiteral("SetUphoujinmei"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(QString::fromUtf8(kHeading), this);
+    QFont font = heading->font();
+    font.setPointSize(font.pointSize() + 3);
+    font.setBold(true);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName(QStringLiteral("DBEdit1"));
+    edit_->setMaxLength(100);
+    edit_->setMinimumWidth(360);
+    layout->addWidget(edit_);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CompanyNameDialog::Button1Click);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+}
+
+void CompanyNameDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ensureHeadMRow(workspace_.master);
+    edit_->setText(storedCompanyName(workspace_.master));
+    edit_->setFocus();
+}
+
+void CompanyNameDialog::Button1Click() {
+    registered_ = registerCompanyName(workspace_.master, edit_->text(), workspace_.state);
+    if (registered_) accept();
+}
+
+void CompanyNameDialog::closeEvent(QCloseEvent* event) {
+    if (registered_)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void CompanyNameDialog::reject() {
+    // No way out without a name.
+}
+
+}  // namespace mdr::ui

@@ -1,0 +1,33 @@
+#pragma once
+// Registration of the user's company (or own) name; it cannot be left without one.
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace mdr {
+class Workspace;
+}
+
+namespace mdr::ui {
+
+class CompanyNameDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CompanyNameDialog(Workspace& workspace, QWidget* parent = nullptr);
+    QLineEdit* nameEdit() const { return edit_; }
+    // The OK button: closes only when the name without blanks is not empty.
+    void Button1Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    Workspace& workspace_;
+    QLineEdit* edit_;
+    bool registered_ = false;
+};
+
+}  // namespace mdr::ui

@@ -1,0 +1,617 @@
+#include "ui/main/MainWindow.h"
+
+#include "common/Download.h"
+#include "store/MakeTable.h"
+#include "store/Password.h"
+#include "store/ProgramSettings.h"
+#include "store/UnitRegistry.h"
+#include "store/UnitSettings.h"
+#include "store/Workspace.h"
+#include "ui/accounts/ChartOfAccountsEditor.h"
+#include "ui/accounts/ChartTemplateDialog.h"
+#include "ui/accounts/ChartTemplateViewer.h"
+#include "ui/journal/JournalEntryScreen.h"
+#include "ui/main/CompanyNameDialog.h"
+#include "ui/main/PasswordDialog.h"
+#include "ui/main/UnitRegistryDialog.h"
+#include "ui/main/UnitSettingsDialog.h"
+#include "ui/reports/PeriodDialog.h"
+#include "ui/reports/TrialBalanceScreen.h"
+#include "ui/tax/TaxNotationDialog.h"
+#include "ui/widgets/Dialogs.h"
+#include "ui/widgets/Modal.h"
+#include "ui/widgets/Shell.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace mdr::ui {
+
+namespace {
+const char kCaption[] = "青色申告ミドリ帳簿5";
+const char kTitle[] = "青色申告ミドリ帳簿 5";
+const char kReleaseText[] = "最新更新日2025年02月19日 ";
+const char kGuard[] = "会計が「選択」されていないか、会計の登録がされていません。";
+const char kEnvironment[] = "実行できる環境ではありませんので、終了します。";
+const char kDataPathBefore[] = "データパス名【";
+const char kDataPathAfter[] = "】";
+const char kVersionUpQuestion[] = "バージョンアップを実行しますか。";
+const char kVersionUpFailed[] = "バージョンアップが正常に出来ませんでした。";
+const char kRemoteQuestion[] =
+    "リモートメンテナンスが出来ます。\n①　セキュリティーの警告が出たら”許可”を選んでください。\n"
+    "②　使用中のIDとパスワードを連絡してください。";
+const char kRemoteDownloadFailed[] = "メンテナンスツールが正常に出来ませんでした。";
+const char kRemoteStartFailed[] = "リモートメンテナンスが出来ませんでした。";
+const char kRepairQuestion[] =
+    "現在、把握しているデータファイルの破損で修復可能な作業を実行します。\n"
+    "この処理を行う前に必ずデータフォルダのバックアップを取ってから実行してください。\n"
+    "この処理でも復旧しない場合は、障害が生じる前にバックアップをしたデータファイルで復旧させてください。\n"
+    "この処理を実行する場合は 【はい】 中断する場合は 【いいえ】 を選んでください。　　";
+const char kUpdaterFile[] = "dload.exe";
+const char kRemoteToolFile[] = "TeamViewerQS.exe";
+const char kNotYet[] = "この画面は準備中です。";
+
+struct HelpTopic {
+    const char* topic;
+    const char* pdf;
+};
+const HelpTopic kHelpTopics[] = {
+    {"ソフトの起動と最初に設定する事項", "mdrE5_10syokisettei.pdf"},
+    {"勘定科目の設定", "mdrE5_20kamoku.pdf"},
+    {"消費税の計算", "mdrE5_30syohizei.pdf"},
+    {"繰越金、前年実績の設定", "mdrE5_40kurikoshi.pdf"},
+    {"振替仕訳入力", "mdrE5_50shiwake.pdf"},
+    {"各種帳票の出力", "mdrE5_60cyohyo.pdf"},
+    {"新年度更新処理", "mdrE5_70shinnendo.pdf"},
+    {"バックアップコピー", "mdrE5_80backup.pdf"},
+};
+
+QString executableFolder() { return QCoreApplication::applicationDirPath(); }
+}  // namespace
+
+QString MainWindow::guardMessage() { return QString::fromUtf8(kGuard); }
+
+MainWindow::MainWindow(Workspace& workspace, ProgramSettings& settings, QWidget* parent)
+    : QMainWindow(parent), workspace_(workspace), settings_(settings) {
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    workspace_.state.selectedUnitIndex = -1;
+    resize(900, 640);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildTitlePanel());
+    pages_ = new QTabWidget(central);
+    pages_->setObjectName(QStringLiteral("PageControl1"));
+    pages_->addTab(buildSetupPage(), QStringLiteral("初期設定メニュー"));
+    pages_->addTab(buildMainPage(), QStringLiteral("メインメニュー"));
+    pages_->addTab(buildAuxPage(), QStringLiteral("補助作業メニュー"));
+    pages_->addTab(buildHelpPage(), QStringLiteral("操作説明書"));
+    pages_->setCurrentIndex(1);
+    connect(pages_, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
+    layout->addWidget(pages_, 1);
+    setCentralWidget(central);
+}
+
+QWidget* MainWindow::buildTitlePanel() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 128));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    panel->setPalette(palette);
+    auto* layout = new QHBoxLayout(panel);
+    auto* title = new QLabel(QString::fromUtf8(kTitle), panel);
+    title->setObjectName(QStringLiteral("Label1"));
+    QFont font = title->font();
+    font.setPointSize(font.pointSize() + 10);
+    font.setBold(true);
+    title->setFont(font);
+    layout->addWidget(title);
+    layout->addStretch();
+    auto* right = new QVBoxLayout;
+    auto* company = new QLabel(panel);
+    company->setObjectName(QStringLiteral("L1"));
+    QFont companyFont = company->font();
+    companyFont.setPointSize(companyFont.pointSize() + 3);
+    company->setFont(companyFont);
+    auto* release = new QLabel(panel);
+    release->setObjectName(QStringLiteral("L3"));
+    right->addWidget(company, 0, Qt::AlignRight);
+    right->addWidget(release, 0, Qt::AlignRight);
+    layout->addLayout(right);
+    labels_[company->objectName()] = company;
+    labels_[release->objectName()] = release;
+    return panel;
+}
+
+QPushButton* MainWindow::addButton(QWidget* parent, const char* objectName, const char* caption, bool screenAvailable,
+                                   std::function<void()> handler) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setMinimumHeight(40);
+    button->setEnabled(screenAvailable);
+    if (!screenAvailable) button->setToolTip(QString::fromUtf8(kNotYet));
+    connect(button, &QPushButton::clicked, this, std::move(handler));
+    buttons_[button->objectName()] = button;
+    return button;
+}
+
+QLabel* MainWindow::addLink(QWidget* parent, const char* objectName, const QString& text, const QString& address) {
+    auto* link = new QLabel(text, parent);
+    link->setObjectName(QString::fromLatin1(objectName));
+    link->setCursor(Qt::PointingHandCursor);
+    link->setStyleSheet(QStringLiteral("color: #0000cc; text-decoration: underline;"));
+    link->installEventFilter(this);
+    clickAreas_[link] = [link, address] {
+        Shell::open(address);
+        link->setStyleSheet(QStringLiteral("color: silver; text-decoration: underline;"));
+    };
+    labels_[link->objectName()] = link;
+    return link;
+}
+
+QWidget* MainWindow::buildSetupPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QGridLayout(page);
+    // Each button is guarded, and disabled until its screen exists.
+    addButton(page, "Button13", "会計期首", true, [this] { Button13Click(); });
+    addButton(page, "Button2", "勘定科目変更", true, [this] {
+        if (!guard()) return;
+        ChartOfAccountsEditor editor(workspace_, settings_, this);
+        Modal::run(editor);
+    });
+    addButton(page, "Button3", "繰越金設定", false, [this] { guard(); });
+    addButton(page, "Button5", "前年実績", false, [this] { guard(); });
+    addButton(page, "Button6", "消費税設定", true, [this] {
+        if (!guard()) return;
+        TaxNotationDialog notation(workspace_, this);  // the choice made there is not used here
+        Modal::run(notation);
+    });
+    layout->addWidget(buttons_.at(QStringLiteral("Button13")), 0, 0);
+    layout->addWidget(buttons_.at(QStringLiteral("Button2")), 1, 0);
+    auto* viewerArea = new QLabel(page);
+    viewerArea->setObjectName(QStringLiteral("Label5"));
+    viewerArea->setMinimumHeight(12);
+    viewerArea->installEventFilter(this);
+    clickAreas_[viewerArea] = [this] {
+        ChartTemplateViewer viewer(workspace_, this);
+        Modal::run(viewer);
+    };
+    labels_[viewerArea->objectName()] = viewerArea;
+    layout->addWidget(viewerArea, 2, 0);
+    layout->addWidget(buttons_.at(QStringLiteral("Button3")), 3, 0);
+    layout->addWidget(buttons_.at(QStringLiteral("Button5")), 4, 0);
+    layout->addWidget(buttons_.at(QStringLiteral("Button6")), 5, 0);
+    layout->setColumnMinimumWidth(0, 280);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(6, 1);
+    return page;
+}
+
+QWidget* MainWindow::buildMainPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QGridLayout(page);
+
+    unitBox_ = new QGroupBox(QStringLiteral("会計の選択"), page);
+    unitBox_->setObjectName(QStringLiteral("RadioGroup1"));
+    unitLayout_ = new QVBoxLayout(unitBox_);
+    units_ = new QButtonGroup(unitBox_);
+    connect(units_, &QButtonGroup::idClicked, this, &MainWindow::RadioGroup1Click);
+    layout->addWidget(unitBox_, 0, 0, 6, 1);
+
+    addButton(page, "Button18", "会計の登録メニュー", true, [this] { Button18Click(); });
+    layout->addWidget(buttons_.at(QStringLiteral("Button18")), 6, 0);
+
+    auto* dataPath = new QLabel(page);
+    dataPath->setObjectName(QStringLiteral("Label39"));
+    labels_[dataPath->objectName()] = dataPath;
+    layout->addWidget(dataPath, 7, 0, 1, 3);
+
+    addButton(page, "Button7", "仕訳入力", true, [this] {
+        if (!guard()) return;
+        workspace_.state.NewEntryMode = 1;
+        JournalEntryScreen entry(workspace_, this);
+        runScreen(entry);
+    });
+    addButton(page, "Button15", "総勘定元帳", false, [this] { guard(); });
+    addButton(page, "Button4", "試  算  表", true, [this] {
+        if (!guard()) return;
+        PeriodDialog period(workspace_, /*showAdjustmentChoice=*/true, this);
+        if (Modal::run(period) != QDialog::Accepted) return;
+        TrialBalanceScreen trialBalance(workspace_, this);
+        runScreen(trialBalance);
+    });
+    addButton(page, "Button1", "月別集計", false, [this] { guard(); });
+    addButton(page, "Button9", "決  算  書", false, [this] { guard(); });
+    addButton(page, "BitBtn2", "消費税計算資料", false, [this] { guard(); });
+    addButton(page, "BitBtn5", "バックアップコピー", false, [this] { guard(); });
+    addButton(page, "Button11", "ケヤキ販売管理連携", false, [this] { guard(); });
+    const char* column1[] = {"Button7", "Button15", "Button4", "Button1", "Button9"};
+    for (int i = 0; i < 5; ++i) layout->addWidget(buttons_.at(QString::fromLatin1(column1[i])), i, 1);
+    auto* taxMode = new QLabel(page);
+    taxMode->setObjectName(QStringLiteral("Label9"));
+    auto* taxBasis = new QLabel(page);
+    taxBasis->setObjectName(QStringLiteral("Label10"));
+    labels_[taxMode->objectName()] = taxMode;
+    labels_[taxBasis->objectName()] = taxBasis;
+    auto* taxLabels = new QHBoxLayout;
+    taxLabels->addWidget(taxMode);
+    taxLabels->addWidget(taxBasis);
+    layout->addLayout(taxLabels, 0, 2);
+    layout->addWidget(buttons_.at(QStringLiteral("BitBtn2")), 1, 2);
+    layout->addWidget(buttons_.at(QStringLiteral("BitBtn5")), 2, 2);
+    auto* linkCorner = new QGridLayout;
+    linkCorner->addWidget(buttons_.at(QStringLiteral("Button11")), 0, 0);
+    auto* toggle = new QLabel(page);
+    toggle->setObjectName(QStringLiteral("Label6"));
+    toggle->setFixedSize(16, 10);
+    toggle->installEventFilter(this);
+    doubleClickAreas_[toggle] = [this] { Label6DblClick(); };
+    labels_[toggle->objectName()] = toggle;
+    linkCorner->addWidget(toggle, 1, 0, Qt::AlignRight);
+    layout->addLayout(linkCorner, 3, 2);
+
+    auto* hp = new QGroupBox(QStringLiteral("操作説明などがあります。"), page);
+    hp->setObjectName(QStringLiteral("PanelHP"));
+    auto* hpLayout = new QVBoxLayout(hp);
+    hpLayout->addWidget(addButton(hp, "BitBtn6", "HPを開く", true, [this] { Shell::open(settings_.productPage()); }));
+    hpLayout->addWidget(addButton(hp, "Button12", "バージョンアップ", true, [this] { Button12Click(); }));
+    hpLayout->addWidget(addButton(hp, "BtnREM", "リモートツールの起動", true, [this] { BtnREMClick(); }));
+    layout->addWidget(hp, 4, 2, 2, 1);
+
+    addButton(page, "BitBtn1", "閉じる", true, [this] { close(); });
+    layout->addWidget(buttons_.at(QStringLiteral("BitBtn1")), 6, 2);
+    layout->setColumnStretch(0, 2);
+    layout->setColumnStretch(1, 2);
+    layout->setColumnStretch(2, 2);
+    return page;
+}
+
+QWidget* MainWindow::buildAuxPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QGridLayout(page);
+    addButton(page, "Button8", "新年度更新処理", false, [this] { guard(); });
+    layout->addWidget(buttons_.at(QStringLiteral("Button8")), 0, 0);
+    auto* newYear = new QLabel(QStringLiteral("この処理は、前年度の会計が完全に確定してから実行してください。"), page);
+    newYear->setObjectName(QStringLiteral("Label2"));
+    layout->addWidget(newYear, 0, 1);
+    addButton(page, "Button21", "繰越金・前年実績のみ更新", false, [this] { guard(); });
+    layout->addWidget(buttons_.at(QStringLiteral("Button21")), 1, 0);
+    addButton(page, "Button22", "データテーブルのコピー", false, [this] { guard(); });
+    layout->addWidget(buttons_.at(QStringLiteral("Button22")), 2, 0);
+    addButton(page, "BitBtn3", "破損ファイルの修復", false, [this] { BitBtn3Click(); });
+    layout->addWidget(buttons_.at(QStringLiteral("BitBtn3")), 3, 0);
+    auto* repair = new QLabel(
+        QStringLiteral("データが何らかの原因で破損した場合、この処理を実行すると修復される場合もあります。"), page);
+    repair->setObjectName(QStringLiteral("Label12"));
+    repair->setWordWrap(true);
+    layout->addWidget(repair, 3, 1);
+    addLink(page, "Label23", QStringLiteral("操作説明"), settings_.video(10));
+    layout->addWidget(labels_.at(QStringLiteral("Label23")), 4, 0);
+    addButton(page, "Button20", "ミドリ４　⇒　ミドリ５", false, [this] { guard(); });
+    buttons_.at(QStringLiteral("Button20"))->setVisible(false);
+    layout->addWidget(buttons_.at(QStringLiteral("Button20")), 5, 0);
+    auto* showConversion = new QLabel(page);
+    showConversion->setObjectName(QStringLiteral("Label13"));
+    showConversion->setFixedSize(24, 16);
+    showConversion->installEventFilter(this);
+    doubleClickAreas_[showConversion] = [this] { Label13DblClick(); };
+    labels_[showConversion->objectName()] = showConversion;
+    layout->setRowStretch(6, 1);
+    layout->addWidget(showConversion, 7, 2, Qt::AlignRight | Qt::AlignBottom);
+    layout->setColumnMinimumWidth(0, 280);
+    layout->setColumnStretch(1, 1);
+    return page;
+}
+
+QWidget* MainWindow::buildHelpPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QGridLayout(page);
+    layout->setVerticalSpacing(12);
+    layout->setHorizontalSpacing(40);
+    layout->addWidget(new QLabel(QStringLiteral("YouTube動画説明"), page), 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("ゆっくり見たい場合は"), page), 0, 1);
+    int row = 1;
+    for (const HelpTopic& topic : kHelpTopics) {
+        QByteArray topicName = QStringLiteral("LabelTopic%1").arg(row).toLatin1();
+        QByteArray pdfName = QStringLiteral("LabelPDF%1").arg(row).toLatin1();
+        layout->addWidget(addLink(page, topicName.constData(), QString::fromUtf8(topic.topic), settings_.video(row)),
+                          row, 0);
+        layout->addWidget(addLink(page, pdfName.constData(), QStringLiteral("PDF"),
+                                  settings_.manualBase() + QString::fromUtf8(topic.pdf)),
+                          row, 1);
+        ++row;
+    }
+    layout->setRowStretch(row, 1);
+    layout->setColumnStretch(2, 1);
+    return page;
+}
+
+QPushButton* MainWindow::button(const QString& objectName) const {
+    auto it = buttons_.find(objectName);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+QLabel* MainWindow::label(const QString& objectName) const {
+    auto it = labels_.find(objectName);
+    return it == labels_.end() ? nullptr : it->second;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto it = clickAreas_.find(watched);
+        if (it != clickAreas_.end()) {
+            it->second();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        auto it = doubleClickAreas_.find(watched);
+        if (it != doubleClickAreas_.end()) {
+            it->second();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+int MainWindow::runScreen(QDialog& dialog) {
+    int result = Modal::run(dialog);
+    FormActivate();
+    return result;
+}
+
+void MainWindow::endProgram() {
+    ended_ = true;
+    close();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (started_) return;
+    started_ = true;
+    // Start-up runs once the window is on screen, so its dialogs open over it.
+    QTimer::singleShot(0, this, [this] {
+        if (FormShow()) FormActivate();
+    });
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && started_ && !ended_) FormActivate();
+}
+
+bool MainWindow::FormShow() {
+    workspace_.state.programDir = QDir::cleanPath(workspace_.state.programDir);
+    try {
+        if (!QFileInfo::exists(workspace_.masterPath()))
+            throw DbError(workspace_.masterPath(), QStringLiteral("open"), {});
+        workspace_.openMaster();
+    } catch (const std::exception&) {
+        Dialogs::error(this, QString::fromUtf8(kEnvironment));
+        endProgram();
+        return false;
+    }
+    createMasterTables(workspace_.master);
+    return true;
+}
+
+bool MainWindow::passwordCheck() {
+    AppState& state = workspace_.state;
+    ensureHeadMRow(workspace_.master);
+    state.companyName = storedCompanyName(workspace_.master);
+    state.companyName.remove(QLatin1Char(' ')).remove(QChar(0x3000));
+    if (!state.passwordChecked) {
+        PasswordDialog prompt(settings_.defaultPassword(), this);
+        Modal::run(prompt);
+        if (!checkUserPassword(workspace_.master, settings_, prompt.enteredText())) return false;
+        state.passwordChecked = true;
+    }
+    if (state.companyName.isEmpty()) {
+        CompanyNameDialog registration(workspace_, this);
+        Modal::run(registration);
+    }
+    return true;
+}
+
+void MainWindow::FormActivate() {
+    if (activating_ || ended_) return;
+    activating_ = true;
+    pages_->setCurrentIndex(1);
+    workspace_.state.programBaseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    if (workspace_.state.programBaseName == QString::fromLatin1(kProductId))
+        buttons_.at(QStringLiteral("Button11"))->setVisible(false);
+    if (!passwordCheck()) {
+        activating_ = false;
+        endProgram();
+        return;
+    }
+    labels_.at(QStringLiteral("L1"))->setText(workspace_.state.companyName);
+    labels_.at(QStringLiteral("L3"))->setText(QString::fromUtf8(kReleaseText));
+    rebuildUnitList();
+    activating_ = false;
+}
+
+void MainWindow::rebuildUnitList() {
+    for (QAbstractButton* item : units_->buttons()) {
+        units_->removeButton(item);
+        delete item;
+    }
+    QVector<UnitRow> rows = UnitRegistry(workspace_.master).list();
+    workspace_.state.unitPathList.fill(QString());
+    for (int i = 0; i < rows.size() && i < kUnitListSize; ++i) {
+        auto* item = new QRadioButton(rows[i].name, unitBox_);
+        item->setObjectName(QStringLiteral("RadioItem%1").arg(i));
+        units_->addButton(item, i);
+        unitLayout_->addWidget(item);
+        workspace_.state.unitPathList[i] = rows[i].path;
+    }
+    clearUnitSelection();
+}
+
+void MainWindow::clearUnitSelection() {
+    units_->setExclusive(false);
+    for (QAbstractButton* item : units_->buttons()) item->setChecked(false);
+    units_->setExclusive(true);
+}
+
+void MainWindow::RadioGroup1Click(int index) {
+    AppState& state = workspace_.state;
+    if (index < 0 || index >= kUnitListSize || state.unitPathList[index].isEmpty()) {
+        clearUnitSelection();
+        state.selectedUnitIndex = -1;
+        return;
+    }
+    if (QAbstractButton* item = units_->button(index)) item->setChecked(true);
+    QString itemText = units_->button(index) ? units_->button(index)->text() : QString();
+    labels_.at(QStringLiteral("Label39"))
+        ->setText(QString::fromUtf8(kDataPathBefore) + state.unitPathList[index] + QString::fromUtf8(kDataPathAfter));
+    QStringList notices;
+    Outcome outcome = selectUnit(
+        workspace_, index, itemText,
+        [this] {
+            UnitSettingsDialog settings(workspace_, settings_, this);
+            Modal::run(settings);
+        },
+        &notices);
+    for (const QString& notice : notices) Dialogs::inform(this, notice);
+    if (!outcome.ok() || !state.unitSelected()) {
+        Dialogs::show(this, outcome);
+        clearUnitSelection();
+        return;
+    }
+    labels_.at(QStringLiteral("Label39"))
+        ->setText(QString::fromUtf8(kDataPathBefore) + state.unitDataPath + QString::fromUtf8(kDataPathAfter));
+    if (chartIsEmpty(workspace_.unit)) {
+        ChartTemplateDialog templateChoice(workspace_, this);
+        Modal::run(templateChoice);
+        unitBox_->setFocus();
+    }
+    showTaxMode(false);
+}
+
+void MainWindow::showTaxMode(bool pageSwitch) {
+    HeadSettings head = readHead(workspace_.unit);
+    QLabel* mode = labels_.at(QStringLiteral("Label9"));
+    QLabel* basis = labels_.at(QStringLiteral("Label10"));
+    QPushButton* worksheet = buttons_.at(QStringLiteral("BitBtn2"));
+    const bool worksheetScreen = false;  // the worksheets are not built yet
+    switch (head.taxMode) {
+        case 1:
+            mode->setText(QStringLiteral("消費税計算しない"));
+            basis->clear();
+            worksheet->setEnabled(false);
+            break;
+        case 0:
+            if (pageSwitch) {
+                mode->setText(QStringLiteral("本則計算") +
+                              (head.taxBasis == 1 ? QStringLiteral("（税抜会計)") : QStringLiteral("（税込会計）")));
+            } else {
+                mode->setText(QStringLiteral("消費税本則計算"));
+                basis->setText(head.taxBasis == 1 ? QStringLiteral("税抜会計") : QStringLiteral("税込会計"));
+            }
+            worksheet->setEnabled(worksheetScreen);
+            break;
+        case 2:
+            mode->setText(pageSwitch ? QStringLiteral("消費税易計算") : QStringLiteral("消費税簡易計算"));
+            if (!pageSwitch) basis->clear();
+            worksheet->setEnabled(worksheetScreen);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainWindow::PageControl1Change(int page) {
+    if (!workspace_.state.unitSelected()) {
+        if (page == 0 || page == 2) {
+            Dialogs::inform(this, guardMessage());
+            pages_->setCurrentIndex(1);
+        }
+        return;
+    }
+    try {
+        showTaxMode(true);
+    } catch (const DbError&) {
+        // The labels keep their text when the unit database cannot be read.
+    }
+}
+
+bool MainWindow::guard() {
+    if (workspace_.state.unitSelected()) return true;
+    Dialogs::inform(this, guardMessage());
+    return false;
+}
+
+void MainWindow::Button18Click() {
+    UnitRegistryDialog registry(workspace_, this);
+    runScreen(registry);
+    rebuildUnitList();
+    workspace_.state.selectedUnitIndex = -1;
+}
+
+void MainWindow::Button13Click() {
+    if (!guard()) return;
+    UnitSettingsDialog settings(workspace_, settings_, this);
+    Modal::run(settings);
+    labels_.at(QStringLiteral("L1"))->setText(workspace_.state.companyName);
+    workspace_.loadTaxSettings();
+    FormActivate();
+}
+
+void MainWindow::Button12Click() {
+    if (!Dialogs::ask(this, QString::fromUtf8(kVersionUpQuestion))) return;
+    QString target = QDir(executableFolder()).filePath(QString::fromLatin1(kUpdaterFile));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool downloaded = downloadSigned(settings_.updaterUrl(), target, settings_.signingPublicKey());
+    QApplication::restoreOverrideCursor();
+    if (downloaded) {
+        QString address = settings_.updaterLocation() + workspace_.state.programBaseName + QStringLiteral(".exe");
+        if (Shell::startDetached(target, {address, QString()})) {
+            endProgram();
+            return;
+        }
+    }
+    Dialogs::error(this, QString::fromUtf8(kVersionUpFailed));
+}
+
+void MainWindow::BtnREMClick() {
+    if (!Dialogs::ask(this, QString::fromUtf8(kRemoteQuestion))) return;
+    QString target = QDir(executableFolder()).filePath(QString::fromLatin1(kRemoteToolFile));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool downloaded = downloadSigned(settings_.remoteToolUrl(), target, settings_.signingPublicKey());
+    QApplication::restoreOverrideCursor();
+    if (!downloaded) {
+        Dialogs::error(this, QString::fromUtf8(kRemoteDownloadFailed));
+        return;
+    }
+    if (!Shell::startDetached(target, {})) Dialogs::error(this, QString::fromUtf8(kRemoteStartFailed));
+}
+
+void MainWindow::BitBtn3Click() {
+    if (!guard()) return;
+    if (!Dialogs::ask(this, QString::fromUtf8(kRepairQuestion), Icon::Warning)) return;
+}
+
+void MainWindow::Label6DblClick() {
+    QPushButton* link = buttons_.at(QStringLiteral("Button11"));
+    link->setVisible(link->isHidden());
+}
+
+void MainWindow::Label13DblClick() { buttons_.at(QStringLiteral("Button20"))->setVisible(true); }
+
+}  // namespace mdr::ui

@@ -1,0 +1,94 @@
+#pragma once
+// The main window: checks the environment, asks the password once per run, lists the
+// registered units and opens every other screen.
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace mdr {
+class Workspace;
+class ProgramSettings;
+}  // namespace mdr
+
+namespace mdr::ui {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(Workspace& workspace, ProgramSettings& settings, QWidget* parent = nullptr);
+
+    // Start-up when first shown: the master database and its tables. False when the
+    // environment is not usable (the window closes).
+    bool FormShow();
+    // Every activation: page 1, password once per run, company name, unit list.
+    void FormActivate();
+    // A click on the unit list item at `index`.
+    void RadioGroup1Click(int index);
+    // Page switches, with the guard for pages 0 and 2.
+    void PageControl1Change(int page);
+
+    // Handlers of the controls, public so that tests drive them as clicks.
+    void Button18Click();
+    void Button13Click();
+    void Button12Click();
+    void BtnREMClick();
+    void BitBtn3Click();
+    void Label6DblClick();
+    void Label13DblClick();
+    bool guard();
+
+    QTabWidget* pages() const { return pages_; }
+    QGroupBox* unitList() const { return unitBox_; }
+    QPushButton* button(const QString& objectName) const;
+    QLabel* label(const QString& objectName) const;
+    bool ended() const { return ended_; }
+
+    // Main-window guard message.
+    static QString guardMessage();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildTitlePanel();
+    QWidget* buildSetupPage();
+    QWidget* buildMainPage();
+    QWidget* buildAuxPage();
+    QWidget* buildHelpPage();
+    QPushButton* addButton(QWidget* parent, const char* objectName, const char* caption, bool screenAvailable,
+                           std::function<void()> handler);
+    QLabel* addLink(QWidget* parent, const char* objectName, const QString& text, const QString& address);
+    bool passwordCheck();
+    void rebuildUnitList();
+    void clearUnitSelection();
+    void showTaxMode(bool pageSwitch);
+    void endProgram();
+    int runScreen(QDialog& dialog);
+
+    Workspace& workspace_;
+    ProgramSettings& settings_;
+    QTabWidget* pages_ = nullptr;
+    QGroupBox* unitBox_ = nullptr;
+    QVBoxLayout* unitLayout_ = nullptr;
+    QButtonGroup* units_ = nullptr;
+    std::map<QString, QPushButton*> buttons_;
+    std::map<QString, QLabel*> labels_;
+    std::map<QObject*, std::function<void()>> clickAreas_;
+    std::map<QObject*, std::function<void()>> doubleClickAreas_;
+    bool started_ = false;
+    bool activating_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace mdr::ui

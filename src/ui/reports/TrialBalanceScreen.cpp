@@ -1,0 +1,273 @@
+#include "ui/reports/TrialBalanceScreen.h"
+
+#include "print/Preview.h"
+#include "print/reports/TrialBalanceReport.h"
+#include "store/Workspace.h"
+#include "ui/reports/DescriptionSummaryScreen.h"
+#include "ui/reports/PeriodDialog.h"
+#include "ui/reports/ReportGrid.h"
+#include "ui/reports/SubAccountSummaryScreen.h"
+#include "ui/widgets/Dialogs.h"
+#include "ui/widgets/GridExport.h"
+#include "ui/widgets/Modal.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace mdr::ui {
+
+namespace {
+const char kCaption[] = "試算表";
+const char kPeriodButton[] = "集計期間";
+const char kPrintA[] = "印　　刷　Ａ";
+const char kPrintB[] = "印　　刷　Ｂ";
+const char kExport[] = "エクセル出力";
+const char kSubAccounts[] = "補助科目集計";
+const char kDescriptions[] = "摘要名集計";
+const char kClose[] = "閉じる";
+const char kZeroCaption[] = "0円印刷";
+const char kZeroShow[] = "する";
+const char kZeroHide[] = "しない";
+const char kPeriodBetween[] = "～";
+const char kDebitTotal[] = "借方合計";
+const char kCreditTotal[] = "貸方合計";
+const char kDateDisplay[] = "yyyy/MM/dd";
+
+constexpr unsigned kSubAccountBackground = 15269583;  // light green
+constexpr unsigned kHeadingBackground = 15597010;     // light blue
+const QColor kSubAccountText(Qt::red);
+
+int columnWidth(const TrialBalanceColumn& column) {
+    if (column.field == QLatin1String("code")) return 52;
+    if (column.field == QStringLiteral("科目名")) return 236;
+    if (column.field == QStringLiteral("比")) return 80;
+    return 132;
+}
+}  // namespace
+
+TrialBalanceScreen::TrialBalanceScreen(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
+    setObjectName(QStringLiteral("shisanhyou1"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    resize(1200, 800);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    periodFrom_ = new QLineEdit(this);
+    periodTo_ = new QLineEdit(this);
+    periodFrom_->setObjectName(QStringLiteral("periodFrom"));
+    periodTo_->setObjectName(QStringLiteral("periodTo"));
+    for (QLineEdit* edit : {periodFrom_, periodTo_}) {
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setFixedWidth(96);
+    }
+    top->addWidget(periodFrom_);
+    top->addWidget(new QLabel(QString::fromUtf8(kPeriodBetween), this));
+    top->addWidget(periodTo_);
+    top->addSpacing(12);
+    top->addWidget(addButton("periodButton", kPeriodButton, &TrialBalanceScreen::periodClick));
+    top->addWidget(addButton("printAButton", kPrintA, &TrialBalanceScreen::printAClick));
+    top->addWidget(addButton("printBButton", kPrintB, &TrialBalanceScreen::printBClick));
+    top->addWidget(addButton("exportButton", kExport, &TrialBalanceScreen::exportClick));
+    top->addWidget(addButton("subAccountButton", kSubAccounts, &TrialBalanceScreen::subAccountClick));
+    top->addWidget(addButton("descriptionButton", kDescriptions, &TrialBalanceScreen::descriptionClick));
+    top->addSpacing(12);
+
+    auto* zeroBox = new QGroupBox(QString::fromUtf8(kZeroCaption), this);
+    zeroBox->setObjectName(QStringLiteral("zeroBox"));
+    auto* zeroLayout = new QHBoxLayout(zeroBox);
+    zeroLayout->setContentsMargins(8, 2, 8, 2);
+    zeroChoice_ = new QButtonGroup(zeroBox);
+    const char* const zeroItems[] = {kZeroShow, kZeroHide};
+    for (int i = 0; i < 2; ++i) {
+        auto* item = new QRadioButton(QString::fromUtf8(zeroItems[i]), zeroBox);
+        zeroChoice_->addButton(item, i);
+        zeroLayout->addWidget(item);
+    }
+    zeroChoice_->button(0)->setChecked(true);
+    connect(zeroChoice_, &QButtonGroup::idClicked, this, [this] { showingErrors(this, [this] { reload(); }); });
+    top->addWidget(zeroBox);
+    top->addStretch();
+    QPushButton* close = addButton("closeButton", kClose, nullptr);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    top->addWidget(close);
+    layout->addLayout(top);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    for (int tab = 0; tab < kTrialBalanceTabCount; ++tab) {
+        auto* grid = new ReportGrid(tabs_);
+        grid->setObjectName(QStringLiteral("grid%1").arg(tab + 1));
+        QVector<GridColumn> columns;
+        for (const TrialBalanceColumn& column : trialBalanceColumns(tabAt(tab)))
+            columns.push_back({column.caption, columnWidth(column), column.number});
+        grid->setColumns(columns);
+        grids_[tab] = grid;
+        tabs_->addTab(grid, tabCaption(tabAt(tab)));
+    }
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { showTotals(); });
+    layout->addWidget(tabs_, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    debitTotal_ = new QLabel(this);
+    creditTotal_ = new QLabel(this);
+    debitTotal_->setObjectName(QStringLiteral("debitTotal"));
+    creditTotal_->setObjectName(QStringLiteral("creditTotal"));
+    for (auto [caption, value] : {std::pair{kDebitTotal, debitTotal_}, std::pair{kCreditTotal, creditTotal_}}) {
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setFrameShape(QFrame::Panel);
+        value->setFrameShadow(QFrame::Sunken);
+        value->setMinimumWidth(170);
+        QFont bold = value->font();
+        bold.setBold(true);
+        value->setFont(bold);
+        bottom->addWidget(new QLabel(QString::fromUtf8(caption), this));
+        bottom->addWidget(value);
+        bottom->addSpacing(16);
+    }
+    layout->addLayout(bottom);
+}
+
+QPushButton* TrialBalanceScreen::addButton(const char* objectName, const char* caption,
+                                           void (TrialBalanceScreen::*handler)()) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), this);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setAutoDefault(false);
+    if (handler) connect(button, &QPushButton::clicked, this, handler);
+    buttons_[button->objectName()] = button;
+    return button;
+}
+
+QPushButton* TrialBalanceScreen::button(const QString& objectName) const {
+    auto found = buttons_.find(objectName);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+ReportGrid* TrialBalanceScreen::currentGrid() const { return grids_[tabs_->currentIndex()]; }
+
+void TrialBalanceScreen::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void TrialBalanceScreen::FormActivate() {
+    showingErrors(this, [this] {
+        computeTotals();
+        reload();
+    });
+    tabs_->setCurrentIndex(0);
+    showTotals();
+    grids_[0]->setFocus();
+}
+
+void TrialBalanceScreen::computeTotals() {
+    for (int tab = 0; tab < kTrialBalanceTabCount; ++tab)
+        totals_[tab] = trialBalanceTotals(workspace_.unit, tabAt(tab));
+}
+
+void TrialBalanceScreen::reload() {
+    const BookHeading heading = readBookHeading(workspace_.unit, workspace_.state);
+    periodFrom_->setText(heading.from.toString(QString::fromLatin1(kDateDisplay)));
+    periodTo_->setText(heading.to.toString(QString::fromLatin1(kDateDisplay)));
+    for (int tab = 0; tab < kTrialBalanceTabCount; ++tab) {
+        const TrialBalanceTab statement = tabAt(tab);
+        rows_[tab] = trialBalanceRows(workspace_.unit, statement, zeroRows());
+        QVector<QStringList> texts;
+        for (const TrialBalanceRow& row : rows_[tab]) texts.push_back(trialBalanceTexts(row, statement));
+        ReportGrid* grid = grids_[tab];
+        grid->setRows(texts);
+        for (int i = 0; i < static_cast<int>(rows_[tab].size()); ++i) {
+            const TrialBalanceRow& row = rows_[tab][i];
+            if (row.hasSubAccounts())
+                grid->paintRow(i, kSubAccountText, windowsColor(kSubAccountBackground));
+            else if (statement != TrialBalanceTab::ManufacturingCost && row.FlgA.value_or(0) > 2)
+                grid->paintRow(i, QColor(), windowsColor(kHeadingBackground));
+        }
+    }
+}
+
+void TrialBalanceScreen::showTotals() {
+    const TrialBalanceTotals& totals = totals_[tabs_->currentIndex()];
+    debitTotal_->setText(footerAmount(totals.debit));
+    creditTotal_->setText(footerAmount(totals.credit));
+}
+
+ZeroRows TrialBalanceScreen::zeroRows() const {
+    return zeroChoice_->checkedId() == 1 ? ZeroRows::Hide : ZeroRows::Show;
+}
+
+TrialBalanceTab TrialBalanceScreen::currentTab() const { return tabAt(tabs_->currentIndex()); }
+
+const TrialBalanceRow* TrialBalanceScreen::currentRow() const {
+    const int tab = tabs_->currentIndex();
+    const int row = grids_[tab]->currentRow();
+    if (row < 0 || row >= static_cast<int>(rows_[tab].size())) return nullptr;
+    return &rows_[tab][row];
+}
+
+void TrialBalanceScreen::periodClick() {
+    PeriodDialog period(workspace_, /*showAdjustmentChoice=*/true, this);
+    Modal::run(period);
+    showingErrors(this, [this] {
+        computeTotals();
+        reload();
+    });
+    showTotals();
+}
+
+namespace {
+void preview(QWidget* parent, const std::function<print::PrintResult()>& run) {
+    print::PrintResult result;
+    if (!showingErrors(parent, [&] { result = run(); })) return;
+    if (result.outcome.kind != Outcome::Kind::Done) {
+        Dialogs::show(parent, result.outcome);
+        return;
+    }
+    print::previewReport(parent, result.doc, Modal::run);
+}
+}  // namespace
+
+void TrialBalanceScreen::printAClick() {
+    preview(this, [this] {
+        return print::runTrialBalancePrintA(workspace_.unit, workspace_.state, currentTab(), zeroRows());
+    });
+}
+
+void TrialBalanceScreen::printBClick() {
+    preview(this, [this] {
+        return print::runTrialBalancePrintB(workspace_.unit, workspace_.state, currentTab(), zeroRows());
+    });
+}
+
+void TrialBalanceScreen::exportClick() { exportGridToExcel(this, currentGrid(), QString::fromUtf8(kCaption)); }
+
+void TrialBalanceScreen::subAccountClick() {
+    const TrialBalanceRow* row = currentRow();
+    if (!row || !row->hasSubAccounts()) return;
+    SubAccountSummaryScreen summary(workspace_, row->code, row->name, this);
+    Modal::run(summary);
+}
+
+void TrialBalanceScreen::descriptionClick() {
+    const TrialBalanceRow* row = currentRow();
+    if (!row || !row->isPostingAccount()) return;
+    DescriptionSummaryScreen summary(workspace_, row->code, row->name, this);
+    Modal::run(summary);
+}
+
+}  // namespace mdr::ui
