@@ -1,5 +1,6 @@
 // mdrE5: the desktop program. The working folder at start is the program folder.
 
+#include "common/Log.h"
 #include "store/ProgramSettings.h"
 #include "store/Workspace.h"
 #include "ui/main/MainWindow.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     app.setFont(font);
 
     mdr::Workspace workspace(QDir::currentPath());
+    mdr::Log::setFolder(workspace.state.programDir);
     mdr::ProgramSettings settings(workspace.state.programDir);
     mdr::ui::MainWindow window(workspace, settings);
     window.show();

@@ -8,11 +8,34 @@
 
 namespace mdr {
 
-DbError::DbError(QString file, QString statement, QString message)
+DbError::DbError(QString file, QString statement, QString message, int code)
     : std::runtime_error(QStringLiteral("%1: %2 [%3]").arg(file, message, statement).toStdString()),
       file_(std::move(file)),
       statement_(std::move(statement)),
-      message_(std::move(message)) {}
+      message_(std::move(message)),
+      code_(code) {}
+
+QString DbError::plainReason() const {
+    switch (code_ & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return QStringLiteral("他の処理がデータを使用中です。しばらくしてからもう一度実行してください。");
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return QStringLiteral("データベースに書き込めません（読み取り専用です）。");
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return QStringLiteral("データベースが壊れているか、データベースではありません。");
+        case SQLITE_FULL:
+            return QStringLiteral("ディスクの空き容量が足りません。");
+        case SQLITE_CANTOPEN:
+            return QStringLiteral("データベースを開けません。");
+        case SQLITE_IOERR:
+            return QStringLiteral("ディスクの読み書きに失敗しました。");
+        default:
+            return {};
+    }
+}
 
 // --- Statement -----------------------------------------------------------------------
 
@@ -38,7 +61,7 @@ Statement::~Statement() {
 
 void Statement::fail(int rc) const {
     QString message = db_ && db_->handle() ? db_->lastErrorMessage() : QString::fromUtf8(sqlite3_errstr(rc));
-    throw DbError(db_ ? db_->path() : QString(), sql_, message);
+    throw DbError(db_ ? db_->path() : QString(), sql_, message, rc);
 }
 
 Statement& Statement::bind(const char* name, const QVariant& value) {
@@ -164,7 +187,7 @@ void Database::openWith(const QString& path, int flags) {
     if (rc != SQLITE_OK) {
         QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(handle);
-        throw DbError(path, QStringLiteral("open"), message);
+        throw DbError(path, QStringLiteral("open"), message, rc);
     }
     db_ = handle;
     path_ = path;
@@ -201,7 +224,7 @@ Statement Database::prepare(const QString& sql) const {
     int rc = sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        throw DbError(path_, sql, lastErrorMessage());
+        throw DbError(path_, sql, lastErrorMessage(), rc);
     }
     return Statement(this, stmt, sql);
 }
@@ -224,14 +247,14 @@ void Database::execScript(const QString& script) const {
         QString text = QString::fromUtf8(tail, static_cast<int>(next ? next - tail : qstrlen(tail))).trimmed();
         if (rc != SQLITE_OK) {
             sqlite3_finalize(stmt);
-            throw DbError(path_, text, lastErrorMessage());
+            throw DbError(path_, text, lastErrorMessage(), rc);
         }
         if (stmt) {
             do {
                 rc = sqlite3_step(stmt);
             } while (rc == SQLITE_ROW);
             sqlite3_finalize(stmt);
-            if (rc != SQLITE_DONE) throw DbError(path_, text, lastErrorMessage());
+            if (rc != SQLITE_DONE) throw DbError(path_, text, lastErrorMessage(), rc);
         }
         tail = next;
     }

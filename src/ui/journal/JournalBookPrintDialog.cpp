@@ -9,6 +9,8 @@
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 
+#include "ui/widgets/ErrorBoundary.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFocusEvent>
@@ -30,13 +32,6 @@ const char kRun[] = "実　　行";
 const char kClose[] = "閉じる";
 constexpr int kStartDay = 2, kEndDay = 5;  // spin fields of the two days
 
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 }  // namespace
 
 JournalBookPrintDialog::JournalBookPrintDialog(Workspace& workspace, QWidget* parent)

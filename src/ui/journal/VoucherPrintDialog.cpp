@@ -9,6 +9,8 @@
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 
+#include "ui/widgets/ErrorBoundary.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -60,13 +62,6 @@ void check(QButtonGroup* group, int id) {
 
 int checked(const QButtonGroup* group) { return std::max(0, group->checkedId()); }
 
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 }  // namespace
 
 VoucherPrintDialog::VoucherPrintDialog(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
