@@ -92,7 +92,9 @@ TEST(AccountFields, LimitsOfTheFlagColumns) {
         Outcome outcome = parseFlag(c.field, QString::fromUtf8(c.typed), value);
         EXPECT_EQ(outcome.ok(), c.accepted) << c.typed;
         EXPECT_EQ(value, c.value) << c.typed;
-        if (!c.accepted) EXPECT_FALSE(outcome.message.isEmpty());
+        if (!c.accepted) {
+            EXPECT_FALSE(outcome.message.isEmpty());
+        }
     }
     std::optional<int> value;
     EXPECT_EQ(parseFlag(AccountField::FlgA, QStringLiteral("9"), value).message,
