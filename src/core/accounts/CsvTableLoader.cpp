@@ -1,6 +1,6 @@
 #include "accounts/CsvTableLoader.h"
 
-#include "common/Cp932.h"
+#include "common/CsvReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,32 +15,6 @@ namespace mdr {
 namespace {
 
 const QString kLoader = QStringLiteral("loadCsvIntoTable");
-
-// The lines of the file that end in CR, each split into its values.
-QList<QStringList> parseLines(const QString& text) {
-    QList<QStringList> lines;
-    QStringList values;
-    QString value;
-    bool quoted = false;
-    for (QChar ch : text) {
-        if (ch == QLatin1Char('"')) {
-            quoted = !quoted;
-        } else if (quoted) {
-            value += ch;
-        } else if (ch == QLatin1Char(',')) {
-            values << value;
-            value.clear();
-        } else if (ch == QLatin1Char('\r')) {
-            values << value;
-            value.clear();
-            lines << values;
-            values.clear();
-        } else if (ch != QLatin1Char('\n')) {
-            value += ch;
-        }
-    }
-    return lines;
-}
 
 struct Column {
     QString name;
@@ -188,20 +162,25 @@ CsvLoadResult loadCsvIntoTable(const Database& db, const QString& file, const QS
     if (!info.exists() || info.isDir()) return result;
     result.fileFound = true;
 
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly)) throw DbError(file, kLoader, input.errorString());
-    QByteArray bytes = input.readAll();
-    if (input.error() != QFileDevice::NoError) throw DbError(file, kLoader, input.errorString());
-    QList<QStringList> lines = parseLines(cp932::decode(bytes));
+    QString readError;
+    const std::optional<QList<CsvRecord>> lines = readCsvFile(file, &readError);
+    if (!lines) throw DbError(file, kLoader, readError);
+    // Emptying the table for a file without data is never what the file meant.
+    if (mode == 0 && lines->size() < 2) throw DbError(file, kLoader, QString::fromUtf8(kCsvLoadNoData));
 
     Transaction transaction(db);
     if (mode == 0) db.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table)));
     Writer writer(db, table, std::move(target));
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (mode > 0 && writer.update(lines[i], mode)) {
+    for (qsizetype i = 1; i < lines->size(); ++i) {
+        const CsvRecord& line = lines->at(i);
+        if (line.containsNul()) {
+            result.refusals << QStringLiteral("%1 行目: ").arg(line.lineNumber) + QString::fromUtf8(kCsvLoadNul);
+            continue;
+        }
+        if (mode > 0 && writer.update(line.values, mode)) {
             ++result.updated;
         } else {
-            writer.append(lines[i]);
+            writer.append(line.values);
             ++result.appended;
         }
     }

@@ -8,20 +8,25 @@
 
 namespace mdr {
 
+inline constexpr char kCsvLoadNoData[] = "ファイルにデータの行がありません。";
+inline constexpr char kCsvLoadNul[] = "NUL 文字を含んでいます。";
+
 struct CsvLoadResult {
     bool fileFound = false;
     int appended = 0;
     int updated = 0;
+    QStringList refusals;  // "N 行目: reason" for every line not stored
 };
 
-// Loads `file` (Shift-JIS / CP932) into `table`, storing value k of a line into fields[k];
-// an empty `fields` means all columns of the table in their order.
+// Loads `file` into `table`, storing value k of a line into fields[k]; an empty `fields` means
+// all columns of the table in their order.
 //
-// Reading: a double quote switches quoting on and off and is dropped; outside quotes a comma
-// ends a value, CR ends the value and the line, LF is dropped; inside quotes every character
-// is kept. The first line is a header and is skipped; a last line without CR is not stored.
+// Reading: by the one CSV reader (common/CsvReader.h: encodings, line ends, quoting, blank
+// lines). The first record is a header and is skipped. A line holding a NUL character is not
+// stored and is listed in the result's refusals.
 //
-// Modes: 0 deletes every row of the table first and appends one row per line. 1, 2 and 3 look
+// Modes: 0 deletes every row of the table first and appends one row per line; a file without a
+// data line is refused (DbError, kCsvLoadNoData) and the table is left as it was. 1, 2 and 3 look
 // up the row whose first one, two or three fields equal the line's first values (a missing or
 // empty key value matches NULL) and edit it, or append a row when there is none.
 //

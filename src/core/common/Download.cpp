@@ -1,11 +1,12 @@
 #include "common/Download.h"
 
+#include "common/AtomicFile.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -39,10 +40,7 @@ bool downloadFile(const QString& url, const QString& localFile) {
     try {
         QByteArray body;
         if (!fetchHttps(url, &body)) return false;
-        QSaveFile file(localFile);
-        if (!file.open(QIODevice::WriteOnly)) return false;
-        file.write(body);
-        return file.commit();
+        return writeFileWhole(localFile, body);
     } catch (...) {
         return false;
     }
@@ -65,10 +63,7 @@ bool downloadSigned(const QString& url, const QString& localFile, const QString&
         QByteArray body, signature;
         if (!fetchHttps(url, &body) || !fetchHttps(url + QStringLiteral(".sig"), &signature)) return false;
         if (!verifySignature(body, signature, publicKeyBase64)) return false;
-        QSaveFile file(localFile);
-        if (!file.open(QIODevice::WriteOnly)) return false;
-        file.write(body);
-        if (!file.commit()) return false;
+        if (!writeFileWhole(localFile, body)) return false;
         QFile::setPermissions(localFile, QFile::permissions(localFile) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
         return true;
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "common/Money.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -48,7 +49,20 @@ std::optional<Money> Money::parse(const QString& input) {
         ++fractionDigits;
     }
     std::int64_t units = whole * kScale + fraction;
-    return Money(negative ? -units : units);
+    const Money amount(negative ? -units : units);
+    if (!amount.withinLimit()) return std::nullopt;
+    return amount;
+}
+
+bool Money::exceedsLimit(const QString& text) {
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?[0-9,]+(\.[0-9]*)?\s*$)"));
+    return !parse(text) && number.match(text).hasMatch();
+}
+
+std::optional<Money> Money::checkedAdd(Money a, Money b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a.units_, b.units_, &sum)) return std::nullopt;
+    return Money(sum);
 }
 
 std::optional<Money> Money::fromVariant(const QVariant& value) {

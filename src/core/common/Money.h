@@ -11,6 +11,11 @@
 
 namespace mdr {
 
+// The largest amount an entry, a file or a command may carry: twelve digits of yen.
+inline constexpr std::int64_t kMaxAmountYen = 999'999'999'999;
+inline constexpr char kAmountTooLarge[] = "金額は 999,999,999,999 円までです。";
+inline constexpr char kSumTooLarge[] = "合計が大きすぎて計算できません。";
+
 class Money {
 public:
     static constexpr std::int64_t kScale = 10000;
@@ -22,8 +27,18 @@ public:
     // Reads a MONEY column value: integer yen, a real with up to four decimals, or text.
     // An empty or null value gives nullopt; text that is no number too.
     static std::optional<Money> fromVariant(const QVariant& value);
-    // Parses typed text such as "-1,234" or "12.5"; nullopt when it is not a number.
+    // Parses typed text such as "-1,234" or "12.5"; nullopt when it is not a number or its
+    // size passes kMaxAmountYen.
     static std::optional<Money> parse(const QString& text);
+    // True when the text is a number that parse refuses only for its size.
+    static bool exceedsLimit(const QString& text);
+    // The sum, or nullopt when it would not fit.
+    static std::optional<Money> checkedAdd(Money a, Money b);
+
+    // |amount| <= kMaxAmountYen.
+    constexpr bool withinLimit() const {
+        return units_ >= -kMaxAmountYen * kScale && units_ <= kMaxAmountYen * kScale;
+    }
 
     constexpr std::int64_t units() const { return units_; }
     constexpr bool isWhole() const { return units_ % kScale == 0; }

@@ -18,23 +18,26 @@ QString truncateUtf16(const QString& text, qsizetype n) {
     return text.left(n);
 }
 
+qsizetype cp932Width(char32_t c) {
+    if (c < 0x80) return 1;
+    if (c >= 0xFF61 && c <= 0xFF9F) return 1;  // half-width katakana
+    // A character the code page lacks counts as a double-byte one.
+    const QByteArray bytes = cp932::encode(QString::fromUcs4(&c, 1));
+    return bytes == "?" ? 2 : bytes.size();
+}
+
 QString truncateCp932(const QString& text, qsizetype n) {
     if (n <= 0) return {};
-    const QByteArray bytes = cp932::encode(text);
-    if (bytes.size() <= n) return cp932::decode(bytes);
-    // Walk character by character: a trail byte can look like a lead byte.
-    qsizetype end = 0;
-    while (end < n) {
-        const bool doubleByte = cp932::isLeadByte(bytes.at(end)) && end + 1 < bytes.size();
-        if (!doubleByte) {
-            ++end;
-        } else if (end + 1 < n) {
-            end += 2;
-        } else {
-            break;  // the n-th byte starts a double-byte character
-        }
+    qsizetype bytes = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+        bytes += cp932Width(c);
+        if (bytes > n) break;
+        i += pair ? 2 : 1;
     }
-    return cp932::decode(bytes.left(end));
+    return text.left(i);
 }
 
 QString removeSpaces(const QString& text) {

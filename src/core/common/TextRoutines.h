@@ -10,9 +10,11 @@ namespace mdr {
 // surrogate pair; the whole text when it is not longer than n.
 QString truncateUtf16(const QString& text, qsizetype n);
 
-// The first n bytes of the text in CP932; n-1 when the n-th byte is the lead byte of a
-// double-byte character. The result always fits the code page: characters CP932 cannot hold
-// come back as "?".
+// The bytes the character takes in CP932; a character the code page lacks counts as two.
+qsizetype cp932Width(char32_t c);
+
+// The longest start of the text that takes at most n bytes in CP932 (a character is never
+// split). Every character is kept as it is: one CP932 lacks counts as two bytes.
 QString truncateCp932(const QString& text, qsizetype n);
 
 // The text with every half-width (U+0020) and full-width (U+3000) blank deleted.

@@ -1,5 +1,7 @@
 #include "common/XlsxWriter.h"
 
+#include "common/AtomicFile.h"
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -39,10 +41,11 @@ ParsedNumber parseNumber(const QString& text) {
 
 }  // namespace
 
-XlsxWriter::XlsxWriter(const QString& filePath) {
+XlsxWriter::XlsxWriter(const QString& filePath) : targetPath_(filePath), partPath_(filePath + QStringLiteral(".part")) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to disk as they are written
-    const QByteArray name = QFile::encodeName(filePath);
+    // The workbook is written beside the target and put in place only when it is whole.
+    const QByteArray name = QFile::encodeName(partPath_);
     workbook_ = workbook_new_opt(name.constData(), &options);
     if (workbook_) sheet_ = workbook_add_worksheet(workbook_, nullptr);
     if (!sheet_) {
@@ -55,7 +58,10 @@ XlsxWriter::XlsxWriter(const QString& filePath) {
 }
 
 XlsxWriter::~XlsxWriter() {
-    if (workbook_) workbook_close(workbook_);
+    if (workbook_) {
+        workbook_close(workbook_);
+        QFile::remove(partPath_);
+    }
 }
 
 bool XlsxWriter::fail(int error, const QString& where) {
@@ -126,7 +132,23 @@ bool XlsxWriter::close() {
     workbook_ = nullptr;
     sheet_ = nullptr;
     groupedFormats_.clear();
-    return error == LXW_NO_ERROR || fail(error, QStringLiteral("writing the file"));
+    if (error != LXW_NO_ERROR) {
+        QFile::remove(partPath_);
+        return fail(error, QStringLiteral("writing the file"));
+    }
+    // Synced, checked and renamed over the target by the one atomic writer.
+    QFile part(partPath_);
+    QByteArray bytes;
+    if (part.open(QIODevice::ReadOnly)) bytes = part.readAll();
+    const bool read = part.error() == QFileDevice::NoError && !bytes.isEmpty();
+    part.close();
+    QFile::remove(partPath_);
+    QString reason;
+    if (!read || !writeFileWhole(targetPath_, bytes, &reason)) {
+        lastError_ = QStringLiteral("writing the file: ") + (read ? reason : part.errorString());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace mdr

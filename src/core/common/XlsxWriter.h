@@ -53,6 +53,8 @@ private:
     std::uint32_t nextRow_ = 0;
     QHash<int, lxw_format*> groupedFormats_;
     QString lastError_;
+    QString targetPath_;  // the file close() puts in place
+    QString partPath_;    // the file being written, next to the target
 };
 
 }  // namespace mdr

@@ -1,15 +1,18 @@
 #include "journal/JournalCsv.h"
 
+#include "common/AtomicFile.h"
 #include "common/Cp932.h"
+#include "common/CsvReader.h"
+#include "common/Limits.h"
 #include "common/Money.h"
 #include "common/TextRoutines.h"
 #include "journal/BulkStatement.h"
 #include "journal/JournalColumns.h"
+#include "journal/Voucher.h"
 #include "journal/VoucherCsv.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <memory>
@@ -22,20 +25,20 @@ constexpr qint64 kProgressStep = 4096;
 constexpr qsizetype kWriteChunk = 1 << 20;
 // Lines stored by one insert statement (40 x 21 values stay far below SQLite's parameter limit).
 constexpr int kLinesPerInsert = 40;
+// Refused lines named in the outcome; the rest are in CsvImport::refusals.
+constexpr qsizetype kRefusalsShown = 10;
 
 void report(const JournalProgress& progress, qint64 done, qint64 total) {
     if (progress) progress(done, total);
 }
 
-// A text value inside its quotes: a double quote doubled, a line break (which would end the
-// line) as a blank.
+// A text value inside its quotes, a double quote doubled; commas and line breaks stay as they
+// are (the reader keeps them inside quotes).
 void appendQuoted(QByteArray& line, QByteArrayView value) {
     line += '"';
     for (char c : value) {
         if (c == '"')
             line += "\"\"";
-        else if (c == '\r' || c == '\n')
-            line += ' ';
         else
             line += c;
     }
@@ -90,6 +93,33 @@ QString exportedDate(QStringView text) {
     return iso;
 }
 
+bool withinJournalYears(int year) { return year >= kJournalFirstYear && year <= kJournalLastYear; }
+
+// Why a data line cannot be stored at all; empty when it can.
+QString refusalOf(const CsvRecord& record, qsizetype expected, qsizetype snoColumn, qsizetype subNoColumn,
+                  const std::vector<JournalColumn>& columns, qsizetype assigned) {
+    if (record.values.size() != expected) return QString::fromUtf8(kCsvWrongValueCount);
+    if (record.containsNul()) return QString::fromUtf8(kCsvNulCharacter);
+    auto numberIn = [&](qsizetype column, qint64 last) {
+        if (column < 0) return true;
+        const auto number = plainInteger(QStringView(record.values[column]).trimmed(), 10);
+        return number && *number >= 1 && *number <= last;
+    };
+    if (!numberIn(snoColumn, kMaxVoucherNumber))
+        return QString::fromUtf8(kCsvBadVoucherNumber).arg(record.values[snoColumn].trimmed()).arg(kMaxVoucherNumber);
+    if (!numberIn(subNoColumn, kVoucherLineCount))
+        return QString::fromUtf8(kCsvBadLineNumber).arg(record.values[subNoColumn].trimmed()).arg(kVoucherLineCount);
+    // A number too large to be an amount refuses the line; other text converts as below.
+    for (qsizetype c = 0; c < assigned; ++c) {
+        const JournalColumn& column = columns[static_cast<size_t>(c)];
+        if (column.kind != JournalColumn::Kind::Money) continue;
+        const QString value = record.values[c].trimmed();
+        if (!value.isEmpty() && Money::exceedsLimit(value))
+            return QString::fromUtf8(kAmountTooLarge) + QStringLiteral("（%1 %2）").arg(column.name, value);
+    }
+    return {};
+}
+
 // Binds file values converted to their columns' types: empty gives NULL, and so does a value
 // that cannot be converted, the first of which is kept for the notice.
 class Converter {
@@ -101,8 +131,8 @@ public:
         if (column.kind == Kind::Text) {
             if (text.isEmpty())
                 insert.bindNull(index);
-            else if (column.width > 0 && text.size() > column.width)
-                insert.bindText(index, truncateUtf16(text, column.width));
+            else if (column.width > 0 && text.size() > column.width / 2)
+                insert.bindText(index, truncateCp932(text, column.width));
             else
                 insert.bindText(index, text);
             return;
@@ -119,7 +149,7 @@ public:
                     return insert.bindInt64(index, value.toInt(nullptr, 10));
                 return fail(insert, index, kCsvNotAnInteger, text, column, lineNumber);
             case Kind::Money:
-                if (const auto yen = plainInteger(value, 15)) return insert.bindInt64(index, *yen);
+                if (const auto yen = plainInteger(value, 12)) return insert.bindInt64(index, *yen);
                 if (const std::optional<Money> amount = Money::parse(value.toString())) {
                     if (amount->isWhole()) return insert.bindInt64(index, amount->units() / Money::kScale);
                     return insert.bindDouble(index, amount->toDouble());
@@ -129,8 +159,10 @@ public:
                 if (bool ok = false; (void)value.toDouble(&ok), ok) return insert.bindDouble(index, value.toDouble());
                 return fail(insert, index, kCsvNotANumber, text, column, lineNumber);
             case Kind::Date:
-                if (const QString iso = exportedDate(value); !iso.isEmpty()) return insert.bindText(index, iso);
-                if (const QDate date = parseJournalCsvDate(value.toString()); date.isValid())
+                if (const QString iso = exportedDate(value); !iso.isEmpty() && withinJournalYears(iso.left(4).toInt()))
+                    return insert.bindText(index, iso);
+                if (const QDate date = parseJournalCsvDate(value.toString());
+                    date.isValid() && withinJournalYears(date.year()))
                     return insert.bindText(index, date.toString(Qt::ISODate));
                 return fail(insert, index, kCsvNotADate, text, column, lineNumber);
             case Kind::Text:
@@ -198,14 +230,7 @@ QString csvOverwriteQuestion(const QString& path) {
     return QFileInfo::exists(path) ? QString::fromUtf8(kCsvOverwriteQuestion) : QString();
 }
 
-QString decodeJournalCsvFile(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        return decoder(QByteArrayView(bytes).sliced(2));
-    }
-    return cp932::decode(bytes);
-}
+QString decodeJournalCsvFile(const QByteArray& bytes) { return decodeCsvBytes(bytes); }
 
 // --- export ------------------------------------------------------------------------------
 
@@ -216,9 +241,10 @@ CsvExport exportJournalCsv(const Database& unit, VoucherRange range, const QStri
         const std::vector<JournalColumn> columns = journalColumns(unit);
         if (columns.empty())
             throw DbError(unit.path(), QStringLiteral("denpyou1"), QStringLiteral("the journal table is missing"));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            result.outcome = Outcome::error(QString::fromUtf8(kCsvCannotWrite).arg(path));
+        AtomicFile file(path);
+        if (!file.open()) {
+            result.outcome =
+                Outcome::error(QString::fromUtf8(kCsvCannotWrite).arg(path) + QLatin1Char('\n') + file.errorString());
             return result;
         }
 
@@ -276,14 +302,17 @@ CsvExport exportJournalCsv(const Database& unit, VoucherRange range, const QStri
             }
             buffer += "\r\n";
             if (buffer.size() >= kWriteChunk) {
-                written = written && file.write(buffer) == buffer.size();
+                written = written && file.write(buffer);
                 buffer.clear();
             }
             if (++result.lines % kProgressStep == 0) report(progress, result.lines, total);
         }
-        written = written && file.write(buffer) == buffer.size();
+        written = written && file.write(buffer);
         if (!written || !file.commit()) {
-            result = CsvExport{Outcome::error(QString::fromUtf8(kCsvCannotWrite).arg(path)), 0};
+            // The file that was there (if any) is as it was.
+            result = CsvExport{
+                Outcome::error(QString::fromUtf8(kCsvCannotWrite).arg(path) + QLatin1Char('\n') + file.errorString()),
+                0};
             return result;
         }
         report(progress, total, total);
@@ -300,18 +329,19 @@ CsvExport exportJournalCsv(const Database& unit, VoucherRange range, const QStri
 CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportMode mode,
                            const JournalProgress& progress) {
     CsvImport result;
-    QString text;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            result.outcome = Outcome::error(QString::fromUtf8(kCsvCannotRead).arg(path));
-            return result;
-        }
-        text = decodeJournalCsvFile(file.readAll());
+    QString readError;
+    const std::optional<QList<CsvRecord>> records = readCsvFile(path, &readError);
+    if (!records) {
+        result.outcome = Outcome::error(QString::fromUtf8(kCsvCannotRead).arg(path));
+        return result;
     }
-    const qint64 total = text.count(QLatin1Char('\n')) + (text.endsWith(QLatin1Char('\n')) ? 0 : 1);
+    const qint64 total = records->size();
+    if (mode == CsvImportMode::ReplaceAll && records->size() < 2) {
+        // Replacing the journal by nothing is never what a file meant.
+        result.outcome = Outcome::error(QString::fromUtf8(kCsvNoDataLine));
+        return result;
+    }
 
-    qint64 lineNumber = 0;
     try {
         const std::vector<JournalColumn> columns = journalColumns(unit);
         if (columns.empty())
@@ -322,8 +352,9 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
         if (mode == CsvImportMode::ReplaceAll) unit.exec(QStringLiteral("DELETE FROM denpyou1"));
         report(progress, 0, total);
 
-        qsizetype expected = -1;  // values per line, from line 1
+        qsizetype expected = -1;  // values per line, from the header
         qsizetype assigned = 0;   // values that have a column
+        qsizetype snoColumn = -1, subNoColumn = -1;
         std::unique_ptr<BulkStatement> single, batch;
         // Accepted lines wait here until a batch of kLinesPerInsert can go in one statement.
         struct Pending {
@@ -363,31 +394,30 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
             pending.clear();
         };
 
-        qsizetype position = 0;
-        while (position < text.size()) {
-            qsizetype end = text.indexOf(QLatin1Char('\n'), position);
-            if (end < 0) end = text.size();
-            QStringView view = QStringView(text).sliced(position, end - position);
-            if (view.endsWith(QLatin1Char('\r'))) view.chop(1);
-            position = end + 1;
-            ++lineNumber;
-            if (lineNumber % kProgressStep == 0) report(progress, lineNumber, total);
-
-            QStringList values = splitJournalCsvLine(view.toString());
+        qint64 done = 0;
+        for (const CsvRecord& record : *records) {
+            if (++done % kProgressStep == 0) report(progress, done, total);
             if (expected < 0) {
-                expected = values.size();
+                expected = record.values.size();
                 assigned = std::min<qsizetype>(expected, static_cast<qsizetype>(columns.size()));
+                for (qsizetype c = 0; c < assigned; ++c) {
+                    const QString& name = columns[static_cast<size_t>(c)].name;
+                    if (name.compare(QLatin1String("SNo"), Qt::CaseInsensitive) == 0) snoColumn = c;
+                    if (name.compare(QLatin1String("Sub_No"), Qt::CaseInsensitive) == 0) subNoColumn = c;
+                }
                 single = std::make_unique<BulkStatement>(unit, insertStatement(columns, assigned, mode, 1));
                 batch =
                     std::make_unique<BulkStatement>(unit, insertStatement(columns, assigned, mode, kLinesPerInsert));
                 continue;
             }
-            if (values.size() != expected) {
+            if (const QString reason = refusalOf(record, expected, snoColumn, subNoColumn, columns, assigned);
+                !reason.isEmpty()) {
                 ++result.skipped;
+                result.refusals << QStringLiteral("%1 行目: ").arg(record.lineNumber) + reason;
                 continue;
             }
             ++result.accepted;
-            pending.push_back({lineNumber, std::move(values)});
+            pending.push_back({record.lineNumber, record.values});
             if (pending.size() == static_cast<size_t>(kLinesPerInsert)) flush();
         }
         flush();
@@ -395,7 +425,13 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
         result.conversionNotice = convert.notice;
         result.journalLines = unit.scalar(QStringLiteral("SELECT Count(*) FROM denpyou1")).toLongLong();
         report(progress, total, total);
-        result.outcome = Outcome::information(QString::fromUtf8(kCsvImportCount).arg(result.journalLines));
+        QString message = QString::fromUtf8(kCsvImportCount).arg(result.journalLines);
+        if (result.skipped > 0) {
+            message += QLatin1Char('\n') + QString::fromUtf8(kCsvImportTally).arg(result.accepted).arg(result.skipped);
+            for (qsizetype i = 0; i < std::min<qsizetype>(result.refusals.size(), kRefusalsShown); ++i)
+                message += QLatin1Char('\n') + result.refusals[i];
+        }
+        result.outcome = Outcome::information(message);
     } catch (const LineFailure& failure) {
         result.outcome = Outcome::error(QString::fromUtf8(kCsvImportFailed) + QLatin1Char('\n') +
                                         QStringLiteral("%1 行目: ").arg(failure.lineNumber) + failure.error.message());

@@ -5,18 +5,21 @@
 // column names in table order, each in double quotes. Every further line is one journal line
 // with its values in the same order: numeric columns (integers, flags, amounts) bare, the date,
 // the codes and the descriptions in double quotes; a NULL value is nothing (bare) or "" (quoted).
-// Amounts are plain numbers without separators, the date is written "yyyy/MM/dd". A comma inside
-// a value is written as it is (an import drops it); a double quote inside a value is doubled, so
-// the line keeps its shape (an import drops it too).
+// Amounts are plain numbers without separators, the date is written "yyyy/MM/dd". Commas and
+// line breaks inside a value are written as they are and a double quote is doubled, so an import
+// reads every value back as it was.
 //
-// Reading: UTF-8 or UTF-16 when the file starts with a byte-order mark, otherwise Shift-JIS
-// (CP932). Each line is split as splitJournalCsvLine does. The number of values of line 1 is the
-// expected count; line 1 is not imported, and a later line with another count is skipped without
-// notice. Values go to the journal's columns by position, converted to the column's type; an
-// empty value gives NULL, and a value that cannot be converted leaves that column NULL (the line
-// is still stored) and is reported once per import. Nothing else is checked: balance, codes,
-// dates and tax categories are taken as they are. The whole import is one transaction: when it
-// fails, the journal is exactly as it was.
+// Reading: by the one CSV reader (common/CsvReader.h: encodings, line ends, quoted commas and
+// line breaks, blank lines). The first record is the header and gives the expected number of
+// values. A data line is refused, and named with its line number and reason, when it has
+// another number of values, holds a NUL character, has an SNo outside 1..kMaxVoucherNumber or a
+// Sub_No outside 1..kVoucherLineCount, or an amount beyond kMaxAmountYen. Values go to the
+// journal's columns by position, converted to the column's type; an empty value gives NULL, and
+// a value that cannot be converted (a date outside 1900-2199 included) leaves that column NULL
+// (the line is still stored) and is reported once per import. Descriptions are cut to their
+// width in CP932 bytes. Balance, codes and tax categories are taken as they are. The whole
+// import is one transaction: when it fails, the journal is exactly as it was. Replacing the
+// journal with a file that has no data line is refused.
 
 #include "common/Outcome.h"
 #include "journal/JournalMaintenance.h"
@@ -57,6 +60,13 @@ inline constexpr char kCsvNotAnInteger[] = "'%1' は整数ではありません�
 inline constexpr char kCsvNotAnAmount[] = "'%1' は金額ではありません（%2 行目 %3）。";
 inline constexpr char kCsvNotANumber[] = "'%1' は数値ではありません（%2 行目 %3）。";
 inline constexpr char kCsvNotADate[] = "'%1' は日付ではありません（%2 行目 %3）。";
+// Lines that are not stored, and why.
+inline constexpr char kCsvImportTally[] = "%1 件を取り込みました。%2 件は取り込めませんでした。";
+inline constexpr char kCsvWrongValueCount[] = "値の数が見出しと違います。";
+inline constexpr char kCsvNulCharacter[] = "NUL 文字を含んでいます。";
+inline constexpr char kCsvBadVoucherNumber[] = "伝票番号 '%1' は 1 から %2 の範囲にありません。";
+inline constexpr char kCsvBadLineNumber[] = "行番号 '%1' は 1 から %2 の範囲にありません。";
+inline constexpr char kCsvNoDataLine[] = "ファイルに仕訳の行がありません。仕訳は元のままです。";
 
 // The date as the file holds it, and the dates an import accepts (that form, ISO dates, with or
 // without leading zeros and a time part); an invalid date when the text is none of them.
@@ -78,14 +88,16 @@ CsvExport exportJournalCsv(const Database& unit, VoucherRange range, const QStri
                            const JournalProgress& progress = {});
 
 struct CsvImport {
-    // Information with kCsvImportCount of all journal lines, or the failure.
+    // Information with kCsvImportCount of all journal lines, followed by kCsvImportTally and the
+    // first refused lines when any line was refused (skipped > 0); or the failure.
     Outcome outcome;
     // The one notice about values that could not be converted: the kind of error, a line
     // break, the first such error, a line break and kCsvConversionContinues. Empty when every
     // value converted. Shown (titled kCsvConversionTitle) before the outcome.
     QString conversionNotice;
-    qint64 accepted = 0;      // data lines with the expected number of values
-    qint64 skipped = 0;       // data lines with another number of values
+    qint64 accepted = 0;      // data lines handed to the journal
+    qint64 skipped = 0;       // data lines refused (see refusals)
+    QStringList refusals;     // "N 行目: reason" for every refused line, in file order
     qint64 stored = 0;        // lines added, or overwritten with other values
     qint64 journalLines = 0;  // lines in the journal afterwards
 };

@@ -1,10 +1,10 @@
 #include "journal/VoucherCsv.h"
 
-#include "common/Cp932.h"
+#include "common/CsvReader.h"
+#include "common/Limits.h"
 #include "journal/Voucher.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <set>
 
@@ -53,63 +53,31 @@ QDate parseDate(const QString& text) {
 
 }  // namespace
 
-QStringList splitJournalCsvLine(const QString& line) {
-    QStringList values;
-    QString value;
-    bool quoted = false;
-    for (QChar c : line) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-        } else if (c == QLatin1Char(',') && !quoted) {
-            values << value;
-            value.clear();
-        } else if (c != QLatin1Char(',')) {
-            value += c;
-        }
-    }
-    values << value;
-    return values;
-}
-
-QString decodeJournalCsv(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        return decoder(bytes.mid(2));
-    }
-    // Without a mark: UTF-8 when the bytes are valid UTF-8 (as files written on this system
-    // are), CP932 otherwise. Japanese CP932 text is practically never valid UTF-8.
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8(bytes);
-    if (!utf8.hasError()) return text;
-    return cp932::decode(bytes);
-}
+QString decodeJournalCsv(const QByteArray& bytes) { return decodeCsvBytes(bytes); }
 
 std::optional<VoucherFile> readVoucherCsv(const QString& path, QString* error) {
     auto fail = [&](const QString& reason) -> std::optional<VoucherFile> {
         if (error) *error = reason;
         return std::nullopt;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("ファイルを読めません: %1").arg(path));
-    QStringList textLines = decodeJournalCsv(file.readAll()).split(QLatin1Char('\n'));
-    for (QString& text : textLines)
-        if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
-    while (!textLines.isEmpty() && textLines.last().trimmed().isEmpty()) textLines.removeLast();
-    if (textLines.size() < 2) return fail(QStringLiteral("仕訳の行がありません。"));
+    const std::optional<QList<CsvRecord>> records = readCsvFile(path);
+    if (!records) return fail(QStringLiteral("ファイルを読めません: %1").arg(path));
+    if (records->size() < 2) return fail(QStringLiteral("仕訳の行がありません。"));
 
-    const qsizetype columns = splitJournalCsvLine(textLines.first()).size();
+    const qsizetype columns = records->first().values.size();
     if (columns < kOldestColumnCount || columns > kColumnCount)
         return fail(QStringLiteral("1 行目: 仕訳の列が %1 列ありません。").arg(kColumnCount));
-    if (textLines.size() - 1 > kVoucherLineCount) return fail(QStringLiteral("１伝票は２０行までです。"));
+    if (records->size() - 1 > kVoucherLineCount) return fail(QStringLiteral("１伝票は２０行までです。"));
 
     VoucherFile voucher;
     std::set<int> positions;
     std::vector<std::pair<int, VoucherFileLine>> unplaced;  // line number, line without Sub_No
-    for (int n = 1; n < textLines.size(); ++n) {
-        const QString where = QStringLiteral("%1 行目: ").arg(n + 1);
-        QStringList values = splitJournalCsvLine(textLines.at(n));
+    for (int n = 1; n < records->size(); ++n) {
+        const CsvRecord& record = records->at(n);
+        const QString where = QStringLiteral("%1 行目: ").arg(record.lineNumber);
+        QStringList values = record.values;
         if (values.size() != columns) return fail(where + QStringLiteral("列の数が見出しと違います。"));
+        if (record.containsNul()) return fail(where + QStringLiteral("NUL 文字を含んでいます。"));
         while (values.size() < kColumnCount) values << QString();
         for (QString& value : values) value = value.trimmed();
 
@@ -127,18 +95,24 @@ std::optional<VoucherFile> readVoucherCsv(const QString& path, QString* error) {
         for (int column : {cLkingaku, cRkingaku}) {
             if (values[column].isEmpty()) continue;
             std::optional<Money> amount = Money::parse(values[column]);
+            if (!amount && Money::exceedsLimit(values[column])) return fail(where + QString::fromUtf8(kAmountTooLarge));
             if (!amount)
                 return fail(where +
                             QStringLiteral("%1 が金額ではありません。").arg(QLatin1String(kColumnNames[column])));
             (column == cLkingaku ? line.Lkingaku : line.Rkingaku) = amount;
         }
         const QDate date = parseDate(values[cHizuke]);
-        if (!date.isValid()) return fail(where + QStringLiteral("hizuke が日付ではありません。"));
+        if (!date.isValid() || date.year() < kJournalFirstYear || date.year() > kJournalLastYear)
+            return fail(where + QStringLiteral("hizuke が日付ではありません。"));
         if (n == 1)
             voucher.date = date;
         else if (date != voucher.date)
             return fail(where + QStringLiteral("日付が前の行と違います。１伝票は１つの日付です。"));
 
+        if (numbers[cSNo].value_or(0) < 0)
+            return fail(where + QStringLiteral("伝票番号 %1 は 1 から %2 の範囲にありません。")
+                                    .arg(*numbers[cSNo])
+                                    .arg(kMaxVoucherNumber));
         std::optional<int> sno = numbers[cSNo].value_or(0) == 0 ? std::nullopt : numbers[cSNo];
         if (n == 1)
             voucher.SNo = sno;

@@ -15,12 +15,7 @@
 
 namespace mdr {
 
-// Splits one line at commas outside double quotes; the quotes go, and a comma left inside a
-// quoted value is deleted.
-QStringList splitJournalCsvLine(const QString& line);
-
-// A file's text: UTF-8 or UTF-16 when it starts with a byte-order mark; otherwise UTF-8 when
-// the bytes are valid UTF-8, CP932 when they are not.
+// A file's text by the encoding rule of the one CSV reader (decodeCsvBytes).
 QString decodeJournalCsv(const QByteArray& bytes);
 
 struct VoucherFileLine {

@@ -250,7 +250,7 @@ TEST(ChartTemplate, TemplateFileReplacesBuiltInTemplateOfItsNumberOnly) {
     program.makeUnit(QStringLiteral("corporate"), corporate);
     corporate.exec(QStringLiteral("INSERT INTO kamoku (code, 科目名, FlgA) VALUES ('5555', 'old', 0)"));
 
-    EXPECT_EQ(loadChartTemplate(corporate, program.path(), 2), 4);
+    EXPECT_EQ(loadChartTemplate(corporate, program.path(), 2), 5);
     Statement rows = corporate.prepare(
         QStringLiteral("SELECT code, 科目名, FlgA, FlgB, FlgC, FlgE, FlgD, FlgF FROM kamoku ORDER BY code"));
     QStringList stored;
@@ -261,12 +261,13 @@ TEST(ChartTemplate, TemplateFileReplacesBuiltInTemplateOfItsNumberOnly) {
         stored << values.join(QLatin1Char('|'));
     }
     // The old row is gone, the quoted comma stays in the name, a short line leaves its flags
-    // NULL, a ninth value is dropped and the last line, which has no line end, is not stored.
+    // NULL, a ninth value is dropped and the last line counts without a line end.
     EXPECT_EQ(stored, (QStringList{
                           QStringLiteral("1000|資産の部|3|1|0|NULL|NULL|NULL"),
                           QStringLiteral("1110|　　現金, 小口|0|1|0|1|NULL|NULL"),
                           QStringLiteral("1200|　　売掛金|NULL|NULL|NULL|NULL|NULL|NULL"),
                           QStringLiteral("2000|負債の部|3|1|1|NULL|1|2"),
+                          QStringLiteral("9910|　　　借方合計|5|1|0|NULL|NULL|NULL"),
                       }));
 
     Database personal;

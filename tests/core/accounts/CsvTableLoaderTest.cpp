@@ -63,17 +63,34 @@ TEST_F(CsvLoad, ReadsQuotesLineEndsAndMissingValues) {
     CsvLoadResult result = loadCsvIntoTable(db_, file, QStringLiteral("keyed"), kKeyedFields, 0);
 
     EXPECT_TRUE(result.fileFound);
-    EXPECT_EQ(result.appended, 4);
-    // The header is not a row; doubled quotes only switch quoting; a line break inside quotes
-    // stays; a value beyond the fields is dropped; the name is cut to CHARACTER(6).
+    EXPECT_EQ(result.appended, 5);
+    // The header is not a row; a doubled quote is a quote; a line break inside quotes stays; a
+    // value beyond the fields is dropped; the name is cut to CHARACTER(6); the last line counts
+    // without a line end.
     EXPECT_EQ(rows(), (QStringList{
                           QStringLiteral("1|x,y|NULL|科目|5"),
                           QStringLiteral("2|NULL|NULL|NULL|NULL"),
-                          QStringLiteral("3|say hi|two\r\nlines|NULL|7"),
+                          QStringLiteral("3|say \"hi\"|two\r\nlines|NULL|7"),
                           QStringLiteral("4|NULL|NULL|長い名前の科|NULL"),
+                          QStringLiteral("5|no line end|NULL|NULL|NULL"),
                       }));
     EXPECT_EQ(db_.scalar(QStringLiteral("SELECT typeof(n) FROM keyed WHERE a = '1'")),
               QVariant(QStringLiteral("integer")));
+}
+
+TEST_F(CsvLoad, EveryLineEndAndBlankLinesLoadTheSameRows) {
+    const QStringList expected{"1|x|NULL|NULL|NULL", "2|y|NULL|NULL|NULL"};
+    const QString texts[] = {
+        QStringLiteral("a,b\n1,x\n2,y"),
+        QStringLiteral("a,b\r1,x\r2,y\r"),
+        QStringLiteral("\r\n\r\na,b\r\n\r\n1,x\r\n2,y\r\n\r\n"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        CsvLoadResult result = loadCsvIntoTable(db_, csv(text), QStringLiteral("keyed"), kKeyedFields, 0);
+        EXPECT_EQ(result.appended, 2);
+        EXPECT_EQ(rows(), expected);
+    }
 }
 
 TEST_F(CsvLoad, ModesReplaceOrUpdateByKeyOrAppend) {
@@ -120,6 +137,9 @@ TEST_F(CsvLoad, FailuresLeaveTheTableAsItWas) {
     EXPECT_THROW(loadCsvIntoTable(db_, file, QStringLiteral("keyed"), {"a", "name\" ); DELETE FROM keyed; --"}, 0),
                  DbError);
     EXPECT_THROW(loadCsvIntoTable(db_, file, QStringLiteral("keyed"), kKeyedFields, 4), std::invalid_argument);
+    // Replacing by a file without data lines would empty the table.
+    for (const QString& empty : {QString(), QStringLiteral("a,b\r\n"), QStringLiteral("\r\n\r\n")})
+        EXPECT_THROW(loadCsvIntoTable(db_, csv(empty), QStringLiteral("keyed"), kKeyedFields, 0), DbError);
     EXPECT_EQ(rows(), before);
 
     // The second line breaks the key of kamoku after the table was emptied and a row appended.

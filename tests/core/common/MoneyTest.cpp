@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace mdr;
 
 TEST(Money, ParsesTypedAndStoredValues) {
@@ -22,6 +24,12 @@ TEST(Money, ParsesTypedAndStoredValues) {
         {QStringLiteral(""), std::nullopt},
         {QStringLiteral("-"), std::nullopt},
         {QStringLiteral("99999999999999999999"), std::nullopt},
+        // Twelve digits of yen at most.
+        {QStringLiteral("999,999,999,999"), 9999999999990000},
+        {QStringLiteral("-999999999999"), -9999999999990000},
+        {QStringLiteral("1000000000000"), std::nullopt},
+        {QStringLiteral("10000000000000"), std::nullopt},
+        {QStringLiteral("999999999999.5"), std::nullopt},
         {QVariant(qlonglong(1500)), 15000000},
         {QVariant(1.1), 11000},
         {QVariant(), std::nullopt},
@@ -46,4 +54,16 @@ TEST(Money, RoundsDisplaysAndStores) {
     EXPECT_EQ(Money::fromYen(5000).toVariant().typeId(), QMetaType::LongLong);
     EXPECT_EQ(Money::parse(QStringLiteral("-12.5"))->toPlainString(), QStringLiteral("-12.5"));
     EXPECT_EQ((Money::fromYen(3) + Money::fromUnits(1) - Money::fromYen(1)).units(), 20001);
+}
+
+TEST(Money, CheckedAddRefusesWhatWouldWrap) {
+    const Money top = Money::fromUnits(std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(Money::checkedAdd(Money::fromYen(2), Money::fromYen(3)), Money::fromYen(5));
+    EXPECT_FALSE(Money::checkedAdd(top, Money::fromUnits(1)).has_value());
+    EXPECT_FALSE(Money::checkedAdd(-top, Money::fromUnits(-2)).has_value());
+    EXPECT_TRUE(Money::fromYen(kMaxAmountYen).withinLimit());
+    EXPECT_TRUE(Money::exceedsLimit(QStringLiteral("10,000,000,000,000")));
+    EXPECT_FALSE(Money::exceedsLimit(QStringLiteral("999999999999")));
+    EXPECT_FALSE(Money::exceedsLimit(QStringLiteral("1O0")));
+    EXPECT_FALSE((Money::fromYen(kMaxAmountYen) + Money::fromUnits(1)).withinLimit());
 }

@@ -64,8 +64,11 @@ TEST(TextRoutines, truncateCp932) {
         {QStringLiteral("ｱｲｳ"), 2, QStringLiteral("ｱｲ")},
         {QStringLiteral("摘要"), 40, QStringLiteral("摘要")},
         {QStringLiteral("摘要"), 0, QString()},
-        // The result always fits the code page.
-        {emoji + QStringLiteral("あ"), 2, QStringLiteral("?")},
+        // A character the code page lacks is kept and counts as two bytes; never a "?".
+        {emoji + QStringLiteral("あ"), 2, emoji},
+        {emoji + QStringLiteral("あ"), 3, emoji},
+        {QStringLiteral("a髙") + emoji, 5, QStringLiteral("a髙") + emoji},
+        {QStringLiteral("?a"), 1, QStringLiteral("?")},
     };
     for (const Case& c : cases) EXPECT_EQ(truncateCp932(c.text, c.n), c.expected) << c.text.toStdString();
 }

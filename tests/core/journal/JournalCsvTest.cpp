@@ -1,6 +1,7 @@
 // The journal CSV: the exported file's shape, round trips, the import modes, skipped and
 // unconvertible lines, the count message, the failure of an import, and the three encodings.
 
+#include "common/AtomicFile.h"
 #include "common/Cp932.h"
 #include "core/journal/JournalFixture.h"
 #include "journal/JournalCsv.h"
@@ -104,12 +105,22 @@ TEST(JournalCsvExport, WritesAHeaderAndOneLinePerJournalLineInUtf8WithMarkAndCrL
     EXPECT_TRUE(csvOverwriteQuestion(f.file("none.CSV")).isEmpty());
 }
 
-TEST(JournalCsvImport, AnExportReadBackChangesNothingButCommasAndRecreatesTheJournalElsewhere) {
+TEST(JournalCsvExport, AFailedWriteReportsTheCauseAndKeepsTheOldFile) {
     CsvFixture f;
     storeThreeVouchers(f.unit);
-    QStringList expected = journalText(f.unit);
-    expected.replaceInStrings(QStringLiteral("仕入,東京"), QStringLiteral("仕入東京"));  // the comma is dropped
-    expected.replaceInStrings(QStringLiteral("say \"hi\""), QStringLiteral("say hi"));   // so are double quotes
+    writeFile(f.file("Denpyo.CSV"), "old");
+    AtomicFile::setFailureHook([](const QString&) { return true; });
+    CsvExport result = exportJournalCsv(f.unit, {0, 9999}, f.file("Denpyo.CSV"));
+    AtomicFile::setFailureHook({});
+    EXPECT_EQ(result.outcome.kind, Outcome::Kind::Error);
+    EXPECT_TRUE(result.outcome.message.endsWith(QString::fromUtf8(kDiskFull)));
+    EXPECT_EQ(readAll(f.file("Denpyo.CSV")), QByteArray("old"));
+}
+
+TEST(JournalCsvImport, AnExportReadBackChangesNothingAndRecreatesTheJournalElsewhere) {
+    CsvFixture f;
+    storeThreeVouchers(f.unit);
+    const QStringList expected = journalText(f.unit);  // commas and double quotes included
     ASSERT_TRUE(exportJournalCsv(f.unit, {0, 9999}, f.file("Denpyo.CSV")).outcome.ok());
 
     CsvImport same = importJournalCsv(f.unit, f.file("Denpyo.CSV"), CsvImportMode::AddOverwrite);
@@ -151,7 +162,7 @@ TEST(JournalCsvImport, ModesAddOnlyAddOverwriteAndReplaceAll) {
     }
 }
 
-TEST(JournalCsvImport, SkipsLinesWithAnotherValueCountAndStoresUnconvertibleValuesAsNullWithOneNotice) {
+TEST(JournalCsvImport, RefusesLinesWithAnotherValueCountAndStoresUnconvertibleValuesAsNullWithOneNotice) {
     CsvFixture f;
     writeCsv(f.file("in.CSV"),
              {"1,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",100,100,\"\",\"\",,,,,,,,,,",
@@ -159,7 +170,9 @@ TEST(JournalCsvImport, SkipsLinesWithAnotherValueCountAndStoresUnconvertibleValu
               "3,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",12x,100,\"\",\"\",,,,,,,,,,",
               "4,1,\"someday\",\"5020\",\"1110\",\"\",\"\",100,100,\"\",\"\",A,,,,,,,,,"});
     CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::AddOverwrite);
-    EXPECT_EQ(result.outcome.message, QStringLiteral(" 3 件の仕訳を読込見ました。"));
+    EXPECT_EQ(result.outcome.kind, Outcome::Kind::Information);
+    EXPECT_EQ(result.outcome.message, QStringLiteral(" 3 件の仕訳を読込見ました。\n3 件を取り込みました。1 "
+                                                     "件は取り込めませんでした。\n3 行目: 値の数が見出しと違います。"));
     EXPECT_EQ(result.accepted, 3);
     EXPECT_EQ(result.skipped, 1);
     // Only the first of the three unconvertible values is told.
@@ -239,6 +252,99 @@ TEST(JournalCsvImport, LinesOfOneNumberLaterInTheFileOverwriteEarlierOnesOrAreLe
         CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), mode);
         EXPECT_EQ(result.journalLines, 48);
         EXPECT_EQ(amounts(f.unit).first(), QStringLiteral("1/1 %1").arg(QLatin1String(amount)));
+    }
+}
+
+TEST(JournalCsvImport, ReadsEveryLineWhateverTheLineEndsBlankLinesOrQuotedBreaks) {
+    const QString line1 =
+        QStringLiteral("1,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",100,100,\"a,b\",\"\",,,,,,,,,,");
+    const QString line2 =
+        QStringLiteral("2,1,\"2025/04/02\",\"5020\",\"1110\",\"\",\"\",200,200,\"x\r\ny\",\"\",,,,,,,,,,");
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"CR LF", kHeader + "\r\n" + line1 + "\r\n" + line2 + "\r\n"},
+        {"LF only", kHeader + "\n" + line1 + "\n" + line2},
+        {"CR only", kHeader + "\r" + line1 + "\r" + line2 + "\r"},
+        {"blank lines first and between, Ctrl-Z last",
+         "\r\n\r\n" + kHeader + "\r\n\r\n" + line1 + "\r\n" + line2 + "\r\n\x1A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CsvFixture f;
+        writeFile(f.file("in.CSV"), c.text.toUtf8());
+        CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::ReplaceAll);
+        EXPECT_EQ(result.outcome.kind, Outcome::Kind::Information) << result.outcome.message.toStdString();
+        EXPECT_EQ(result.accepted, 2);
+        Statement rows = f.unit.prepare(QStringLiteral("SELECT tekiyou1 FROM denpyou1 ORDER BY SNo"));
+        QStringList descriptions;
+        while (rows.step()) descriptions << rows.text(0);
+        EXPECT_EQ(descriptions, (QStringList{"a,b", "x\r\ny"}));
+    }
+}
+
+TEST(JournalCsvImport, RefusesLinesThatCannotBeReachedOrHoldTooMuchAndNamesThem) {
+    const QString good = QStringLiteral("5,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",100,100,\"\",\"\",,,,,,,,,,");
+    auto with = [&](const QString& from, const QString& to) { return QString(good).replace(from, to); };
+    struct Case {
+        const char* name;
+        QString line;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"empty SNo", with("5,1,", ",1,"), "伝票番号 '' は 1 から 999999999 の範囲にありません。"},
+        {"zero SNo", with("5,1,", "0,1,"), "伝票番号 '0' は 1 から 999999999 の範囲にありません。"},
+        {"negative SNo", with("5,1,", "-5,1,"), "伝票番号 '-5' は 1 から 999999999 の範囲にありません。"},
+        {"SNo beyond numbering", with("5,1,", "1000000000,1,"),
+         "伝票番号 '1000000000' は 1 から 999999999 の範囲にありません。"},
+        {"empty Sub_No", with("5,1,", "5,,"), "行番号 '' は 1 から 20 の範囲にありません。"},
+        {"Sub_No 21", with("5,1,", "5,21,"), "行番号 '21' は 1 から 20 の範囲にありません。"},
+        {"amount of 10^13 yen", with(",100,100,", ",10000000000000,100,"),
+         "金額は 999,999,999,999 円までです。（Lkingaku 10000000000000）"},
+        {"NUL", with("\"\",\"\",,", QStringLiteral("\"a") + QChar(u'\0') + "b\",\"\",,"), "NUL 文字を含んでいます。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CsvFixture f;
+        writeCsv(f.file("in.CSV"), {good, c.line});
+        CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::AddOverwrite);
+        EXPECT_EQ(result.outcome.kind, Outcome::Kind::Information);
+        EXPECT_EQ(result.accepted, 1);
+        EXPECT_EQ(result.skipped, 1);
+        EXPECT_EQ(result.refusals, QStringList{QStringLiteral("3 行目: ") + c.reason});
+        EXPECT_EQ(result.journalLines, 1);
+    }
+}
+
+TEST(JournalCsvImport, DatesOutsideTheYearsAndLongDescriptionsAreConvertedNotLost) {
+    CsvFixture f;
+    const QString long1 = QString(19, QChar(u'あ')) + QStringLiteral("\U0001F600") + QStringLiteral("い");
+    writeCsv(f.file("in.CSV"), {"1,1,\"1899/12/31\",\"5020\",\"1110\",\"\",\"\",1,1,\"" + long1 + "\",\"\",,,,,,,,,,",
+                                "2,1,\"2200/01/01\",\"5020\",\"1110\",\"\",\"\",1,1,\"\",\"\",,,,,,,,,,",
+                                "3,1,\"2199/12/31\",\"5020\",\"1110\",\"\",\"\",1,1,\"\",\"\",,,,,,,,,,"});
+    CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::AddOnly);
+    EXPECT_EQ(result.journalLines, 3);
+    EXPECT_TRUE(result.conversionNotice.contains(QStringLiteral("'1899/12/31' は日付ではありません（2 行目 hizuke）")));
+    Statement rows =
+        f.unit.prepare(QStringLiteral("SELECT IFNULL(hizuke, '~'), IFNULL(tekiyou1, '') FROM denpyou1 ORDER BY SNo"));
+    QStringList stored;
+    while (rows.step()) stored << rows.text(0) + QLatin1Char(' ') + rows.text(1);
+    // 38 bytes of "あ", then the emoji counted as two bytes: 40; "い" no longer fits.
+    EXPECT_EQ(stored, (QStringList{"~ " + long1.chopped(1), "~ ", "2199-12-31 "}));
+}
+
+TEST(JournalCsvImport, ReplacingByAFileWithoutDataLinesIsRefused) {
+    CsvFixture f;
+    storeThreeVouchers(f.unit);
+    const QStringList before = journalText(f.unit);
+    for (const QByteArray& bytes : {QByteArray(), kHeader.toUtf8(), "\r\n\r\n" + kHeader.toUtf8() + "\r\n\r\n"}) {
+        writeFile(f.file("in.CSV"), bytes);
+        CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::ReplaceAll);
+        EXPECT_EQ(result.outcome.kind, Outcome::Kind::Error);
+        EXPECT_EQ(result.outcome.message, QStringLiteral("ファイルに仕訳の行がありません。仕訳は元のままです。"));
+        EXPECT_EQ(journalText(f.unit), before);
     }
 }
 

@@ -26,10 +26,6 @@ struct File {
     }
 };
 
-TEST(VoucherCsv, SplitsAtCommasOutsideQuotesAndDropsCommasInside) {
-    EXPECT_EQ(splitJournalCsvLine(QStringLiteral("1,\"a,b\",,\"\"")), (QStringList{"1", "ab", "", ""}));
-}
-
 TEST(VoucherCsv, TakesNumberDateLinesAndFlagsInEveryEncoding) {
     const QString body = QStringLiteral(
         "7,1,\"2025/06/01\",\"5020\",\"\",\"\",\"\",1000,,\"仕入,東京\",\"\",3,,,,,,,,,\r\n"
@@ -52,7 +48,7 @@ TEST(VoucherCsv, TakesNumberDateLinesAndFlagsInEveryEncoding) {
         EXPECT_EQ(first.position, 1);
         EXPECT_EQ(first.Lkingaku, Money::fromYen(1000));
         EXPECT_FALSE(first.Rkingaku.has_value());
-        EXPECT_EQ(first.tekiyou1, QStringLiteral("仕入東京"));
+        EXPECT_EQ(first.tekiyou1, QStringLiteral("仕入,東京"));  // a quoted comma is kept
         EXPECT_EQ(first.LflgS, QStringLiteral("3"));
         EXPECT_EQ(voucher->lines[1].position, 5);
         const VoucherFileLine& unnumbered = voucher->lines[2];
@@ -82,6 +78,10 @@ TEST(VoucherCsv, RefusesWhatIsNotOneVoucher) {
         {"21 lines", tooMany},
         {"amount not a number", kHeader + QByteArray(line).replace(",100,100,", ",1O0,100,")},
         {"no date", kHeader + QByteArray(line).replace("2025/06/01", "")},
+        {"date before 1900", kHeader + QByteArray(line).replace("2025/06/01", "1899/12/31")},
+        {"amount of 10^13 yen", kHeader + QByteArray(line).replace(",100,100,", ",10000000000000,100,")},
+        {"negative number", kHeader + QByteArray(line).replace("1,1,", "-1,1,")},
+        {"NUL in a description", kHeader + QByteArray(line).replace(",\"\",\"\",", QByteArray(",\"a\0b\",\"\",", 10))},
     };
     for (const auto& c : cases) {
         File file(c.bytes);

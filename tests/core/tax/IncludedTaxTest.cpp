@@ -12,7 +12,12 @@
 using namespace mdr;
 
 namespace {
-Money yen(const char* text) { return *Money::parse(QString::fromLatin1(text)); }
+// Amounts beyond what an entry accepts too: the split must hold for any stored amount.
+Money yen(const char* text) {
+    const QString typed = QString::fromLatin1(text);
+    if (const std::optional<Money> amount = Money::parse(typed)) return *amount;
+    return Money::fromYen(typed.toLongLong());
+}
 constexpr std::optional<int> kNull = std::nullopt;
 }  // namespace
 
