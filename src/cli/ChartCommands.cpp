@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 
 #include "accounts/AccountEditor.h"
+#include "accounts/ChartCsvCheck.h"
 #include "accounts/ChartTemplates.h"
 #include "store/UnitRegistry.h"
 
@@ -14,6 +15,9 @@ namespace {
 
 const char kOverwriteRefused[] = "同名のファイルがあります。上書きする場合は --yes を付けてください。";
 const char kNoFile[] = "ファイルがありません: ";
+const char kReplaceQuestion[] = "勘定科目をファイルの内容ですべて置き換えます。";
+const char kReplaceNeedsYes[] = "実行するには --yes を付けてください。";
+const char kTally[] = "%1 件を取り込みました。%2 件は取り込めませんでした。";
 
 QString flagText(const std::optional<int>& value) { return value ? QString::number(*value) : QString(); }
 
@@ -63,12 +67,23 @@ int chartImport(const QString& programDir, const Args& args) {
         message(QString::fromUtf8(kNoFile) + file);
         return kRefused;
     }
+    // A file the editor would not accept replaces nothing: every refused line is named.
+    if (const QStringList refusals = checkChartCsv(file); !refusals.isEmpty()) {
+        for (const QString& refusal : refusals) message(refusal);
+        return kRefused;
+    }
+    if (!confirmedByYes(args, QString::fromUtf8(kReplaceQuestion), kReplaceNeedsYes)) return kRefused;
     Transaction transaction(workspace->unit);
-    importAccountsCsv(workspace->unit, file);
+    const CsvLoadResult loaded = importAccountsCsv(workspace->unit, file);
     // The editor deletes the rows without a code when it closes; here the import is the
     // whole session.
     deleteAccountsWithoutCode(workspace->unit);
     transaction.commit();
+    if (!loaded.refusals.isEmpty()) {
+        message(QString::fromUtf8(kTally).arg(loaded.appended).arg(loaded.refusals.size()));
+        for (const QString& refusal : loaded.refusals) message(refusal);
+        return kRefused;
+    }
     return kDone;
 }
 
@@ -90,7 +105,8 @@ const CommandGroup chartGroup{
     "  chart list CODE                      accounts in code order: code, name, FlgA..FlgF\n"
     "  chart export CODE FILE [--yes]       write the chart as the account editor's CSV file\n"
     "                                       (--yes replaces an existing FILE)\n"
-    "  chart import CODE FILE               replace the chart by the lines of such a CSV file\n",
+    "  chart import CODE FILE --yes         replace the chart by the lines of such a CSV file; a file\n"
+    "                                       with a flag the editor refuses, or without lines, changes nothing\n",
     runChart};
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "cli/CliSupport.h"
 
+#include "store/MakeTable.h"
+
 #include "store/UnitRegistry.h"
 #include "store/UnitSettings.h"
 
@@ -64,8 +66,13 @@ std::unique_ptr<Workspace> openProgram(const QString& programDir) {
         throw std::runtime_error("実行できる環境ではありませんので、終了します。");
     try {
         workspace->openMaster();
-    } catch (const DbError&) {
-        throw std::runtime_error("実行できる環境ではありませんので、終了します。");
+        // A master database holding only HeadM is completed, as the desktop program does.
+        createMasterTables(workspace->master);
+    } catch (const DbError& error) {
+        const QString reason = error.plainReason();
+        throw std::runtime_error(reason.isEmpty()
+                                     ? "実行できる環境ではありませんので、終了します。"
+                                     : ("実行できる環境ではありませんので、終了します。\n" + reason).toStdString());
     }
     workspace->state.companyName = companyNameOf(workspace->master);
     return workspace;

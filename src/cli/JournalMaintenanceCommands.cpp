@@ -5,6 +5,8 @@
 
 #include "cli/Commands.h"
 
+#include "common/Limits.h"
+
 #include "journal/JournalCsv.h"
 #include "journal/JournalMaintenance.h"
 #include "store/UnitRegistry.h"
@@ -49,7 +51,8 @@ int journalExport(const QString& programDir, const Args& args) {
     Outcome refusal;
     const std::optional<VoucherRange> range = parseVoucherRange(
         args.has(QStringLiteral("from")) ? args.option(QStringLiteral("from")) : QStringLiteral("0"),
-        args.has(QStringLiteral("to")) ? args.option(QStringLiteral("to")) : QStringLiteral("9999"), &refusal);
+        args.has(QStringLiteral("to")) ? args.option(QStringLiteral("to")) : QString::number(kMaxVoucherNumber),
+        &refusal);
     if (!range) return finish(refusal);
     if (const QString question = csvOverwriteQuestion(file);
         !question.isEmpty() && !confirmedByYes(args, question, kOverwriteNeedsYes))
@@ -79,7 +82,9 @@ int journalImport(const QString& programDir, const Args& args) {
     const CsvImport result = importJournalCsv(workspace->unit, file, mode, progressLine());
     if (!result.conversionNotice.isEmpty()) message(result.conversionNotice);
     if (result.outcome.ok()) printLine(QString::number(result.stored));
-    return finish(result.outcome);
+    const int exit = finish(result.outcome);
+    // Every line not stored was named in the message; the caller learns it from the exit code.
+    return result.skipped > 0 ? kRefused : exit;
 }
 
 int journalRenumber(const QString& programDir, const Args& args) {
@@ -128,13 +133,14 @@ int runLearned(const QString& programDir, QStringList words) {
 const CommandGroup learnedGroup{
     "learned",
     "  journal export CODE FILE [--from N] [--to N] [--yes]\n"
-    "                                       write the vouchers numbered N to N (0 to 9999) as the journal\n"
+    "                                       write the vouchers numbered N to N (default: all) as the journal\n"
     "                                       CSV (UTF-8 with mark, CR LF); --yes writes over an existing\n"
     "                                       file; prints the number of lines written\n"
     "  journal import CODE FILE [--mode add-only|add-overwrite|replace] [--yes]\n"
     "                                       read a journal CSV: add new lines only (the default), also\n"
     "                                       overwrite lines of the same number and line, or replace the\n"
-    "                                       whole journal; the last two need --yes; prints the lines stored\n"
+    "                                       whole journal; the last two need --yes; prints the lines stored;\n"
+    "                                       exits 1 when a line could not be stored\n"
     "  journal renumber CODE --yes          number the vouchers 1, 2, 3 ... in date order\n"
     "  journal delete-range CODE FROM TO --yes\n"
     "                                       delete the vouchers numbered FROM to TO; prints the lines deleted\n"

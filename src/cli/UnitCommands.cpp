@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "common/Folders.h"
 #include "store/MakeTable.h"
 #include "store/UnitRegistry.h"
 #include "store/UnitSettings.h"
@@ -39,6 +40,13 @@ int unitAdd(const QString& programDir, const Args& args) {
     if (name.size() > 40) throw UsageError("NAME is limited to 40 characters");
     if (folder.size() > 99) throw UsageError("FOLDER is limited to 100 characters");
     auto workspace = openProgram(programDir);
+    // A unit whose folder cannot exist would be registered only to fail at every use.
+    const QString folderPath = resolveFolder(workspace->state.programDir, withTrailingSeparator(folder));
+    forceFolders(folderPath);
+    if (const QFileInfo made(folderPath); !made.isDir() || !made.isWritable()) {
+        message(QStringLiteral("フォルダを作成できません: ") + folder);
+        return kRefused;
+    }
     UnitRegistry registry(workspace->master);
     registry.ensureRows();
     if (!registry.addUnit(workspace->state.programDir, {code, name, folder})) {

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace {
 
 void printUsage() {
@@ -17,6 +19,9 @@ void printUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The books are private: every database, folder and file this tool creates is its owner's
+    // alone (databases 0600).
+    ::umask(077);
     // The printed reports measure their text with the fonts: a GUI application, off screen
     // when there is no display.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
@@ -46,7 +51,10 @@ int main(int argc, char** argv) {
         printUsage();
         return kUsage;
     } catch (const mdr::DbError& error) {
-        message(QString::fromStdString(error.what()));
+        // The cause in plain words first (busy, read-only, damaged, full disk), then the detail.
+        const QString reason = error.plainReason();
+        message(reason.isEmpty() ? QString::fromStdString(error.what())
+                                 : reason + QLatin1Char('\n') + QString::fromStdString(error.what()));
         return kRefused;
     } catch (const std::exception& error) {
         message(QString::fromUtf8(error.what()));

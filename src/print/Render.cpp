@@ -1,5 +1,7 @@
 #include "Render.h"
 
+#include "common/AtomicFile.h"
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -75,10 +77,11 @@ QImage renderPage(const LaidOutReport& report, int index, int dpi) {
 }
 
 Outcome writePdf(const QString& path, const LaidOutReport& report) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return Outcome::error(kPdfNotWritten.arg(path, file.errorString()));
+    // The PDF replaces an older one only when it was written whole.
+    AtomicFile file(path);
+    if (!file.open()) return Outcome::error(kPdfNotWritten.arg(path, file.errorString()));
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.device());
         writer.setResolution(1200);
         writer.setTitle(report.name);
         writer.setCreator(QStringLiteral("mdrE5"));
@@ -91,8 +94,7 @@ Outcome writePdf(const QString& path, const LaidOutReport& report) {
         }
         painter.end();
     }
-    file.close();
-    if (file.error() != QFileDevice::NoError) return Outcome::error(kPdfNotWritten.arg(path, file.errorString()));
+    if (!file.commit()) return Outcome::error(kPdfNotWritten.arg(path, file.errorString()));
     return Outcome::done();
 }
 

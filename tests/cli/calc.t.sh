@@ -1,15 +1,11 @@
 # calc: the aggregation period stored in Head and the balances computed for it, the three
 # adjustment modes, the tax-exclusive basis, and the refusals of the period dialog's checks.
-expect() {  # expect NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then echo "$1: expected [$2] got [$3]"; exit 1; fi
-}
-header='"SNo","Sub_No","hizuke","Lcode","Rcode","LHcode","RHcode","Lkingaku","Rkingaku","tekiyou1","tekiyou2","LflgS","RflgS","FlgT","FlgU","FlgV","FlgW","cnect","FlgX","FlgY","FlgZ"'
+. "$(dirname "$0")/lib.sh"
 voucher() {  # voucher DATE DEBIT CREDIT AMOUNT DESCRIPTION DEBIT-TAX CREDIT-TAX FLGU: one voucher of one line
   printf '%s\r\n' "$header" "$(printf ',1,"%s","%s","%s","","",%s,%s,"%s","",%s,%s,,%s,,,,,,' \
     "$1" "$2" "$3" "$4" "$4" "$5" "$6" "$7" "$8")" > "$DIR/v.csv"
   cli voucher write 0 "$DIR/v.csv" >/dev/null
 }
-cli() { $CLI --program-dir "$DIR" "$@"; }
 # The amounts of some accounts from a calc listing: code 期首繰越 前残高 借方 貸方 残高 残高合計 差異.
 rows() { awk -F'\t' -v codes=" $* " 'index(codes, " " $1 " ") { $2 = ""; sub("  ", " "); print }' OFS=' '; }
 

@@ -1,8 +1,6 @@
 # chart load/list/export/import: the template choice, the account list and the account
 # editor's CSV file, with their refusals.
-expect() {  # expect NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then echo "$1: expected [$2] got [$3]"; exit 1; fi
-}
+. "$(dirname "$0")/lib.sh"
 
 $CLI --program-dir "$DIR" init
 $CLI --program-dir "$DIR" unit add 0 "個人" "data/kojin"
@@ -50,6 +48,26 @@ set -e
 # a line without a code is dropped.
 $CLI --program-dir "$DIR" chart export 1 "$DIR/kamoku.CSV" --yes
 printf '"",\x83R\x81[\x83h\x82\xc8\x82\xb5,0,1,0,,,\r\n' >> "$DIR/kamoku.CSV"
-$CLI --program-dir "$DIR" chart import 0 "$DIR/kamoku.CSV"
+individual="$($CLI --program-dir "$DIR" chart list 0)"
+set +e
+msg="$($CLI --program-dir "$DIR" chart import 0 "$DIR/kamoku.CSV" 2>&1)"; expect "import without --yes" 1 $?
+expect "import question" "勘定科目をファイルの内容ですべて置き換えます。
+実行するには --yes を付けてください。" "$msg"
+# A flag the editor refuses, or a file without lines, replaces nothing.
+{ head -1 "$DIR/kamoku.CSV"; printf '"1110",x,0,1,5,,,\r\n"1120",y,7,1,0,,,\r\n'; } > "$DIR/badflag.CSV"
+msg="$($CLI --program-dir "$DIR" chart import 0 "$DIR/badflag.CSV" --yes 2>&1)"; expect "bad flags" 1 $?
+expect "bad flag lines" "2 行目: 5 は範囲外の値です。0 から 1 の範囲で入力してください。
+3 行目: 7 は範囲外の値です。0 から 5 の範囲で入力してください。" "$msg"
+head -1 "$DIR/kamoku.CSV" > "$DIR/header.CSV"
+$CLI --program-dir "$DIR" chart import 0 "$DIR/header.CSV" --yes >/dev/null 2>&1; expect "header only" 1 $?
+set -e
+expect "chart kept" "$individual" "$($CLI --program-dir "$DIR" chart list 0)"
+$CLI --program-dir "$DIR" chart import 0 "$DIR/kamoku.CSV" --yes
 expect "imported chart" "$($CLI --program-dir "$DIR" chart list 1)" "$($CLI --program-dir "$DIR" chart list 0)"
+
+# LF-only line ends round-trip.
+$CLI --program-dir "$DIR" chart export 0 "$DIR/lf.CSV"
+tr -d '\r' < "$DIR/lf.CSV" > "$DIR/lf-only.CSV"
+$CLI --program-dir "$DIR" chart import 0 "$DIR/lf-only.CSV" --yes
+expect "LF-only round trip" "$($CLI --program-dir "$DIR" chart list 1)" "$($CLI --program-dir "$DIR" chart list 0)"
 echo ok

@@ -1,14 +1,5 @@
 # voucher write/show/delete and journal list/check on a unit without a chart of accounts.
-expect() {  # expect NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then echo "$1: expected [$2] got [$3]"; exit 1; fi
-}
-header='"SNo","Sub_No","hizuke","Lcode","Rcode","LHcode","RHcode","Lkingaku","Rkingaku","tekiyou1","tekiyou2","LflgS","RflgS","FlgT","FlgU","FlgV","FlgW","cnect","FlgX","FlgY","FlgZ"'
-voucher() {  # voucher FILE LINE... : a voucher file with the journal's header, CR LF line ends
-  local file="$DIR/$1"; shift
-  printf '%s\r\n' "$header" "$@" > "$file"
-}
-cli() { $CLI --program-dir "$DIR" "$@"; }
-bars() { tr '\t' '|'; }  # tab-separated output made readable
+. "$(dirname "$0")/lib.sh"
 
 cli init
 cli unit add 0 "令和7年度" "data/2025"
@@ -21,13 +12,13 @@ voucher v1.csv ',1,"2025/04/01","5020","","","",10000,,"仕入,東京","",3,,,,,
 expect "first voucher" 1 "$(cli voucher write 0 "$DIR/v1.csv")"
 voucher v2.csv ',,"2025-04-02","6100","1110","","",300,300,"","",,,,1,,,,,,'
 expect "second voucher" 2 "$(cli voucher write 0 "$DIR/v2.csv")"
-expect "journal" "1|1|2025-04-01|5020||10000||||仕入東京||0||||
+expect "journal" "1|1|2025-04-01|5020||10000||||仕入,東京||0||||
 1|2|2025-04-01|6100||500||||||0||||
 1|5|2025-04-01||||1110||10500|||0||||
 2|1|2025-04-02|6100||300|1110||300|||0||||" "$(cli journal list 0 | bars)"
 
 # Shown as the entry screen loads it: the lines closed up to 1, 2, 3.
-expect "show" "1|1|2025-04-01|5020||||10000|3|||||||仕入東京||0|0|0|0|0
+expect "show" "1|1|2025-04-01|5020||||10000|3|||||||仕入,東京||0|0|0|0|0
 1|2|2025-04-01|6100||||500||||||||||0|0|0|0|0
 1|3|2025-04-01|||||||1110||||10500||||0|0|0|0|0" "$(cli voucher show 0 1 | bars)"
 expect "adjustment voucher" "2|1|2025-04-02|6100||||300||1110||||300||||1|0|0|0|0" "$(cli voucher show 0 2 | bars)"

@@ -1,15 +1,6 @@
 # journal export/import/renumber/delete-range/reassign and learned rebuild, with the refusals
 # of the destructive ones without --yes.
-expect() {  # expect NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then echo "$1: expected [$2] got [$3]"; exit 1; fi
-}
-header='"SNo","Sub_No","hizuke","Lcode","Rcode","LHcode","RHcode","Lkingaku","Rkingaku","tekiyou1","tekiyou2","LflgS","RflgS","FlgT","FlgU","FlgV","FlgW","cnect","FlgX","FlgY","FlgZ"'
-voucher() {  # voucher FILE LINE... : a voucher file with the journal's header, CR LF line ends
-  local file="$DIR/$1"; shift
-  printf '%s\r\n' "$header" "$@" > "$file"
-}
-cli() { $CLI --program-dir "$DIR" "$@"; }
-bars() { tr '\t' '|'; }
+. "$(dirname "$0")/lib.sh"
 numbers() { cli journal list "$1" | cut -f1-4,7 | bars | tr '\n' ' '; }  # SNo|line|date|debit|credit ...
 
 cli init
@@ -93,4 +84,25 @@ cli journal import 0 "$DIR/Denpyo.CSV" --mode bogus >/dev/null 2>&1; expect "bad
 cli journal import 0 "$DIR/missing.CSV" >/dev/null 2>&1; expect "missing file" 1 $?
 set -e
 expect "refusals changed nothing" "$journal" "$(cli journal list 0)"
+# Import into a fresh unit: LF-only line ends, a blank first line and a quoted line break lose
+# nothing; a line that cannot be stored is named, counted, and makes the exit code 1.
+cli unit add 2 "取込" "data/import"
+cli unit setup 2 --fiscal-start 2025-01-01 --tax-mode 0
+printf '\n%s\n%s\n%s\n' "$header" \
+  '1,1,"2025/04/01","5020","1110","","",100,100,"二行の
+摘要","",,,,,,,,,,' \
+  '10000,1,"2025/04/02","5020","1110","","",200,200,"a,b","",,,,,,,,,,' > "$DIR/lf.CSV"
+expect "lf import" 2 "$(cli journal import 2 "$DIR/lf.CSV" 2>/dev/null)"
+expect "export without a range takes every voucher" 2 "$(cli journal export 2 "$DIR/all.CSV" 2>/dev/null)"
+expect "line break kept" 1 "$(tr -d '\r' < "$DIR/all.CSV" | grep -c '^摘要","",')"
+expect "comma kept" 1 "$(grep -c '"a,b"' "$DIR/all.CSV")"
+printf '%s\r\n%s\r\n%s\r\n' "$header" \
+  '20,1,"2025/04/03","5020","1110","","",300,300,"","",,,,,,,,,,' \
+  '0,1,"2025/04/03","5020","1110","","",10000000000000,1,"","",,,,,,,,,,' > "$DIR/bad.CSV"
+set +e
+msg="$(cli journal import 2 "$DIR/bad.CSV" 2>&1 >/dev/null)"; expect "a line refused" 1 $?
+set -e
+expect "refusal message" " 3 件の仕訳を読込見ました。
+1 件を取り込みました。1 件は取り込めませんでした。
+3 行目: 伝票番号 '0' は 1 から 999999999 の範囲にありません。" "$msg"
 echo ok

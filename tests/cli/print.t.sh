@@ -1,12 +1,9 @@
 # print: each printed report written as a PDF (the number of pages on stdout), the choices of
 # the print dialogs, and the refusals.
-expect() {  # expect NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then echo "$1: expected [$2] got [$3]"; exit 1; fi
-}
+. "$(dirname "$0")/lib.sh"
 is_pdf() {  # is_pdf FILE: the file starts like a PDF
   expect "$1 is a PDF" "%PDF" "$(head -c 4 "$1")"
 }
-header='"SNo","Sub_No","hizuke","Lcode","Rcode","LHcode","RHcode","Lkingaku","Rkingaku","tekiyou1","tekiyou2","LflgS","RflgS","FlgT","FlgU","FlgV","FlgW","cnect","FlgX","FlgY","FlgZ"'
 voucher() {  # voucher DATE DEBIT CREDIT LINE... : one voucher, line n for n x 100 yen
   local date="$1" debit="$2" credit="$3"; shift 3
   { printf '%s\r\n' "$header"
@@ -14,7 +11,6 @@ voucher() {  # voucher DATE DEBIT CREDIT LINE... : one voucher, line n for n x 1
       "$n" "$date" "$debit" "$credit" $((n * 100)) $((n * 100)) "$n"; done; } > "$DIR/v.csv"
   cli voucher write 0 "$DIR/v.csv" >/dev/null
 }
-cli() { $CLI --program-dir "$DIR" "$@"; }
 
 cli init
 cli unit add 0 "令和7年度" "data/2025"

@@ -1,17 +1,12 @@
 # trial-balance and summary: the grids of the trial balance tabs with the 0円印刷 choice and of
 # the description summary with 残高合計0円, from the balances of calc; their prints as PDF files;
 # the refusals for accounts the screens would not open a summary for.
-expect() {  # expect NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then echo "$1: expected [$2] got [$3]"; exit 1; fi
-}
-header='"SNo","Sub_No","hizuke","Lcode","Rcode","LHcode","RHcode","Lkingaku","Rkingaku","tekiyou1","tekiyou2","LflgS","RflgS","FlgT","FlgU","FlgV","FlgW","cnect","FlgX","FlgY","FlgZ"'
+. "$(dirname "$0")/lib.sh"
 voucher() {  # voucher DATE DEBIT CREDIT AMOUNT DESCRIPTION: one voucher of one line
   printf '%s\r\n' "$header" "$(printf ',1,"%s","%s","%s","","",%s,%s,"%s","",,,,,,,,,,' \
     "$1" "$2" "$3" "$4" "$4" "$5")" > "$DIR/v.csv"
   cli voucher write 0 "$DIR/v.csv" >/dev/null
 }
-cli() { $CLI --program-dir "$DIR" "$@"; }
-bars() { tr '\t' '|'; }
 rows() { awk -F'\t' -v codes=" $* " 'index(codes, " " $1 " ")' | bars; }  # rows of some codes
 
 cli init

@@ -1,14 +1,5 @@
 # template store/list/read/delete: a voucher stored as a template and the lines a new voucher gets.
-expect() {  # expect NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then echo "$1: expected [$2] got [$3]"; exit 1; fi
-}
-header='"SNo","Sub_No","hizuke","Lcode","Rcode","LHcode","RHcode","Lkingaku","Rkingaku","tekiyou1","tekiyou2","LflgS","RflgS","FlgT","FlgU","FlgV","FlgW","cnect","FlgX","FlgY","FlgZ"'
-voucher() {  # voucher FILE LINE... : a voucher file with the journal's header, CR LF line ends
-  local file="$DIR/$1"; shift
-  printf '%s\r\n' "$header" "$@" > "$file"
-}
-cli() { $CLI --program-dir "$DIR" "$@"; }
-bars() { tr '\t' '|'; }  # tab-separated output made readable
+. "$(dirname "$0")/lib.sh"
 
 cli init
 cli unit add 0 "令和7年度" "data/2025"

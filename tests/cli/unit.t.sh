@@ -1,10 +1,9 @@
 # init, unit add/list/setup/show, and the exit codes of refusals and usage errors.
-expect() {  # expect NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then echo "$1: expected [$2] got [$3]"; exit 1; fi
-}
+. "$(dirname "$0")/lib.sh"
 
 $CLI --program-dir "$DIR" init
 $CLI --program-dir "$DIR" init   # completing again changes nothing
+expect "master database is its owner's" 600 "$(stat -c %a "$DIR/HM.db")"
 expect "unit list on empty registry" "" "$($CLI --program-dir "$DIR" unit list)"
 
 $CLI --program-dir "$DIR" unit add 3 "令和7年度" "data/2025"
@@ -34,7 +33,11 @@ $CLI --program-dir "$DIR" frobnicate 2>/dev/null; expect "unknown command" 2 $?
 msg="$($CLI --program-dir "$DIR" unit show 5 2>&1 >/dev/null)"; expect "no path" 1 $?
 [ -n "$msg" ] || { echo "no message for a unit without a folder"; exit 1; }
 touch "$DIR/blocker"
-$CLI --program-dir "$DIR" unit add 6 "壊れた" "blocker/x"
+msg="$($CLI --program-dir "$DIR" unit add 6 "壊れた" "blocker/x" 2>&1)"; expect "folder cannot be made" 1 $?
+expect "folder message" "フォルダを作成できません: blocker/x" "$msg"
+expect "not registered" "6		" "$($CLI --program-dir "$DIR" unit list | sed -n 7p)"
+$CLI --program-dir "$DIR" unit add 6 "壊れた" "data/six"
+rmdir "$DIR/data/six" && touch "$DIR/data/six"   # the folder became a file
 msg="$($CLI --program-dir "$DIR" unit setup 6 2>&1 >/dev/null)"; expect "impossible path" 1 $?
 expect "path message" "パス名が不正です
 
