@@ -36,9 +36,7 @@ public:
     static std::optional<Money> checkedAdd(Money a, Money b);
 
     // |amount| <= kMaxAmountYen.
-    constexpr bool withinLimit() const {
-        return units_ >= -kMaxAmountYen * kScale && units_ <= kMaxAmountYen * kScale;
-    }
+    constexpr bool withinLimit() const { return units_ >= -kMaxAmountYen * kScale && units_ <= kMaxAmountYen * kScale; }
 
     constexpr std::int64_t units() const { return units_; }
     constexpr bool isWhole() const { return units_ % kScale == 0; }
