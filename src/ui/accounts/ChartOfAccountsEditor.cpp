@@ -3,7 +3,7 @@
 #include "store/ProgramSettings.h"
 #include "store/Workspace.h"
 #include "ui/accounts/AccountListPrint.h"
-#include "ui/accounts/RowLeaveGuard.h"
+#include "ui/widgets/RowLeaveGuard.h"
 #include "ui/accounts/SubAccountEditor.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Dialogs.h"

@@ -1,7 +1,7 @@
 #include "ui/accounts/SubAccountEditor.h"
 
 #include "store/Workspace.h"
-#include "ui/accounts/RowLeaveGuard.h"
+#include "ui/widgets/RowLeaveGuard.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Dialogs.h"
 

@@ -4,7 +4,7 @@
 #include "journal/MemorizedVouchers.h"
 #include "journal/VoucherEntry.h"
 #include "store/Workspace.h"
-#include "ui/accounts/RowLeaveGuard.h"
+#include "ui/widgets/RowLeaveGuard.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Dialogs.h"
 
