@@ -244,7 +244,10 @@ RecordGrid::Rows ChartOfAccountsEditor::gridRows() {
         return true;
     };
     rows.isNew = [this](int row) { return rows_[row].rowId == 0; };
-    rows.insertNew = [this](int row) { rows_.insert(row, AccountRow{}); };
+    rows.insertNew = [this](int row) {
+        rows_.insert(row, AccountRow{});
+        return true;
+    };
     rows.drop = [this](int row) { rows_.removeAt(row); };
     rows.write = [this](int row) {
         Outcome outcome = saveAccount(workspace_.unit, rows_[row], workspace_.state.accountCodeLength);
@@ -256,7 +259,7 @@ RecordGrid::Rows ChartOfAccountsEditor::gridRows() {
         if (std::optional<AccountRow> stored = loadAccount(workspace_.unit, rows_[row].rowId)) rows_[row] = *stored;
     };
     rows.confirmDelete = [this](int) { return Dialogs::ask(this, QString::fromUtf8(kDeleteQuestion), Icon::Question); };
-    rows.colours = [this](int row) {
+    rows.colours = [this](int row, int) {
         if (rows_[row].flgD != 1) return RecordGrid::RowColours{};
         return RecordGrid::RowColours{kSubAccountText, kSubAccountBackground};
     };

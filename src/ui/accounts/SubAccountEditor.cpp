@@ -104,7 +104,10 @@ RecordGrid::Rows SubAccountEditor::gridRows() {
         return true;
     };
     rows.isNew = [this](int row) { return rows_[row].rowId == 0; };
-    rows.insertNew = [this](int row) { rows_.insert(row, SubAccountRow{0, accountCode_, QString(), QString()}); };
+    rows.insertNew = [this](int row) {
+        rows_.insert(row, SubAccountRow{0, accountCode_, QString(), QString()});
+        return true;
+    };
     rows.drop = [this](int row) { rows_.removeAt(row); };
     rows.write = [this](int row) {
         // Without a valid code the row is not written and the cursor stays on it.

@@ -92,7 +92,10 @@ RecordGrid::Rows TaxNotationDialog::gridRows() {
     };
     rows.isNew = [](int) { return false; };
     // A new item is stored at once under the next ID.
-    rows.insertNew = [this](int row) { items_.insert(row, notes_.append()); };
+    rows.insertNew = [this](int row) {
+        items_.insert(row, notes_.append());
+        return true;
+    };
     rows.drop = [this](int row) { items_.removeAt(row); };
     rows.write = [](int) { return true; };
     rows.erase = [this](int row) { notes_.remove(items_[row].id); };

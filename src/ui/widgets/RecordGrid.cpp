@@ -112,7 +112,6 @@ void RecordGrid::reload(int row, int column) {
 void RecordGrid::showRow(int row) {
     if (row < 0 || row >= rowCount_()) return;
     filling_ = true;
-    const RowColours colours = rows_.colours ? rows_.colours(row) : RowColours{};
     for (int c = 0; c < columnCount(); ++c) {
         QTableWidgetItem* cell = item(row, c);
         if (!cell) {
@@ -122,6 +121,7 @@ void RecordGrid::showRow(int row) {
         cell->setText(rows_.text(row, c));
         if (rows_.alignment) cell->setTextAlignment(rows_.alignment(c));
         cell->setFlags(isEditable(row, c) ? cell->flags() | Qt::ItemIsEditable : cell->flags() & ~Qt::ItemIsEditable);
+        const RowColours colours = rows_.colours ? rows_.colours(row, c) : RowColours{};
         cell->setForeground(colours.text.isValid() ? QBrush(colours.text) : QBrush());
         cell->setBackground(colours.background.isValid() ? QBrush(colours.background) : QBrush());
     }
@@ -218,7 +218,7 @@ void RecordGrid::insertNewRow() {
     row = std::min(row, rowCount_());
     {
         GuardSuspension suspension(guard_);
-        rows_.insertNew(row);
+        if (!rows_.insertNew(row)) return;
         DataGrid::insertRow(row);
     }
     showRow(row);
@@ -232,7 +232,7 @@ void RecordGrid::appendNewRow() {
     const int row = rowCount_();
     {
         GuardSuspension suspension(guard_);
-        rows_.insertNew(row);
+        if (!rows_.insertNew(row)) return;
         DataGrid::insertRow(row);
     }
     showRow(row);

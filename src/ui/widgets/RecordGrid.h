@@ -32,7 +32,7 @@ class RowLeaveGuard;
 class RecordGrid : public DataGrid {
     Q_OBJECT
 public:
-    // Colours of a row; an invalid colour leaves the grid's own.
+    // Colours of a cell; an invalid colour leaves the grid's own.
     struct RowColours {
         QColor text;
         QColor background;
@@ -51,8 +51,8 @@ public:
         std::function<bool(int row, int column, const QString& text, bool& changed)> setText;
         // A row not stored yet.
         std::function<bool(int row)> isNew;
-        // Puts a blank new row at `row` into the screen's list.
-        std::function<void(int row)> insertNew;
+        // Puts a blank new row at `row` into the screen's list; false when no row may be added.
+        std::function<bool(int row)> insertNew;
         // Takes a row out of the screen's list (not out of the store).
         std::function<void(int row)> drop;
         // Writes the row through the service; false when refused (the message shown).
@@ -66,7 +66,7 @@ public:
         // Asked before a row is deleted; false keeps it.
         std::function<bool(int row)> confirmDelete;
         std::function<bool(int row, int column)> editable;
-        std::function<RowColours(int row)> colours;
+        std::function<RowColours(int row, int column)> colours;
         std::function<Qt::Alignment(int column)> alignment;
         // Prepares the line editor of a cell (length, input method).
         std::function<void(QLineEdit* editor, int column)> prepareEditor;

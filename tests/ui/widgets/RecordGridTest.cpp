@@ -46,7 +46,10 @@ protected:
             return true;
         };
         adapter.isNew = [this](int row) { return rows[row].id == 0; };
-        adapter.insertNew = [this](int row) { rows.insert(row, Record{}); };
+        adapter.insertNew = [this](int row) {
+            rows.insert(row, Record{});
+            return true;
+        };
         adapter.drop = [this](int row) { rows.removeAt(row); };
         adapter.write = [this](int row) {
             if (failWrites) throw std::runtime_error("disk I/O error");
