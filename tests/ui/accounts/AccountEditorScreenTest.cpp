@@ -4,6 +4,7 @@
 #include "accounts/ChartTemplates.h"
 #include "accounts/SubAccounts.h"
 #include "common/Cp932.h"
+#include "common/Log.h"
 #include "store/MakeTable.h"
 #include "store/ProgramSettings.h"
 #include "store/Workspace.h"
@@ -342,3 +343,32 @@ TEST_F(AccountEditorScreenTest, SubAccountsOfAnAccountWithTheFlag) {
 }
 
 }  // namespace
+
+TEST_F(AccountEditorScreenTest, AFailingWriteIsShownPlainlyLoggedAndKeepsTheEdit) {
+    Log::setFolder(dir.path());
+    withEditor([&](ChartOfAccountsEditor& editor) {
+        DataGrid* grid = editor.grid();
+        const int cash = rowOf(editor, QStringLiteral("1110"));
+        grid->setCurrentCell(cash, 1);
+        type(grid, QStringLiteral("手元現金"));
+        key(editorOf(grid), Qt::Key_Return, QStringLiteral("\r"));
+        workspace.unit.exec(QStringLiteral("ALTER TABLE kamoku RENAME TO kamoku_away"));
+        key(grid, Qt::Key_Down);
+        ASSERT_EQ(Dialogs::shownTexts().size(), 1);
+        const QString shown = Dialogs::shownTexts().first();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("データベースの処理に失敗しました。"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("kamoku"))) << shown.toStdString();
+        EXPECT_EQ(grid->currentRow(), cash);
+        EXPECT_EQ(grid->item(cash, 1)->text(), QStringLiteral("手元現金"));
+
+        // With the table back, the kept edit is written.
+        workspace.unit.exec(QStringLiteral("ALTER TABLE kamoku_away RENAME TO kamoku"));
+        key(grid, Qt::Key_Down);
+        EXPECT_EQ(grid->currentRow(), cash + 1);
+    });
+    Log::setFolder({});
+    EXPECT_EQ(stored(QStringLiteral("1110")).name, QStringLiteral("手元現金"));
+    QFile log(dir.path() + QStringLiteral("/mdrE5.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("kamoku")));
+}
