@@ -63,12 +63,9 @@ int chartImport(const QString& programDir, const Args& args) {
         message(QString::fromUtf8(kNoFile) + file);
         return kRefused;
     }
-    Transaction transaction(workspace->unit);
-    importAccountsCsv(workspace->unit, file);
     // The editor deletes the rows without a code when it closes; here the import is the
     // whole session.
-    deleteAccountsWithoutCode(workspace->unit);
-    transaction.commit();
+    replaceChartFromCsv(workspace->unit, file);
     return kDone;
 }
 
