@@ -73,12 +73,9 @@ int chartImport(const QString& programDir, const Args& args) {
         return kRefused;
     }
     if (!confirmedByYes(args, QString::fromUtf8(kReplaceQuestion), kReplaceNeedsYes)) return kRefused;
-    Transaction transaction(workspace->unit);
-    const CsvLoadResult loaded = importAccountsCsv(workspace->unit, file);
     // The editor deletes the rows without a code when it closes; here the import is the
     // whole session.
-    deleteAccountsWithoutCode(workspace->unit);
-    transaction.commit();
+    const CsvLoadResult loaded = replaceChartFromCsv(workspace->unit, file);
     if (!loaded.refusals.isEmpty()) {
         message(QString::fromUtf8(kTally).arg(loaded.appended).arg(loaded.refusals.size()));
         for (const QString& refusal : loaded.refusals) message(refusal);

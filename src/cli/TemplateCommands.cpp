@@ -50,14 +50,7 @@ int templateStore(const QString& programDir, const Args& args) {
     entry.openForCorrection(sno);
 
     MemorizedVouchers templates(workspace->unit);
-    Transaction transaction(workspace->unit);  // the list row and the lines together
-    MemorizedTemplate added{id, name};
-    if (!templates.exists(id))
-        templates.add(added);
-    else if (named)
-        templates.rename(id, name);
-    const int stored = templates.store(id, entry.VoucherLines);
-    transaction.commit();
+    const int stored = templates.storeNamed(MemorizedTemplate{id, name}, named, entry.VoucherLines);
     printLine(QString::number(stored));
     return kDone;
 }

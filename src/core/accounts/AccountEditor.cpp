@@ -206,4 +206,12 @@ CsvLoadResult importAccountsCsv(const Database& unit, const QString& file) {
     return loadCsvIntoTable(unit, file, QStringLiteral("kamoku"), columns, 0);
 }
 
+CsvLoadResult replaceChartFromCsv(const Database& unit, const QString& file) {
+    Transaction transaction(unit);
+    CsvLoadResult result = importAccountsCsv(unit, file);
+    deleteAccountsWithoutCode(unit);
+    transaction.commit();
+    return result;
+}
+
 }  // namespace mdr

@@ -85,5 +85,8 @@ Outcome exportAccountsCsv(const Database& unit, const QString& file);
 // Replaces every row of kamoku by the lines of `file` (loadCsvIntoTable, mode 0), in one
 // transaction. Rows without a code stay until deleteAccountsWithoutCode.
 CsvLoadResult importAccountsCsv(const Database& unit, const QString& file);
+// importAccountsCsv() followed by deleteAccountsWithoutCode() (what closing the editor does), in
+// one transaction: the import as a whole session.
+CsvLoadResult replaceChartFromCsv(const Database& unit, const QString& file);
 
 }  // namespace mdr

@@ -205,4 +205,18 @@ int MemorizedVouchers::read(int id, VoucherLineArray& lines) const {
     return read;
 }
 
+int MemorizedVouchers::storeNamed(const MemorizedTemplate& entry, bool rename, const VoucherLineArray& lines) const {
+    Transaction transaction(unit_);
+    MemorizedTemplate added = entry;
+    if (!exists(entry.ID)) {
+        Outcome outcome = add(added);
+        if (!outcome.ok()) throw std::runtime_error(outcome.message.toStdString());
+    } else if (rename) {
+        this->rename(entry.ID, entry.Name);
+    }
+    const int stored = store(entry.ID, lines);
+    transaction.commit();
+    return stored;
+}
+
 }  // namespace mdr

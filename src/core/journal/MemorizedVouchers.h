@@ -52,6 +52,9 @@ public:
     // The template's list row is added (without a name) when missing. One transaction: on a
     // failure nothing changes and the error propagates. Returns the number of lines stored.
     int store(int id, const VoucherLineArray& lines) const;
+    // store() under entry.ID with the list row in the same transaction: the template is added
+    // under entry.Name when missing, or renamed to it when `rename` is set.
+    int storeNamed(const MemorizedTemplate& entry, bool rename, const VoucherLineArray& lines) const;
     // Reads template id into the buffer: the k-th line read fills line k with codes, names,
     // amounts, descriptions, tax categories, flgT..flgW and Bumonmei; the other lines have
     // those items cleared. Line numbers, voucher number, date, LflgF, RflgF, LflgD, RflgD,

@@ -1,8 +1,12 @@
 #include "store/UnitRegistry.h"
 
+#include "store/Workspace.h"
+
 #include "common/Folders.h"
 
 namespace mdr {
+
+UnitRegistry::UnitRegistry(Workspace& workspace) : master_(workspace.master), programDir_(workspace.state.programDir) {}
 
 QVector<UnitRow> UnitRegistry::list() const {
     QVector<UnitRow> rows;

@@ -1,8 +1,12 @@
 #include "tax/SpecialNotationStore.h"
 
+#include "store/Workspace.h"
+
 #include "common/TextRoutines.h"
 
 namespace mdr {
+
+SpecialNotationStore::SpecialNotationStore(Workspace& workspace) : unit_(workspace.unit) {}
 
 namespace {
 const char* const kDefaultNames[] = {"３万円未満の公共交通", "入場券等",           "古物の購入",

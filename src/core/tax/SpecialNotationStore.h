@@ -10,6 +10,8 @@
 
 namespace mdr {
 
+class Workspace;
+
 struct SpecialNotationItem {
     int id = 0;    // SkisaiID
     QString name;  // Skisaimei
@@ -21,6 +23,9 @@ inline constexpr int kSpecialNotationNameWidth = 20;
 class SpecialNotationStore {
 public:
     explicit SpecialNotationStore(const Database& unit) : unit_(unit) {}
+    // The items of the workspace's unit, whichever unit is open when a method runs. Not
+    // explicit: a screen that takes the store by value is constructed from the workspace.
+    SpecialNotationStore(Workspace& workspace);  // NOLINT(google-explicit-constructor)
 
     // The nine items an empty table is seeded with, in SkisaiID order 1..9.
     static QStringList defaultNames();

@@ -3,12 +3,12 @@
 #include "store/ProgramSettings.h"
 #include "store/Workspace.h"
 #include "ui/accounts/AccountListPrint.h"
-#include "ui/accounts/RowLeaveGuard.h"
 #include "ui/accounts/SubAccountEditor.h"
-#include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/GridExport.h"
 #include "ui/widgets/Modal.h"
+#include "ui/widgets/RecordGrid.h"
 #include "ui/widgets/Shell.h"
 
 #include <QFileDialog>
@@ -19,8 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace mdr::ui {
@@ -76,36 +74,6 @@ ChartOfAccountsEditor::FileChooser& fileChooser() {
     return chooser;
 }
 
-// Editors of the grid's cells: the column's length, the input method on for the name only.
-// Keys typed into an open editor reach the screen first.
-class FieldDelegate : public QStyledItemDelegate {
-public:
-    using KeyHandler = std::function<bool(int key, const QString& text)>;
-    FieldDelegate(KeyHandler handler, QObject* parent) : QStyledItemDelegate(parent), handler_(std::move(handler)) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        auto* edit = new QLineEdit(parent);
-        edit->setFrame(false);
-        const AccountField field = fieldOf(index.column());
-        const int length = fieldMaxLength(field);
-        edit->setMaxLength(length > 0 ? length : 3);
-        edit->setAttribute(Qt::WA_InputMethodEnabled, field == AccountField::Name);
-        return edit;
-    }
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (handler_(key->key(), key->text())) return true;
-        }
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    KeyHandler handler_;
-};
-
 }  // namespace
 
 void ChartOfAccountsEditor::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
@@ -130,73 +98,38 @@ ChartOfAccountsEditor::ChartOfAccountsEditor(Workspace& workspace, const Program
     setWindowState(windowState() | Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
 
+    QStringList titles;
+    for (const char* title : kColumnTitles) titles << QString::fromUtf8(title);
+    grid_ = new RecordGrid(titles, gridRows(), this);
+    for (int column = 0; column < kAccountFieldCount; ++column) grid_->setColumnWidth(column, kColumnWidths[column]);
+    grid_->horizontalHeader()->setSectionResizeMode(int(AccountField::Name), QHeaderView::Stretch);
+    connect(grid_, &RecordGrid::cursorMoved, this, [this] { updateSubAccountButton(); });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, ErrorBoundary::guard(this, [this](int row, int column) {
+                if (row != grid_->currentRow()) return;
+                if (rows_[row].flgD == 1)
+                    openSubAccounts(row);
+                else if (QTableWidgetItem* item = grid_->item(row, column))
+                    grid_->editItem(item);
+            }));
+
     // Top: navigator, sub-accounts, prints, spreadsheet, video, the hidden CSV buttons, close.
     auto* top = new QHBoxLayout;
-    auto* navigator = new QWidget(this);
-    navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    auto* navigatorLayout = new QHBoxLayout(navigator);
-    navigatorLayout->setContentsMargins(0, 0, 0, 0);
-    navigatorLayout->setSpacing(1);
-    struct NavigatorButton {
-        const char* name;
-        const char* symbol;
-        const char* hint;
-        std::function<void()> action;
-    };
-    const NavigatorButton navigatorButtons[] = {
-        {"nbFirst", "|◀", "先頭",
-         [this] {
-             if (!rows_.isEmpty()) grid_->setCurrentCell(0, std::max(0, grid_->currentColumn()));
-         }},
-        {"nbPrior", "◀", "前へ",
-         [this] {
-             if (grid_->currentRow() > 0)
-                 grid_->setCurrentCell(grid_->currentRow() - 1, std::max(0, grid_->currentColumn()));
-         }},
-        {"nbNext", "▶", "次へ",
-         [this] {
-             if (grid_->currentRow() + 1 < rows_.size())
-                 grid_->setCurrentCell(grid_->currentRow() + 1, std::max(0, grid_->currentColumn()));
-         }},
-        {"nbLast", "▶|", "最後",
-         [this] {
-             if (!rows_.isEmpty()) grid_->setCurrentCell(int(rows_.size()) - 1, std::max(0, grid_->currentColumn()));
-         }},
-        {"nbInsert", "＋", "挿入", [this] { insertRow(); }},
-        {"nbDelete", "－", "削除", [this] { deleteRow(); }},
-        {"nbEdit", "▲", "編集",
-         [this] {
-             if (QTableWidgetItem* item = grid_->currentItem()) grid_->editItem(item);
-         }},
-        {"nbPost", "✓", "保存", [this] { postRow(); }},
-        {"nbCancel", "✕", "キャンセル", [this] { cancelRow(); }},
-    };
-    for (const NavigatorButton& entry : navigatorButtons) {
-        auto* tool = new QToolButton(navigator);
-        tool->setObjectName(QString::fromLatin1(entry.name));
-        tool->setText(QString::fromUtf8(entry.symbol));
-        tool->setToolTip(QString::fromUtf8(entry.hint));
-        tool->setMinimumSize(30, 28);
-        tool->setFocusPolicy(Qt::NoFocus);
-        connect(tool, &QToolButton::clicked, this, [action = entry.action, this] {
-            action();
-            grid_->setFocus();
-        });
-        navigatorLayout->addWidget(tool);
-    }
-    top->addWidget(navigator);
+    top->addWidget(
+        grid_->navigator(this, {QStringLiteral("nbFirst"), QStringLiteral("nbPrior"), QStringLiteral("nbNext"),
+                                QStringLiteral("nbLast"), QStringLiteral("nbInsert"), QStringLiteral("nbDelete"),
+                                QStringLiteral("nbEdit"), QStringLiteral("nbPost"), QStringLiteral("nbCancel")}));
     top->addSpacing(12);
-    top->addWidget(addButton(this, "Button10", QStringLiteral("補助科目の設定"), [this] { Button10Click(); }));
+    top->addWidget(addButton(this, "Button10", QStringLiteral("補助科目の設定"), [this] { openCurrentSubAccounts(); }));
     // The prints read the table: a row still being edited is written first.
     top->addWidget(addButton(this, "Button1", QStringLiteral("科目印刷"), [this] {
-        if (postRow()) previewAccountList(workspace_, this);
+        if (grid_->postRow()) previewAccountList(workspace_, this);
     }));
     top->addWidget(addButton(this, "Button2", QStringLiteral("補助科目印刷"), [this] {
-        if (postRow()) previewSubAccountList(workspace_, this);
+        if (grid_->postRow()) previewSubAccountList(workspace_, this);
     }));
-    top->addWidget(addButton(this, "Button4", QStringLiteral("エクセル出力"), [this] { Button4Click(); }));
-    top->addWidget(addButton(this, "Button3", QStringLiteral("ＣＳＶ出力"), [this] { Button3Click(); }));
-    top->addWidget(addButton(this, "Button5", QStringLiteral("ＣＳＶ入力"), [this] { Button5Click(); }));
+    top->addWidget(addButton(this, "Button4", QStringLiteral("エクセル出力"), [this] { exportSpreadsheet(); }));
+    top->addWidget(addButton(this, "Button3", QStringLiteral("ＣＳＶ出力"), [this] { exportCsv(); }));
+    top->addWidget(addButton(this, "Button5", QStringLiteral("ＣＳＶ入力"), [this] { importCsv(); }));
     buttons_.at(QStringLiteral("Button3"))->setVisible(false);
     buttons_.at(QStringLiteral("Button5"))->setVisible(false);
     auto* video = new QLabel(QStringLiteral("操作説明"), this);
@@ -213,30 +146,6 @@ ChartOfAccountsEditor::ChartOfAccountsEditor(Workspace& workspace, const Program
 
     // Grid, the blank label beside it, and the help texts.
     auto* body = new QHBoxLayout;
-    grid_ = new DataGrid(0, kAccountFieldCount, this);
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
-    QStringList titles;
-    for (const char* title : kColumnTitles) titles << QString::fromUtf8(title);
-    grid_->setHorizontalHeaderLabels(titles);
-    for (int column = 0; column < kAccountFieldCount; ++column) grid_->setColumnWidth(column, kColumnWidths[column]);
-    grid_->horizontalHeader()->setSectionResizeMode(int(AccountField::Name), QHeaderView::Stretch);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->verticalHeader()->setVisible(false);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-    grid_->setItemDelegate(
-        new FieldDelegate([this](int key, const QString& text) { return gridKey(key, text); }, grid_));
-    grid_->installEventFilter(this);
-    guard_ = RowLeaveGuard::install(grid_, [this](int from, int& to) { return leaveRow(from, to); });
-    connect(guard_, &QItemSelectionModel::currentChanged, this, [this] { updateSubAccountButton(); });
-    connect(grid_, &QTableWidget::itemChanged, this, &ChartOfAccountsEditor::itemChanged);
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (row != grid_->currentRow()) return;
-        if (rows_[row].flgD == 1)
-            openSubAccounts(row);
-        else if (QTableWidgetItem* item = grid_->item(row, column))
-            grid_->editItem(item);
-    });
     body->addWidget(grid_, 1);
 
     blankLabel_ = new QLabel(this);
@@ -261,7 +170,8 @@ QPushButton* ChartOfAccountsEditor::addButton(QWidget* parent, const char* objec
     button->setObjectName(QString::fromLatin1(objectName));
     button->setAutoDefault(false);
     button->setMinimumHeight(30);
-    connect(button, &QPushButton::clicked, this, std::move(handler));
+    connect(button, &QPushButton::clicked, this,
+            [this, handler = std::move(handler)] { ErrorBoundary::run(this, handler); });
     buttons_[button->objectName()] = button;
     return button;
 }
@@ -286,10 +196,10 @@ QStringList ChartOfAccountsEditor::shownHelpTexts() const {
 void ChartOfAccountsEditor::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Shown by the program, not restored by the window system: a restore keeps the edits.
-    if (!event->spontaneous()) FormActivate();
+    if (!event->spontaneous()) ErrorBoundary::run(this, [this] { prepare(); });
 }
 
-void ChartOfAccountsEditor::FormActivate() {
+void ChartOfAccountsEditor::prepare() {
     closing_ = false;
     while (QLayoutItem* item = helpLayout_->takeAt(0)) {
         delete item->widget();
@@ -305,242 +215,94 @@ void ChartOfAccountsEditor::FormActivate() {
         helpLayout_->addWidget(line);
     }
     helpLayout_->addStretch();
-    reload(0, 0);
+    grid_->reload(0, 0);
     grid_->setFocus();
 }
 
-void ChartOfAccountsEditor::reload(int row, int column) {
-    GuardSuspension suspension(guard_);
-    rows_ = loadAccounts(workspace_.unit);
-    dirtyRow_ = -1;
-    filling_ = true;
-    grid_->clearContents();
-    grid_->setRowCount(int(rows_.size()));
-    for (int r = 0; r < rows_.size(); ++r)
-        for (int c = 0; c < kAccountFieldCount; ++c) grid_->setItem(r, c, new QTableWidgetItem);
-    filling_ = false;
-    for (int r = 0; r < rows_.size(); ++r) showRow(r);
-    if (!rows_.isEmpty()) grid_->setCurrentCell(std::clamp(row, 0, int(rows_.size()) - 1), column);
-    updateSubAccountButton();
-}
-
-void ChartOfAccountsEditor::showRow(int row) {
-    filling_ = true;
-    for (int c = 0; c < kAccountFieldCount; ++c) {
-        QTableWidgetItem* item = grid_->item(row, c);
-        if (!item) {
-            item = new QTableWidgetItem;
-            grid_->setItem(row, c, item);
+RecordGrid::Rows ChartOfAccountsEditor::gridRows() {
+    RecordGrid::Rows rows;
+    rows.count = [this] { return int(rows_.size()); };
+    rows.load = [this] { rows_ = loadAccounts(workspace_.unit); };
+    rows.text = [this](int row, int column) { return cellText(rows_[row], column); };
+    rows.setText = [this](int row, int column, const QString& text, bool& changed) {
+        const AccountField field = fieldOf(column);
+        AccountRow edited = rows_[row];
+        if (field == AccountField::Code) {
+            edited.code = text;
+        } else if (field == AccountField::Name) {
+            edited.name = text;
+        } else {
+            Outcome parsed = parseFlag(field, text, edited.flag(field));
+            if (!parsed.ok()) {
+                Dialogs::show(this, parsed);
+                return false;
+            }
+            applyKeyRule(edited, field);
         }
-        item->setText(cellText(rows_[row], c));
-        if (c >= int(AccountField::FlgA)) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    filling_ = false;
-    paintRow(row);
-}
-
-void ChartOfAccountsEditor::paintRow(int row) {
-    const bool subAccounts = rows_[row].flgD == 1;
-    filling_ = true;
-    for (int c = 0; c < kAccountFieldCount; ++c) {
-        QTableWidgetItem* item = grid_->item(row, c);
-        item->setForeground(subAccounts ? QBrush(kSubAccountText) : QBrush());
-        item->setBackground(subAccounts ? QBrush(kSubAccountBackground) : QBrush());
-    }
-    filling_ = false;
-}
-
-void ChartOfAccountsEditor::itemChanged(QTableWidgetItem* item) {
-    if (filling_) return;
-    const int row = item->row();
-    const AccountField field = fieldOf(item->column());
-    if (dirtyRow_ >= 0 && dirtyRow_ != row && !writeRow(dirtyRow_)) {
-        // Another row is still being edited and cannot be written: this edit is undone.
-        showRow(row);
-        return;
-    }
-    AccountRow edited = rows_[row];
-    const QString text = item->text();
-    if (field == AccountField::Code) {
-        edited.code = text;
-    } else if (field == AccountField::Name) {
-        edited.name = text;
-    } else {
-        Outcome parsed = parseFlag(field, text, edited.flag(field));
-        if (!parsed.ok()) {
-            Dialogs::show(this, parsed);
-            showRow(row);
-            return;
-        }
-        applyKeyRule(edited, field);
-    }
-    if (!(edited == rows_[row])) {
+        changed = !(edited == rows_[row]);
         rows_[row] = edited;
-        dirtyRow_ = row;
-    }
-    showRow(row);
-    updateSubAccountButton();
+        return true;
+    };
+    rows.isNew = [this](int row) { return rows_[row].rowId == 0; };
+    rows.insertNew = [this](int row) {
+        rows_.insert(row, AccountRow{});
+        return true;
+    };
+    rows.drop = [this](int row) { rows_.removeAt(row); };
+    rows.write = [this](int row) {
+        Outcome outcome = saveAccount(workspace_.unit, rows_[row], workspace_.state.accountCodeLength);
+        if (!outcome.ok()) Dialogs::show(this, outcome);
+        return outcome.ok();
+    };
+    rows.erase = [this](int row) { deleteAccount(workspace_.unit, rows_[row].rowId); };
+    rows.revert = [this](int row) {
+        if (std::optional<AccountRow> stored = loadAccount(workspace_.unit, rows_[row].rowId)) rows_[row] = *stored;
+    };
+    rows.confirmDelete = [this](int) { return Dialogs::ask(this, QString::fromUtf8(kDeleteQuestion), Icon::Question); };
+    rows.colours = [this](int row, int) {
+        if (rows_[row].flgD != 1) return RecordGrid::RowColours{};
+        return RecordGrid::RowColours{kSubAccountText, kSubAccountBackground};
+    };
+    rows.alignment = [](int column) {
+        return column >= int(AccountField::FlgA) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+    };
+    rows.prepareEditor = [](QLineEdit* edit, int column) {
+        const AccountField field = fieldOf(column);
+        const int length = fieldMaxLength(field);
+        edit->setMaxLength(length > 0 ? length : 3);
+        edit->setAttribute(Qt::WA_InputMethodEnabled, field == AccountField::Name);
+    };
+    rows.key = [this](int key, const QString& text) { return applyKeyRuleOnKey(key, text); };
+    return rows;
 }
 
-bool ChartOfAccountsEditor::gridKey(int key, const QString& text) {
+// A typed key in a flag column with a fixed value (e.g. 小科目 of a posting account) sets it at once.
+bool ChartOfAccountsEditor::applyKeyRuleOnKey(int key, const QString& text) {
     const int row = grid_->currentRow();
     const int column = grid_->currentColumn();
     if (row < 0 || column < 0) return false;
     const bool enter = isEnter(key);
-    if (enter || !text.isEmpty()) {
-        AccountRow edited = rows_[row];
-        if (applyKeyRule(edited, fieldOf(column))) {
-            if (!(edited == rows_[row])) {
-                rows_[row] = edited;
-                dirtyRow_ = row;
-                showRow(row);
-                updateSubAccountButton();
-            }
-            if (!enter) return true;
-        }
+    if (!enter && text.isEmpty()) return false;
+    AccountRow edited = rows_[row];
+    if (!applyKeyRule(edited, fieldOf(column))) return false;
+    if (!(edited == rows_[row])) {
+        rows_[row] = edited;
+        grid_->markDirty(row);
+        updateSubAccountButton();
     }
-    if (enter) {
-        moveByEnter();
-        return true;
-    }
-    return false;
-}
-
-void ChartOfAccountsEditor::moveByEnter() {
-    grid_->commitEditing();
-    const int row = grid_->currentRow();
-    const int column = grid_->currentColumn();
-    if (row < 0) return;
-    if (column < kLastColumn)
-        grid_->setCurrentCell(row, column + 1);
-    else if (row + 1 < rows_.size())
-        grid_->setCurrentCell(row + 1, 0);
-    else
-        grid_->setCurrentCell(row, 0);
+    return !enter;
 }
 
 bool ChartOfAccountsEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (gridKey(key->key(), key->text())) return true;
-        if (key->key() == Qt::Key_Down && grid_->currentRow() == int(rows_.size()) - 1) {
-            appendRow();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            cancelRow();
-            return true;
-        }
-    } else if (watched == blankLabel_ && event->type() == QEvent::MouseButtonDblClick) {
-        Label1DblClick();
+    if (watched == blankLabel_ && event->type() == QEvent::MouseButtonDblClick) {
+        showCsvButtons();
         return true;
-    } else if (watched == labels_.at(QStringLiteral("Label2")) && event->type() == QEvent::MouseButtonRelease) {
+    }
+    if (watched == labels_.at(QStringLiteral("Label2")) && event->type() == QEvent::MouseButtonRelease) {
         Shell::open(settings_.video(2));
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-bool ChartOfAccountsEditor::leaveRow(int fromRow, int& toRow) {
-    grid_->commitEditing();
-    if (fromRow == dirtyRow_) return writeRow(fromRow);
-    if (fromRow < rows_.size() && rows_[fromRow].rowId == 0) {
-        // A new row left without a value in it is dropped.
-        removeGridRow(fromRow);
-        if (toRow > fromRow) --toRow;
-    }
-    return true;
-}
-
-void ChartOfAccountsEditor::removeGridRow(int row) {
-    GuardSuspension suspension(guard_);
-    rows_.removeAt(row);
-    grid_->removeRow(row);
-    if (dirtyRow_ == row)
-        dirtyRow_ = -1;
-    else if (dirtyRow_ > row)
-        --dirtyRow_;
-}
-
-bool ChartOfAccountsEditor::writeRow(int row) {
-    Outcome outcome = saveAccount(workspace_.unit, rows_[row], workspace_.state.accountCodeLength);
-    if (!outcome.ok()) {
-        Dialogs::show(this, outcome);
-        return false;
-    }
-    dirtyRow_ = -1;
-    showRow(row);
-    return true;
-}
-
-bool ChartOfAccountsEditor::postRow() {
-    grid_->commitEditing();
-    if (dirtyRow_ < 0) return true;
-    return writeRow(dirtyRow_);
-}
-
-void ChartOfAccountsEditor::cancelRow() {
-    grid_->commitEditing();
-    const int row = grid_->currentRow();
-    if (row < 0) return;
-    if (rows_[row].rowId == 0) {
-        const int column = grid_->currentColumn();
-        removeGridRow(row);
-        if (!rows_.isEmpty()) {
-            GuardSuspension suspension(guard_);
-            grid_->setCurrentCell(std::min(row, int(rows_.size()) - 1), std::max(0, column));
-        }
-    } else if (std::optional<AccountRow> stored = loadAccount(workspace_.unit, rows_[row].rowId)) {
-        rows_[row] = *stored;
-        if (dirtyRow_ == row) dirtyRow_ = -1;
-        showRow(row);
-    }
-    updateSubAccountButton();
-}
-
-void ChartOfAccountsEditor::insertRow() {
-    if (!postRow()) return;
-    int row = std::max(0, grid_->currentRow());
-    if (row < rows_.size() && rows_[row].rowId == 0) return;  // already on a new row
-    row = std::min(row, int(rows_.size()));
-    {
-        GuardSuspension suspension(guard_);
-        rows_.insert(row, AccountRow{});
-        grid_->insertRow(row);
-    }
-    showRow(row);
-    grid_->setCurrentCell(row, 0);
-    updateSubAccountButton();
-}
-
-void ChartOfAccountsEditor::appendRow() {
-    if (!postRow()) return;
-    if (!rows_.isEmpty() && rows_.last().rowId == 0) return;  // the last row is a new one already
-    const int column = std::max(0, grid_->currentColumn());
-    const int row = int(rows_.size());
-    {
-        GuardSuspension suspension(guard_);
-        rows_.append(AccountRow{});
-        grid_->insertRow(row);
-    }
-    showRow(row);
-    grid_->setCurrentCell(row, column);
-    updateSubAccountButton();
-}
-
-void ChartOfAccountsEditor::deleteRow() {
-    const int row = grid_->currentRow();
-    if (row < 0) return;
-    if (!Dialogs::ask(this, QString::fromUtf8(kDeleteQuestion), Icon::Question)) return;
-    grid_->commitEditing();
-    if (rows_[row].rowId != 0) deleteAccount(workspace_.unit, rows_[row].rowId);
-    const int column = std::max(0, grid_->currentColumn());
-    removeGridRow(row);
-    if (!rows_.isEmpty()) {
-        GuardSuspension suspension(guard_);
-        grid_->setCurrentCell(std::min(row, int(rows_.size()) - 1), column);
-    }
-    updateSubAccountButton();
 }
 
 void ChartOfAccountsEditor::updateSubAccountButton() {
@@ -549,60 +311,52 @@ void ChartOfAccountsEditor::updateSubAccountButton() {
     buttons_.at(QStringLiteral("Button10"))->setVisible(subAccounts);
 }
 
-void ChartOfAccountsEditor::Button10Click() {
+void ChartOfAccountsEditor::openCurrentSubAccounts() {
     const int row = grid_->currentRow();
     if (row >= 0) openSubAccounts(row);
 }
 
 void ChartOfAccountsEditor::openSubAccounts(int row) {
-    if (!postRow()) return;
+    if (!grid_->postRow()) return;
     if (row >= rows_.size() || rows_[row].flgD != 1 || rows_[row].rowId == 0) return;
     SubAccountEditor subAccounts(workspace_, rows_[row].code, rows_[row].name, this);
     Modal::run(subAccounts);
     grid_->setFocus();
 }
 
-void ChartOfAccountsEditor::Label1DblClick() {
+void ChartOfAccountsEditor::showCsvButtons() {
     buttons_.at(QStringLiteral("Button3"))->setVisible(true);
     buttons_.at(QStringLiteral("Button5"))->setVisible(true);
 }
 
-void ChartOfAccountsEditor::Button3Click() {
-    if (!postRow()) return;
+void ChartOfAccountsEditor::exportCsv() {
+    if (!grid_->postRow()) return;
     const QString file = workspace_.unitFolder() + QString::fromUtf8(kAccountCsvFile);
     if (QFileInfo::exists(file) && !Dialogs::ask(this, QString::fromUtf8(kCsvOverwriteQuestion), Icon::Warning)) return;
     Dialogs::show(this, exportAccountsCsv(workspace_.unit, file));
 }
 
-void ChartOfAccountsEditor::Button5Click() {
+void ChartOfAccountsEditor::importCsv() {
     const QString folder = workspace_.unitFolder();
     QString file = fileChooser() ? fileChooser()(this, folder)
                                  : QFileDialog::getOpenFileName(this, QString::fromUtf8(kOpenTitle), folder,
                                                                 QString::fromUtf8(kOpenFilter));
     if (file.isEmpty()) return;
-    loadCsv(file);
+    if (!grid_->postRow()) return;
+    ErrorBoundary::run(this, [&] { importAccountsCsv(workspace_.unit, file); });
+    grid_->reload(0, 0);
 }
 
-void ChartOfAccountsEditor::loadCsv(const QString& file) {
-    if (!postRow()) return;
-    try {
-        importAccountsCsv(workspace_.unit, file);
-    } catch (const DbError& error) {
-        Dialogs::error(this, error.message());
-    }
-    reload(0, 0);
-}
-
-void ChartOfAccountsEditor::Button4Click() {
+void ChartOfAccountsEditor::exportSpreadsheet() {
     grid_->commitEditing();
     exportGridToExcel(this, grid_, windowTitle());
 }
 
 void ChartOfAccountsEditor::done(int result) {
     if (!closing_) {
-        if (!postRow()) return;
+        if (!grid_->postRow()) return;
         closing_ = true;
-        deleteAccountsWithoutCode(workspace_.unit);
+        ErrorBoundary::run(this, [this] { deleteAccountsWithoutCode(workspace_.unit); });
     }
     QDialog::done(result);
 }

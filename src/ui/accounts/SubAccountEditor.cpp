@@ -1,17 +1,16 @@
 #include "ui/accounts/SubAccountEditor.h"
 
 #include "store/Workspace.h"
-#include "ui/accounts/RowLeaveGuard.h"
-#include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
+#include "ui/widgets/RecordGrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,32 +24,6 @@ const char kHintCodes[] = "コード番号は001,002,003．．．．．．";
 const char kHintAdd[] = "科目の追加は［↓］キーを押してください。";
 const char kDelete[] = "削    除";
 enum Column { kCode = 0, kName = 1 };
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-class SubAccountDelegate : public QStyledItemDelegate {
-public:
-    using KeyHandler = std::function<bool(int key)>;
-    SubAccountDelegate(KeyHandler handler, QObject* parent)
-        : QStyledItemDelegate(parent), handler_(std::move(handler)) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        auto* edit = new QLineEdit(parent);
-        edit->setFrame(false);
-        edit->setMaxLength(index.column() == kCode ? 3 : 20);
-        edit->setAttribute(Qt::WA_InputMethodEnabled, index.column() == kName);
-        return edit;
-    }
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && handler_(static_cast<QKeyEvent*>(event)->key())) return true;
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    KeyHandler handler_;
-};
 
 }  // namespace
 
@@ -75,32 +48,30 @@ SubAccountEditor::SubAccountEditor(Workspace& workspace, const QString& accountC
     add->setObjectName(QStringLiteral("Label2"));
     layout->addWidget(add);
 
-    grid_ = new DataGrid(0, 2, this);
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setHorizontalHeaderLabels({QStringLiteral("コード"), QStringLiteral("補助科目名")});
+    RecordGrid::Options options;
+    options.cancelOnEscape = false;
+    options.appendKeepsColumn = false;
+    grid_ = new RecordGrid({QStringLiteral("コード"), QStringLiteral("補助科目名")}, gridRows(), options, this);
     grid_->setColumnWidth(kCode, 70);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->verticalHeader()->setVisible(false);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grid_->setItemDelegate(new SubAccountDelegate([this](int key) { return gridKey(key); }, grid_));
     grid_->installEventFilter(this);
-    guard_ = RowLeaveGuard::install(grid_, [this](int from, int& to) { return leaveRow(from, to); });
-    connect(guard_, &QItemSelectionModel::currentChanged, this,
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 // The code is tested whenever the cursor leaves a column.
                 if (previous.isValid() && current.row() == previous.row() && current.column() != previous.column())
                     checkCode(previous.row());
             });
-    connect(grid_, &QTableWidget::itemChanged, this, &SubAccountEditor::itemChanged);
     layout->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
     delete_ = new QPushButton(QString::fromUtf8(kDelete), this);
     delete_->setObjectName(QStringLiteral("Button1"));
     delete_->setAutoDefault(false);
-    connect(delete_, &QPushButton::clicked, this, &SubAccountEditor::Button1Click);
+    connect(delete_, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this](bool) {
+                grid_->deleteCurrentRow();
+                grid_->setFocus();
+            }));
     buttons->addWidget(delete_);
     buttons->addStretch();
     auto* close = new QPushButton(QStringLiteral("閉じる"), this);
@@ -114,53 +85,43 @@ SubAccountEditor::SubAccountEditor(Workspace& workspace, const QString& accountC
 void SubAccountEditor::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Shown by the program, not restored by the window system: a restore keeps the edits.
-    if (!event->spontaneous()) FormActivate();
-}
-
-void SubAccountEditor::FormActivate() {
-    closing_ = false;
-    reload(0, kCode);
-    grid_->setFocus();
-}
-
-void SubAccountEditor::reload(int row, int column) {
-    GuardSuspension suspension(guard_);
-    rows_ = loadSubAccounts(workspace_.unit, accountCode_);
-    dirtyRow_ = -1;
-    filling_ = true;
-    grid_->clearContents();
-    grid_->setRowCount(int(rows_.size()));
-    filling_ = false;
-    for (int r = 0; r < rows_.size(); ++r) showRow(r);
-    if (!rows_.isEmpty()) grid_->setCurrentCell(std::clamp(row, 0, int(rows_.size()) - 1), column);
-}
-
-void SubAccountEditor::showRow(int row) {
-    filling_ = true;
-    const QString texts[2] = {rows_[row].code, rows_[row].name};
-    for (int c = 0; c < 2; ++c) {
-        QTableWidgetItem* item = grid_->item(row, c);
-        if (!item) {
-            item = new QTableWidgetItem;
-            grid_->setItem(row, c, item);
-        }
-        item->setText(texts[c]);
+    if (!event->spontaneous()) {
+        closing_ = false;
+        grid_->reload(0, kCode);
+        grid_->setFocus();
     }
-    filling_ = false;
 }
 
-void SubAccountEditor::itemChanged(QTableWidgetItem* item) {
-    if (filling_) return;
-    const int row = item->row();
-    SubAccountRow edited = rows_[row];
-    if (item->column() == kCode)
-        edited.code = item->text();
-    else
-        edited.name = item->text();
-    if (!(edited == rows_[row])) {
-        rows_[row] = edited;
-        dirtyRow_ = row;
-    }
+RecordGrid::Rows SubAccountEditor::gridRows() {
+    RecordGrid::Rows rows;
+    rows.count = [this] { return int(rows_.size()); };
+    rows.load = [this] { rows_ = loadSubAccounts(workspace_.unit, accountCode_); };
+    rows.text = [this](int row, int column) { return column == kCode ? rows_[row].code : rows_[row].name; };
+    rows.setText = [this](int row, int column, const QString& text, bool& changed) {
+        QString& field = column == kCode ? rows_[row].code : rows_[row].name;
+        changed = field != text;
+        field = text;
+        return true;
+    };
+    rows.isNew = [this](int row) { return rows_[row].rowId == 0; };
+    rows.insertNew = [this](int row) {
+        rows_.insert(row, SubAccountRow{0, accountCode_, QString(), QString()});
+        return true;
+    };
+    rows.drop = [this](int row) { rows_.removeAt(row); };
+    rows.write = [this](int row) {
+        // Without a valid code the row is not written and the cursor stays on it.
+        Outcome outcome = saveSubAccount(workspace_.unit, rows_[row]);
+        if (!outcome.ok()) Dialogs::show(this, outcome);
+        return outcome.ok();
+    };
+    rows.erase = [this](int row) { deleteSubAccount(workspace_.unit, rows_[row].rowId); };
+    rows.settle = [this](int row) { checkCode(row); };
+    rows.prepareEditor = [](QLineEdit* edit, int column) {
+        edit->setMaxLength(column == kCode ? 3 : 20);
+        edit->setAttribute(Qt::WA_InputMethodEnabled, column == kName);
+    };
+    return rows;
 }
 
 void SubAccountEditor::checkCode(int row) {
@@ -168,102 +129,12 @@ void SubAccountEditor::checkCode(int row) {
     const QString checked = checkedSubAccountCode(rows_[row].code);
     if (checked == rows_[row].code) return;
     rows_[row].code = checked;
-    dirtyRow_ = row;
-    showRow(row);
-}
-
-bool SubAccountEditor::writeRow(int row) {
-    Outcome outcome = saveSubAccount(workspace_.unit, rows_[row]);
-    if (!outcome.ok()) {
-        // Without a valid code the row is not written and the cursor stays on it.
-        Dialogs::show(this, outcome);
-        return false;
-    }
-    dirtyRow_ = -1;
-    showRow(row);
-    return true;
-}
-
-bool SubAccountEditor::leaveRow(int fromRow, int& toRow) {
-    grid_->commitEditing();
-    checkCode(fromRow);
-    if (fromRow == dirtyRow_) return writeRow(fromRow);
-    if (fromRow < rows_.size() && rows_[fromRow].rowId == 0) {
-        removeGridRow(fromRow);
-        if (toRow > fromRow) --toRow;
-    }
-    return true;
-}
-
-void SubAccountEditor::removeGridRow(int row) {
-    GuardSuspension suspension(guard_);
-    rows_.removeAt(row);
-    grid_->removeRow(row);
-    if (dirtyRow_ == row)
-        dirtyRow_ = -1;
-    else if (dirtyRow_ > row)
-        --dirtyRow_;
-}
-
-bool SubAccountEditor::gridKey(int key) {
-    const int row = grid_->currentRow();
-    if (row < 0 || !isEnter(key)) return false;
-    grid_->commitEditing();
-    if (grid_->currentColumn() == kCode) {
-        grid_->setCurrentCell(row, kName);
-    } else {
-        checkCode(row);
-        grid_->setCurrentCell(row + 1 < rows_.size() ? row + 1 : row, kCode);
-    }
-    return true;
+    grid_->markDirty(row);
 }
 
 bool SubAccountEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (gridKey(key->key())) return true;
-            if (key->key() == Qt::Key_Down && grid_->currentRow() == int(rows_.size()) - 1) {
-                appendRow();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            checkCode(grid_->currentRow());
-        }
-    }
+    if (watched == grid_ && event->type() == QEvent::FocusOut) checkCode(grid_->currentRow());
     return QDialog::eventFilter(watched, event);
-}
-
-void SubAccountEditor::appendRow() {
-    grid_->commitEditing();
-    const int current = grid_->currentRow();
-    if (current >= 0) {
-        checkCode(current);
-        if (current == dirtyRow_ && !writeRow(current)) return;
-    }
-    if (!rows_.isEmpty() && rows_.last().rowId == 0) return;  // the last row is a new one already
-    const int row = int(rows_.size());
-    {
-        GuardSuspension suspension(guard_);
-        rows_.append(SubAccountRow{0, accountCode_, QString(), QString()});
-        grid_->insertRow(row);
-    }
-    showRow(row);
-    grid_->setCurrentCell(row, kCode);
-}
-
-void SubAccountEditor::Button1Click() {
-    const int row = grid_->currentRow();
-    if (row < 0) return;
-    grid_->commitEditing();
-    if (rows_[row].rowId != 0) deleteSubAccount(workspace_.unit, rows_[row].rowId);
-    const int column = std::max(0, grid_->currentColumn());
-    removeGridRow(row);
-    if (!rows_.isEmpty()) {
-        GuardSuspension suspension(guard_);
-        grid_->setCurrentCell(std::min(row, int(rows_.size()) - 1), column);
-    }
-    grid_->setFocus();
 }
 
 void SubAccountEditor::done(int result) {
@@ -271,13 +142,18 @@ void SubAccountEditor::done(int result) {
         grid_->commitEditing();
         const int row = grid_->currentRow();
         checkCode(row);
-        if (row >= 0 && row == dirtyRow_) {
-            Outcome outcome = saveSubAccount(workspace_.unit, rows_[row]);
-            // A code already used keeps the screen open; a row without a valid code is dropped.
-            if (!outcome.ok() && !outcome.message.isEmpty()) {
-                Dialogs::show(this, outcome);
-                return;
-            }
+        if (row >= 0 && row == grid_->dirtyRow()) {
+            bool keepOpen = false;
+            const bool ran = ErrorBoundary::run(this, [&] {
+                Outcome outcome = saveSubAccount(workspace_.unit, rows_[row]);
+                // A code already used keeps the screen open; a row without a valid code is dropped.
+                if (!outcome.ok() && !outcome.message.isEmpty()) {
+                    Dialogs::show(this, outcome);
+                    keepOpen = true;
+                }
+            });
+            if (!ran || keepOpen) return;
+            grid_->clearDirty();
         }
         closing_ = true;
     }

@@ -3,21 +3,18 @@
 // leaves a row.
 
 #include "accounts/SubAccounts.h"
+#include "ui/widgets/RecordGrid.h"
 
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
-class QTableWidgetItem;
 
 namespace mdr {
 class Workspace;
 }
 
 namespace mdr::ui {
-
-class DataGrid;
-class RowLeaveGuard;
 
 class SubAccountEditor : public QDialog {
     Q_OBJECT
@@ -26,13 +23,10 @@ public:
     SubAccountEditor(Workspace& workspace, const QString& accountCode, const QString& accountName,
                      QWidget* parent = nullptr);
 
-    DataGrid* grid() const { return grid_; }
+    RecordGrid* grid() const { return grid_; }
+    // "削    除": deletes the current row at once.
     QPushButton* deleteButton() const { return delete_; }
     const QList<SubAccountRow>& rows() const { return rows_; }
-    // "削    除": deletes the current row at once.
-    void Button1Click();
-    // A new row after the last one (the down-arrow key on the last row).
-    void appendRow();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,24 +34,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormActivate();
-    void reload(int row, int column);
-    void showRow(int row);
-    void itemChanged(QTableWidgetItem* item);
+    RecordGrid::Rows gridRows();
+    // Pads or empties the typed code of a row ("1" is no code, "5" stays as typed by the rule).
     void checkCode(int row);
-    bool leaveRow(int fromRow, int& toRow);
-    bool writeRow(int row);
-    bool gridKey(int key);
-    void removeGridRow(int row);
 
     Workspace& workspace_;
     QString accountCode_;
-    DataGrid* grid_;
-    RowLeaveGuard* guard_;
+    RecordGrid* grid_;
     QPushButton* delete_;
     QList<SubAccountRow> rows_;
-    int dirtyRow_ = -1;
-    bool filling_ = false;
     bool closing_ = false;
 };
 

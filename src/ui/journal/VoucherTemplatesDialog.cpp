@@ -4,9 +4,10 @@
 #include "journal/MemorizedVouchers.h"
 #include "journal/VoucherEntry.h"
 #include "store/Workspace.h"
-#include "ui/accounts/RowLeaveGuard.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
+#include "ui/widgets/RowLeaveGuard.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -40,11 +41,6 @@ enum Column { kId = 0, kName = 1 };
 constexpr int kIdDigits = 9;
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-
-QString errorText(const std::exception& error) {
-    if (const auto* db = dynamic_cast<const DbError*>(&error)) return db->message();
-    return QString::fromUtf8(error.what());
-}
 
 // Digits only in the number column, at most twenty characters in the name column; Enter and
 // the down-arrow key go to the screen first.
@@ -159,8 +155,8 @@ VoucherTemplatesDialog::VoucherTemplatesDialog(Workspace& workspace, VoucherEntr
     store_ = commandButton(this, "Button1", kStore);
     choose_ = commandButton(this, "Button2", kChoose);
     cancel_ = commandButton(this, "BitBtn1", kCancel);
-    connect(store_, &QPushButton::clicked, this, &VoucherTemplatesDialog::Button1Click);
-    connect(choose_, &QPushButton::clicked, this, &VoucherTemplatesDialog::Button2Click);
+    connect(store_, &QPushButton::clicked, this, &VoucherTemplatesDialog::storeTemplate);
+    connect(choose_, &QPushButton::clicked, this, &VoucherTemplatesDialog::readTemplate);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(store_);
     buttons->addWidget(choose_);
@@ -181,10 +177,10 @@ VoucherTemplatesDialog::VoucherTemplatesDialog(Workspace& workspace, VoucherEntr
 void VoucherTemplatesDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Shown by the program, not restored by the window system: a restore keeps the edits.
-    if (!event->spontaneous()) FormActivate();
+    if (!event->spontaneous()) prepare();
 }
 
-void VoucherTemplatesDialog::FormActivate() {
+void VoucherTemplatesDialog::prepare() {
     TemplateChosen = 0;
     store_->setVisible(entry_.NewEntryMode == 0);
     choose_->setVisible(entry_.NewEntryMode == 1);
@@ -244,7 +240,7 @@ bool VoucherTemplatesDialog::writeRow(int row, bool keepUntouched) {
     GridRow& edited = rows_[row];
     MemorizedVouchers templates(workspace_.unit);
     Outcome outcome = Outcome::done();
-    try {
+    const bool ran = ErrorBoundary::run(this, [&] {
         if (!edited.storedId) {
             // Without a number the template takes the next free one.
             MemorizedTemplate added{edited.idText.toInt(), edited.name};
@@ -265,10 +261,8 @@ bool VoucherTemplatesDialog::writeRow(int row, bool keepUntouched) {
                 templates.rename(id, edited.name);
             }
         }
-    } catch (const std::exception& error) {
-        outcome = Outcome::error(QString::fromUtf8(kErrorPrefix) + errorText(error));
-    }
-    if (!outcome.ok()) {
+    });
+    if (!ran || !outcome.ok()) {
         Dialogs::show(this, outcome);
         posting_ = false;
         return false;
@@ -342,12 +336,7 @@ void VoucherTemplatesDialog::deleteRow() {
     if (row < 0 || row >= rows_.size()) return;
     if (rows_[row].storedId) {
         if (!Dialogs::ask(this, QString::fromUtf8(kDeleteQuestion), Icon::Warning)) return;
-        try {
-            MemorizedVouchers(workspace_.unit).remove(*rows_[row].storedId);
-        } catch (const std::exception& error) {
-            Dialogs::error(this, QString::fromUtf8(kErrorPrefix) + errorText(error));
-            return;
-        }
+        if (!ErrorBoundary::run(this, [&] { MemorizedVouchers(workspace_.unit).remove(*rows_[row].storedId); })) return;
     }
     const int column = std::max(0, grid_->currentColumn());
     removeGridRow(row);
@@ -407,30 +396,20 @@ std::optional<int> VoucherTemplatesDialog::currentTemplate(bool createWhenNew) {
     return rows_[row].storedId;
 }
 
-void VoucherTemplatesDialog::Button1Click() {
+void VoucherTemplatesDialog::storeTemplate() {
     if (entry_.NewEntryMode != 0) return;  // storing belongs to correction mode
     const std::optional<int> id = currentTemplate(true);
     if (!id) return;
-    try {
-        MemorizedVouchers(workspace_.unit).store(*id, entry_.VoucherLines);
-    } catch (const std::exception& error) {
-        Dialogs::error(this, QString::fromUtf8(kErrorPrefix) + errorText(error));
-        return;
-    }
+    if (!ErrorBoundary::run(this, [&] { MemorizedVouchers(workspace_.unit).store(*id, entry_.VoucherLines); })) return;
     TemplateChosen = 1;
     accept();
 }
 
-void VoucherTemplatesDialog::Button2Click() {
+void VoucherTemplatesDialog::readTemplate() {
     if (entry_.NewEntryMode != 1) return;  // reading belongs to new-entry mode
     const std::optional<int> id = currentTemplate(false);
     if (!id) return;
-    try {
-        MemorizedVouchers(workspace_.unit).read(*id, entry_.VoucherLines);
-    } catch (const std::exception& error) {
-        Dialogs::error(this, QString::fromUtf8(kErrorPrefix) + errorText(error));
-        return;
-    }
+    if (!ErrorBoundary::run(this, [&] { MemorizedVouchers(workspace_.unit).read(*id, entry_.VoucherLines); })) return;
     TemplateChosen = 1;
     accept();
 }

@@ -41,10 +41,6 @@ public:
     QPushButton* chooseButton() const { return choose_; }
     QPushButton* cancelButton() const { return cancel_; }
 
-    // "登　録": stores the line buffer under the current template and closes.
-    void Button1Click();
-    // "選　択": reads the current template into the line buffer and closes.
-    void Button2Click();
     // The navigator's commands.
     void insertRow();
     void appendRow();
@@ -65,7 +61,11 @@ private:
         QString name;
     };
 
-    void FormActivate();
+    void prepare();
+    // "登　録": stores the line buffer under the current template and closes.
+    void storeTemplate();
+    // "選　択": reads the current template into the line buffer and closes.
+    void readTemplate();
     void reload();
     void showRow(int row);
     void itemChanged(QTableWidgetItem* item);

@@ -1,15 +1,12 @@
 #include "ui/main/UnitRegistryDialog.h"
 
 #include "store/UnitRegistry.h"
-#include "store/Workspace.h"
-#include "ui/widgets/DataGrid.h"
+#include "ui/widgets/ErrorBoundary.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace mdr::ui {
@@ -25,7 +22,7 @@ const char kPathTitle[] = "データパス名（データを保存する場所�
 enum Column { kCode = 0, kName = 1, kPath = 2 };
 }  // namespace
 
-UnitRegistryDialog::UnitRegistryDialog(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
+UnitRegistryDialog::UnitRegistryDialog(UnitRegistry registry, QWidget* parent) : QDialog(parent), registry_(registry) {
     setObjectName(QStringLiteral("BumonM"));
     setWindowTitle(QString::fromUtf8(kCaption));
     resize(760, 420);
@@ -48,7 +45,7 @@ UnitRegistryDialog::UnitRegistryDialog(Workspace& workspace, QWidget* parent) : 
     auto* execute = new QPushButton(QString::fromUtf8(kExecute), header);
     execute->setObjectName(QStringLiteral("BitBtn1"));
     execute->setAutoDefault(false);
-    connect(execute, &QPushButton::clicked, this, &UnitRegistryDialog::BitBtn1Click);
+    connect(execute, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this](bool) { executeAndClose(); }));
     headerLayout->addWidget(execute);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), header);
     cancel->setObjectName(QStringLiteral("BitBtn2"));
@@ -57,96 +54,70 @@ UnitRegistryDialog::UnitRegistryDialog(Workspace& workspace, QWidget* parent) : 
     headerLayout->addWidget(cancel);
     layout->addWidget(header);
 
-    grid_ = new DataGrid(0, 3, this);
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setHorizontalHeaderLabels(
-        {QStringLiteral("code"), QString::fromUtf8(kNameTitle), QString::fromUtf8(kPathTitle)});
-    grid_->verticalHeader()->setVisible(false);
+    RecordGrid::Options options;
+    options.cancelOnEscape = false;
+    options.appendKeepsColumn = false;
+    options.enterWrapsOnLastRow = false;
+    grid_ = new RecordGrid({QStringLiteral("code"), QString::fromUtf8(kNameTitle), QString::fromUtf8(kPathTitle)},
+                           gridRows(), options, this);
     grid_->setColumnWidth(kCode, 60);
     grid_->setColumnWidth(kName, 260);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    grid_->installEventFilter(this);
     layout->addWidget(grid_);
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!loading_) saveRow(item->row());
-    });
 }
 
 void UnitRegistryDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    ErrorBoundary::run(this, [this] {
+        registry_.ensureRows();
+        grid_->reload(0, kName);
+        grid_->setFocus();
+    });
 }
 
-void UnitRegistryDialog::FormActivate() {
-    UnitRegistry(workspace_.master).ensureRows();
-    load();
-    grid_->setCurrentCell(0, kName);
-    grid_->setFocus();
+RecordGrid::Rows UnitRegistryDialog::gridRows() {
+    RecordGrid::Rows rows;
+    rows.count = [this] { return int(units_.size()); };
+    rows.load = [this] { units_ = registry_.list(); };
+    rows.text = [this](int row, int column) {
+        const UnitRow& unit = units_[row];
+        return column == kCode ? QString::number(unit.code) : column == kName ? unit.name : unit.path;
+    };
+    // Each typed value is stored at once.
+    rows.setText = [this](int row, int column, const QString& text, bool& changed) {
+        changed = false;
+        UnitRow& unit = units_[row];
+        if (column == kName) unit.name = text.left(40);
+        if (column == kPath) unit.path = text.left(100);
+        registry_.save(unit);
+        return true;
+    };
+    rows.isNew = [](int) { return false; };
+    // A row below the last one, stored at once, unless ten rows exist (refused silently).
+    rows.insertNew = [this](int row) {
+        if (!registry_.canAppend()) return false;
+        int next = 0;
+        for (const UnitRow& unit : registry_.list()) next = std::max(next, unit.code + 1);
+        if (next >= kMaxUnits) return false;
+        const UnitRow unit{next, QString(), QString()};
+        registry_.save(unit);
+        units_.insert(row, unit);
+        return true;
+    };
+    rows.drop = [this](int row) { units_.removeAt(row); };
+    rows.write = [](int) { return true; };
+    rows.editable = [](int, int column) { return column != kCode; };
+    rows.colours = [](int, int column) {
+        return column == kCode ? RecordGrid::RowColours{QColor(), QColor(192, 192, 192)} : RecordGrid::RowColours{};
+    };
+    return rows;
 }
 
-void UnitRegistryDialog::load() {
-    loading_ = true;
-    QVector<UnitRow> rows = UnitRegistry(workspace_.master).list();
-    grid_->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        auto* code = new QTableWidgetItem(QString::number(rows[r].code));
-        code->setBackground(QColor(192, 192, 192));
-        code->setFlags(code->flags() & ~Qt::ItemIsEditable);
-        grid_->setItem(r, kCode, code);
-        grid_->setItem(r, kName, new QTableWidgetItem(rows[r].name));
-        grid_->setItem(r, kPath, new QTableWidgetItem(rows[r].path));
-    }
-    loading_ = false;
-}
-
-void UnitRegistryDialog::saveRow(int row) {
-    QTableWidgetItem* code = grid_->item(row, kCode);
-    if (!code) return;
-    UnitRow unit;
-    unit.code = code->text().toInt();
-    unit.name = grid_->item(row, kName) ? grid_->item(row, kName)->text().left(40) : QString();
-    unit.path = grid_->item(row, kPath) ? grid_->item(row, kPath)->text().left(100) : QString();
-    UnitRegistry(workspace_.master).save(unit);
-}
-
-bool UnitRegistryDialog::appendRow() {
-    if (!UnitRegistry(workspace_.master).canAppend()) return false;
-    int next = 0;
-    for (const UnitRow& row : UnitRegistry(workspace_.master).list()) next = std::max(next, row.code + 1);
-    if (next >= kMaxUnits) return false;
-    UnitRegistry(workspace_.master).save({next, QString(), QString()});
-    load();
-    grid_->setCurrentCell(grid_->rowCount() - 1, kName);
-    return true;
-}
-
-bool UnitRegistryDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        int row = grid_->currentRow();
-        int column = grid_->currentColumn();
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (column == kPath) {
-                if (row + 1 < grid_->rowCount()) grid_->setCurrentCell(row + 1, kName);
-            } else {
-                grid_->setCurrentCell(row, column + 1);
-            }
-            return true;
-        }
-        if (key->key() == Qt::Key_Down && row == grid_->rowCount() - 1) {
-            appendRow();  // refused silently at ten rows
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void UnitRegistryDialog::BitBtn1Click() {
+void UnitRegistryDialog::executeAndClose() {
     // The row being edited is saved first, like every way of closing.
     grid_->commitEditing();
-    UnitRegistry(workspace_.master).execute(workspace_.state.programDir);
+    registry_.execute();
     accept();
 }
 

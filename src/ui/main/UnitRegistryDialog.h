@@ -1,39 +1,32 @@
 #pragma once
 // The registry of accounting units: a name and a data folder for each of ten positions.
 
+#include "store/UnitRegistry.h"
+#include "ui/widgets/RecordGrid.h"
+
 #include <QDialog>
 
-namespace mdr {
-class Workspace;
-}
-
 namespace mdr::ui {
-
-class DataGrid;
 
 class UnitRegistryDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit UnitRegistryDialog(Workspace& workspace, QWidget* parent = nullptr);
-    DataGrid* grid() const { return grid_; }
-    // "実　行": trailing separators, folders, then close.
-    void BitBtn1Click();
-    // Appends a row below the last one unless ten rows exist; false when refused.
-    bool appendRow();
+    explicit UnitRegistryDialog(UnitRegistry registry, QWidget* parent = nullptr);
+    // Enter walks name, path, the next row's name; Down on the last row adds a row (up to ten).
+    RecordGrid* grid() const { return grid_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormActivate();
-    void load();
-    void saveRow(int row);
+    RecordGrid::Rows gridRows();
+    // "実　行": trailing separators, folders, then close.
+    void executeAndClose();
 
-    Workspace& workspace_;
-    DataGrid* grid_;
-    bool loading_ = false;
+    UnitRegistry registry_;
+    RecordGrid* grid_;
+    QVector<UnitRow> units_;
 };
 
 }  // namespace mdr::ui

@@ -4,6 +4,7 @@
 #include "accounts/ChartTemplates.h"
 #include "accounts/SubAccounts.h"
 #include "common/Cp932.h"
+#include "common/Log.h"
 #include "store/MakeTable.h"
 #include "store/ProgramSettings.h"
 #include "store/Workspace.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace mdr;
 using namespace mdr::ui;
@@ -181,7 +183,8 @@ TEST_F(AccountEditorScreenTest, WrongCodeLengthOrRangeIsRefusedAndTheRowStays) {
         EXPECT_EQ(Dialogs::shownTexts(), QStringList{kCodeMessage});
         // A five-character code is no better; four characters go through.
         grid->item(cash, 0)->setText(QStringLiteral("11111"));
-        EXPECT_FALSE(editor.postRow());
+        editor.findChild<QToolButton*>(QStringLiteral("nbPost"))->click();
+        EXPECT_EQ(editor.grid()->dirtyRow(), cash);  // refused: still being edited
         grid->item(cash, 0)->setText(QStringLiteral("1111"));
         key(grid, Qt::Key_Down);
         EXPECT_EQ(grid->currentRow(), cash + 1);
@@ -209,11 +212,11 @@ TEST_F(AccountEditorScreenTest, NewRowsByDownArrowAndInsertAreWrittenOnlyWhenFil
         key(grid, Qt::Key_Up);
 
         grid->setCurrentCell(5, 0);
-        editor.insertRow();
+        editor.findChild<QToolButton*>(QStringLiteral("nbInsert"))->click();
         EXPECT_EQ(grid->currentRow(), 5);
         EXPECT_EQ(editor.rows()[5].rowId, 0);
         type(grid, QStringLiteral("1126"));
-        editor.postRow();
+        editor.findChild<QToolButton*>(QStringLiteral("nbPost"))->click();
     });
     EXPECT_EQ(stored(QStringLiteral("9950")).name, QStringLiteral("予備科目"));
     EXPECT_NE(stored(QStringLiteral("1126")).rowId, 0);
@@ -290,7 +293,8 @@ TEST_F(AccountEditorScreenTest, SubAccountsOfAnAccountWithTheFlag) {
         }
         EXPECT_EQ(screen.windowTitle(), QStringLiteral("補助科目設定"));
         EXPECT_EQ(grid->rowCount(), 0);
-        screen.appendRow();
+        screen.grid()->setFocus();
+        key(grid, Qt::Key_Down);  // a first row in the empty list
         // "1" is emptied as the cursor leaves the column; "005" stays.
         type(grid, QStringLiteral("1"));
         key(editorOf(grid), Qt::Key_Return, QStringLiteral("\r"));
@@ -314,7 +318,7 @@ TEST_F(AccountEditorScreenTest, SubAccountsOfAnAccountWithTheFlag) {
         ASSERT_EQ(grid->rowCount(), 3);
         type(grid, QStringLiteral("009"));
         grid->setCurrentCell(0, 0);
-        screen.Button1Click();  // deletes "005" at once
+        screen.deleteButton()->click();  // deletes "005" at once
         EXPECT_TRUE(Dialogs::shownTexts().isEmpty());
     };
     withEditor([&](ChartOfAccountsEditor& editor) {
@@ -339,3 +343,32 @@ TEST_F(AccountEditorScreenTest, SubAccountsOfAnAccountWithTheFlag) {
 }
 
 }  // namespace
+
+TEST_F(AccountEditorScreenTest, AFailingWriteIsShownPlainlyLoggedAndKeepsTheEdit) {
+    Log::setFolder(dir.path());
+    withEditor([&](ChartOfAccountsEditor& editor) {
+        DataGrid* grid = editor.grid();
+        const int cash = rowOf(editor, QStringLiteral("1110"));
+        grid->setCurrentCell(cash, 1);
+        type(grid, QStringLiteral("手元現金"));
+        key(editorOf(grid), Qt::Key_Return, QStringLiteral("\r"));
+        workspace.unit.exec(QStringLiteral("ALTER TABLE kamoku RENAME TO kamoku_away"));
+        key(grid, Qt::Key_Down);
+        ASSERT_EQ(Dialogs::shownTexts().size(), 1);
+        const QString shown = Dialogs::shownTexts().first();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("データベースの処理に失敗しました。"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("kamoku"))) << shown.toStdString();
+        EXPECT_EQ(grid->currentRow(), cash);
+        EXPECT_EQ(grid->item(cash, 1)->text(), QStringLiteral("手元現金"));
+
+        // With the table back, the kept edit is written.
+        workspace.unit.exec(QStringLiteral("ALTER TABLE kamoku_away RENAME TO kamoku"));
+        key(grid, Qt::Key_Down);
+        EXPECT_EQ(grid->currentRow(), cash + 1);
+    });
+    Log::setFolder({});
+    EXPECT_EQ(stored(QStringLiteral("1110")).name, QStringLiteral("手元現金"));
+    QFile log(dir.path() + QStringLiteral("/mdrE5.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("kamoku")));
+}

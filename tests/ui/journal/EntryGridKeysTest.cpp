@@ -432,7 +432,7 @@ TEST_F(EntryScreenTest, SpecialNotationMarksTheLine) {
         on[QStringLiteral("syohizeiset")] = [](QDialog& dialog) {
             auto& notation = static_cast<ui::TaxNotationDialog&>(dialog);
             notation.grid()->setCurrentCell(1, 1);
-            notation.Button1Click();
+            notation.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         };
         keys(">5020>1000>");
         screen.grid()->notationButton(0)->click();

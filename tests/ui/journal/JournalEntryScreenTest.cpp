@@ -205,13 +205,13 @@ TEST_F(EntryScreenPagesTest, TemplateStoredFromACorrectionIsReadIntoANewVoucher)
     run(
         [&](JournalEntryScreen& screen) {
             on[QStringLiteral("ShiwakeMem3")] = [](QDialog& dialog) {
-                static_cast<ui::VoucherTemplatesDialog&>(dialog).Button1Click();
+                static_cast<ui::VoucherTemplatesDialog&>(dialog).storeButton()->click();
             };
             screen.control<QPushButton>("BtnTemplate")->click();
             pressKey(focus(), Qt::Key_F5);
             EXPECT_TRUE(text(screen, 1, F::LCode).isEmpty());
             on[QStringLiteral("ShiwakeMem3")] = [](QDialog& dialog) {
-                static_cast<ui::VoucherTemplatesDialog&>(dialog).Button2Click();
+                static_cast<ui::VoucherTemplatesDialog&>(dialog).chooseButton()->click();
             };
             screen.control<QPushButton>("BtnTemplate")->click();
             EXPECT_EQ(text(screen, 1, F::LCode), QStringLiteral("5020"));

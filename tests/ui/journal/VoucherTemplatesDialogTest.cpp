@@ -173,7 +173,7 @@ TEST_F(VoucherTemplatesDialogTest, AVoucherStoredInCorrectionIsReadIntoTheNextNe
     correctVoucher({{1, "6100", 800, "1110", 800, ""}});
     VoucherTemplatesDialog again(workspace, entry, nullptr);
     open(again, [&](VoucherTemplatesDialog& shown) {
-        shown.Button1Click();
+        shown.storeButton()->click();
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(again.templateChosen(), 1);
@@ -181,7 +181,7 @@ TEST_F(VoucherTemplatesDialogTest, AVoucherStoredInCorrectionIsReadIntoTheNextNe
     correctVoucher({{1, "5020", 10000, "", 0, "3"}, {2, "6100", 500, "", 0, ""}, {4, "", 0, "1110", 10500, ""}});
     VoucherTemplatesDialog third(workspace, entry, nullptr);
     open(third, [&](VoucherTemplatesDialog& shown) {
-        shown.Button1Click();
+        shown.storeButton()->click();
         return int(QDialog::Rejected);
     });
 
@@ -190,7 +190,7 @@ TEST_F(VoucherTemplatesDialogTest, AVoucherStoredInCorrectionIsReadIntoTheNextNe
     const int newNumber = entry.CurrentSNo;
     VoucherTemplatesDialog reading(workspace, entry, nullptr);
     result = open(reading, [&](VoucherTemplatesDialog& shown) {
-        shown.Button1Click();  // no storing in new-entry mode
+        shown.storeButton()->click();  // no storing in new-entry mode
         EXPECT_TRUE(shown.isVisible());
         shown.chooseButton()->click();
         return int(QDialog::Rejected);

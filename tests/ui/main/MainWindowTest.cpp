@@ -40,7 +40,9 @@ namespace {
 struct Script {
     QString password = QStringLiteral("8517");
     QString companyName = QStringLiteral("ミドリ商店");
-    std::function<void(UnitRegistryDialog&)> registry = [](UnitRegistryDialog& screen) { screen.BitBtn1Click(); };
+    std::function<void(UnitRegistryDialog&)> registry = [](UnitRegistryDialog& screen) {
+        screen.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    };
     std::function<void(UnitSettingsDialog&)> initialSettings = [](UnitSettingsDialog&) {};
     int passwordPrompts = 0;
     int initialSettingsShown = 0;
@@ -165,8 +167,11 @@ TEST_F(MainWindowTest, RegisterAndSelectANewUnit) {
         EXPECT_EQ(grid->currentColumn(), 1);
         grid->item(0, 1)->setText(QStringLiteral("令和8年度"));
         grid->item(0, 2)->setText(QStringLiteral("data/2026"));
-        EXPECT_FALSE(screen.appendRow());  // ten rows already
-        screen.BitBtn1Click();
+        grid->setCurrentCell(9, 1);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(grid, &down);
+        EXPECT_EQ(grid->rowCount(), 10);  // ten rows already
+        screen.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     };
     window->Button18Click();
     EXPECT_EQ(UnitRegistry(workspace.master).list()[0].path, QStringLiteral("data/2026/"));

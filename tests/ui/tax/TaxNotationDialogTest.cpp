@@ -145,7 +145,7 @@ TEST_F(TaxNotationDialogTest, NamesAreEditedItemsAddedAndDeletedInTheGrid) {
         DataGrid* grid = shown.grid();
         clickCell(grid, 1, 1);
         typeIntoCurrentCell(grid, QStringLiteral("美術館・博物館の入場券及び催事の観覧券等の購入"));
-        shown.Button1Click();
+        shown.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         return int(QDialog::Rejected);
     });
     const QString cut = QStringLiteral("美術館・博物館の入場券及び催事の観覧券等");

@@ -1,4 +1,4 @@
-#include "ui/accounts/RowLeaveGuard.h"
+#include "ui/widgets/RowLeaveGuard.h"
 
 #include <QTableView>
 
