@@ -56,7 +56,7 @@ int templateStore(const QString& programDir, const Args& args) {
         templates.add(added);
     else if (named)
         templates.rename(id, name);
-    const int stored = templates.store(id, entry.VoucherLines);
+    const int stored = templates.store(id, entry.voucherLines);
     transaction.commit();
     printLine(QString::number(stored));
     return kDone;
@@ -72,10 +72,10 @@ int templateRead(const QString& programDir, const Args& args) {
         return kRefused;
     }
     VoucherEntry entry(workspace->state, workspace->master, workspace->unit);
-    entry.NewEntryMode = 1;
+    entry.mode = EntryMode::NewVoucher;
     entry.prepareEntryTables();
     entry.firstActivation();
-    const int read = templates.read(id, entry.VoucherLines);
+    const int read = templates.read(id, entry.voucherLines);
     entry.refillEntryTable();
     const std::vector<EntryRow> rows = readEntryRows(workspace->master);
     for (int i = 0; i < read && i < static_cast<int>(rows.size()); ++i) {
