@@ -87,14 +87,14 @@ int voucherWrite(const QString& programDir, const Args& args) {
 
     auto workspace = openUnit(programDir, code);
     VoucherEntry entry(workspace->state, workspace->master, workspace->unit);
-    entry.NewEntryMode = 1;
+    entry.mode = EntryMode::NewVoucher;
     entry.prepareEntryTables();
     entry.firstActivation();
     if (voucher->SNo && entry.list().contains(*voucher->SNo)) entry.openForCorrection(*voucher->SNo);
 
     typeLines(workspace->master, *voucher);
     entry.dateFields = EntryDateFields::of(voucher->date);
-    entry.AdjustmentVoucher = voucher->adjustment;
+    entry.adjustmentVoucher = voucher->adjustment;
     PutOutcome put = entry.writeVoucher();
     for (const QString& earlier : put.earlierErrors) message(earlier);
     if (!put.ok()) {
@@ -118,7 +118,7 @@ int voucherShow(const QString& programDir, const Args& args) {
     entry.openForCorrection(sno);
     const int shown = std::min(entry.storedLineCount, kVoucherLineCount);
     for (int i = 0; i < shown; ++i) {
-        const TDenpyou3& line = entry.VoucherLines[i];
+        const TDenpyou3& line = entry.voucherLines[i];
         printRow({QString::number(line.SNo),
                   QString::number(line.Sub_No),
                   line.hizuke.toString(Qt::ISODate),

@@ -50,7 +50,7 @@ int templateStore(const QString& programDir, const Args& args) {
     entry.openForCorrection(sno);
 
     MemorizedVouchers templates(workspace->unit);
-    const int stored = templates.storeNamed(MemorizedTemplate{id, name}, named, entry.VoucherLines);
+    const int stored = templates.storeNamed(MemorizedTemplate{id, name}, named, entry.voucherLines);
     printLine(QString::number(stored));
     return kDone;
 }
@@ -65,10 +65,10 @@ int templateRead(const QString& programDir, const Args& args) {
         return kRefused;
     }
     VoucherEntry entry(workspace->state, workspace->master, workspace->unit);
-    entry.NewEntryMode = 1;
+    entry.mode = EntryMode::NewVoucher;
     entry.prepareEntryTables();
     entry.firstActivation();
-    const int read = templates.read(id, entry.VoucherLines);
+    const int read = templates.read(id, entry.voucherLines);
     entry.refillEntryTable();
     const std::vector<EntryRow> rows = readEntryRows(workspace->master);
     for (int i = 0; i < read && i < static_cast<int>(rows.size()); ++i) {

@@ -57,7 +57,8 @@ public:
     bool hasDebitAccounts() const;
     // Moves the account to position 1, or adds it there (dropping the last row first when the
     // list already holds kLearnedDebitLimit rows or more); the others keep their order.
-    // Called when the debit code field of the entry grid loses the focus with PickedDebitCode.
+    // Called when the debit code field of the entry grid loses the focus with the debit account
+    // last taken.
     // False, and nothing changes, when the code does not have exactly accountCodeLength characters.
     bool recordDebitAccount(const QString& debitCode) const;
     // Deletes the row at `position` and renumbers the rest 1, 2, 3, ... in their order.
@@ -69,8 +70,8 @@ public:
     QVector<LearnedAccount> creditAccounts(const QString& debitCode) const;
     bool hasCreditAccounts(const QString& debitCode) const;
     // Moves the credit account to position 1 of the debit account's group, or adds it there
-    // (no size limit). Called when the credit code field loses the focus with
-    // (PickedDebitCode, PickedCreditCode). False, and nothing changes, unless both codes have
+    // (no size limit). Called when the credit code field loses the focus with the account pair
+    // last taken. False, and nothing changes, unless both codes have
     // exactly accountCodeLength characters.
     bool recordCreditAccount(const QString& debitCode, const QString& creditCode) const;
     // Deletes the row at `position` of the debit account's group and renumbers the group.

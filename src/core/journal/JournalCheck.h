@@ -24,7 +24,7 @@ struct JournalCheckResult {
     std::vector<CheckFinding> findings;  // the rows of WTBL, in the order found
     int clearedCategories = 0;           // sides whose category was cleared
     // Information kJournalCheckClean when nothing was found (the screen then clears
-    // SelectedSNo); Done otherwise.
+    // selectedVoucherNo); Done otherwise.
     Outcome outcome;
 };
 

@@ -7,7 +7,7 @@
 
 namespace mdr {
 
-// The DefaultTaxCategory the entry screen starts with when it is shown: under the general
+// The defaultTaxCategory the entry screen starts with when it is shown: under the general
 // method "2" before the rate change date and "3" from it on; empty under the other methods.
 QString startingTaxCategory(int taxMode, QDate today, QDate rateChangeDate);
 

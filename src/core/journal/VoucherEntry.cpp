@@ -80,43 +80,41 @@ int deleteVoucherLines(const Database& unit, int sno) {
 
 VoucherEntry::VoucherEntry(const AppState& state, const Database& master, const Database& unit)
     : state_(state), master_(master), unit_(unit), list_(unit) {
-    for (int i = 0; i < kVoucherLineCount; ++i) VoucherLines[i].Sub_No = i + 1;
+    for (int i = 0; i < kVoucherLineCount; ++i) voucherLines[i].Sub_No = i + 1;
 }
 
 void VoucherEntry::prepareEntryTables() {
     recreateEntryTables(master_);
-    DefaultTaxCategory = startingTaxCategory(state_.taxMode, today(), state_.rateChangeDate);
+    defaultTaxCategory = startingTaxCategory(state_.taxMode, today(), state_.rateChangeDate);
 }
 
 void VoucherEntry::firstActivation() {
     list_.refresh();  // on the last voucher
-    if (NewEntryMode == 0) {
+    if (mode == EntryMode::Correction) {
         // A number that no longer exists is kept, so loadVoucher shows a blank new voucher.
-        bool ok = false;
-        int sno = SelectedSNo.toInt(&ok);
-        if (ok) list_.setCurrent(sno);
+        if (selectedVoucherNo) list_.setCurrent(*selectedVoucherNo);
     }
-    EntryYear = 0;
+    entryYear = 0;
     loadVoucher();
 }
 
 void VoucherEntry::loadBlankVoucher() {
     list_.moveLast();
-    CurrentSNo = list_.nextNumber();
-    if (EntryYear == 0) {
+    currentVoucherNo = list_.nextNumber();
+    if (entryYear == 0) {
         const QDate now = today();
-        EntryYear = now.year();
-        EntryMonth = now.month();
-        EntryDay = now.day();
+        entryYear = now.year();
+        entryMonth = now.month();
+        entryDay = now.day();
     }
-    dateFields = {QString::number(EntryYear), QString::number(EntryMonth), QString::number(EntryDay)};
+    dateFields = {QString::number(entryYear), QString::number(entryMonth), QString::number(entryDay)};
     for (int i = 0; i < kVoucherLineCount; ++i) {
-        TDenpyou3& line = VoucherLines[i];
+        TDenpyou3& line = voucherLines[i];
         line.clearContent();
-        line.SNo = CurrentSNo;
+        line.SNo = currentVoucherNo;
         line.Sub_No = i + 1;
     }
-    AdjustmentVoucher = false;
+    adjustmentVoucher = false;
     storedLineCount = 0;
 }
 
@@ -127,7 +125,7 @@ int VoucherEntry::readVoucher(int sno) {
     while (rows.step()) {
         ++read;
         if (read > kVoucherLineCount) continue;  // counted, not shown
-        TDenpyou3& line = VoucherLines[read - 1];
+        TDenpyou3& line = voucherLines[read - 1];
         line = TDenpyou3{};
         line.SNo = rows.integer(0);
         line.Sub_No = read;  // the stored numbering is closed up
@@ -156,10 +154,10 @@ int VoucherEntry::readVoucher(int sno) {
         line.RflgD = rows.integer(24);
         line.LflgF = rows.text(25);
         line.RflgF = rows.text(26);
-        AdjustmentVoucher = line.flgU == 1;
+        adjustmentVoucher = line.flgU == 1;
     }
     for (int i = std::min(read, kVoucherLineCount); i < kVoucherLineCount; ++i) {
-        TDenpyou3& line = VoucherLines[i];
+        TDenpyou3& line = voucherLines[i];
         line.clearContent();
         line.SNo = sno;
         line.Sub_No = i + 1;
@@ -169,17 +167,17 @@ int VoucherEntry::readVoucher(int sno) {
 }
 
 void VoucherEntry::loadVoucher() {
-    if (NewEntryMode == 1) {
+    if (mode == EntryMode::NewVoucher) {
         loadBlankVoucher();
     } else {
-        CurrentSNo = list_.current();
-        if (readVoucher(CurrentSNo) == 0) {
+        currentVoucherNo = list_.current();
+        if (readVoucher(currentVoucherNo) == 0) {
             // The voucher has gone: a blank new voucher, dated like the voucher shown last.
-            NewEntryMode = 1;
+            mode = EntryMode::NewVoucher;
             loadBlankVoucher();
-            if (VoucherLines[0].hizuke.isValid()) dateFields = EntryDateFields::of(VoucherLines[0].hizuke);
+            if (voucherLines[0].hizuke.isValid()) dateFields = EntryDateFields::of(voucherLines[0].hizuke);
         } else {
-            dateFields = EntryDateFields::of(VoucherLines[0].hizuke);
+            dateFields = EntryDateFields::of(voucherLines[0].hizuke);
         }
     }
     writeEntryTable();
@@ -189,9 +187,9 @@ void VoucherEntry::loadVoucher() {
 void VoucherEntry::writeEntryTable() {
     std::vector<EntryRow> rows;
     rows.reserve(kVoucherLineCount);
-    for (const TDenpyou3& line : VoucherLines) {
+    for (const TDenpyou3& line : voucherLines) {
         EntryRow row;
-        row.SNo = CurrentSNo;
+        row.SNo = currentVoucherNo;
         row.Sub_No = line.Sub_No;
         row.Lcode = line.Lcode;
         row.Rcode = line.Rcode;
@@ -256,7 +254,7 @@ const VoucherTotals& VoucherEntry::refreshTotals() {
 void VoucherEntry::copyEntryTable() {
     std::vector<EntryRow> rows = readEntryRows(master_);
     for (int i = 0; i < kVoucherLineCount; ++i) {
-        TDenpyou3& line = VoucherLines[i];
+        TDenpyou3& line = voucherLines[i];
         if (i >= static_cast<int>(rows.size())) {
             line.clearContent();
             line.Sub_No = i + 1;
@@ -300,7 +298,7 @@ PutOutcome VoucherEntry::writeVoucher() {
     auto failed = [&](const QString& text) { return stopped(Outcome::error(QString::fromUtf8(kErrorPrefix) + text)); };
 
     // 1. The date of the fields.
-    int* const remembered[] = {&EntryYear, &EntryMonth, &EntryDay};
+    int* const remembered[] = {&entryYear, &entryMonth, &entryDay};
     const QString* const fields[] = {&dateFields.year, &dateFields.month, &dateFields.day};
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
@@ -308,8 +306,8 @@ PutOutcome VoucherEntry::writeVoucher() {
         if (!ok) return failed(QString::fromUtf8(kNotANumber).arg(*fields[i]));
         *remembered[i] = value;
     }
-    const QDate date(EntryYear, EntryMonth, EntryDay);
-    if (!date.isValid()) return failed(QString::fromUtf8(kImpossibleDate).arg(EntryYear).arg(EntryMonth).arg(EntryDay));
+    const QDate date(entryYear, entryMonth, entryDay);
+    if (!date.isValid()) return failed(QString::fromUtf8(kImpossibleDate).arg(entryYear).arg(entryMonth).arg(entryDay));
 
     // 2. Not before the fiscal year.
     if (state_.fiscalStart.isValid() && date < state_.fiscalStart)
@@ -320,7 +318,7 @@ PutOutcome VoucherEntry::writeVoucher() {
         copyEntryTable();
 
         // 4. A code goes with an amount on each side.
-        for (const TDenpyou3& line : VoucherLines) {
+        for (const TDenpyou3& line : voucherLines) {
             if (line.Lcode.isEmpty() != line.Lkingaku.isEmpty() || line.Rcode.isEmpty() != line.Rkingaku.isEmpty())
                 return stopped(Outcome::error(QString::fromUtf8(kIncompleteVoucherA)));
         }
@@ -329,7 +327,7 @@ PutOutcome VoucherEntry::writeVoucher() {
         refreshTotals();
         if (totals.debit != totals.credit) return stopped(Outcome::error(QString::fromUtf8(kIncompleteVoucherB)));
 
-        if (NewEntryMode == 0 && storedLineCount > kVoucherLineCount)
+        if (mode == EntryMode::Correction && storedLineCount > kVoucherLineCount)
             return stopped(Outcome::error(QString::fromUtf8(kVoucherTooLong)));
     } catch (const std::exception& error) {
         return failed(errorText(error));
@@ -340,20 +338,20 @@ PutOutcome VoucherEntry::writeVoucher() {
     int countChange = 0;
     try {
         Transaction transaction(unit_);
-        if (NewEntryMode == 1) {
+        if (mode == EntryMode::NewVoucher) {
             int last = list_.lastNumber();
-            if (last > 0) CurrentSNo = last + 1;
+            if (last > 0) currentVoucherNo = last + 1;
         }
-        result.SNo = CurrentSNo;
+        result.SNo = currentVoucherNo;
         Statement remove = unit_.prepare(QString::fromUtf8(kDeleteVoucher));
-        remove.bind(":PM1", CurrentSNo).run();
+        remove.bind(":PM1", currentVoucherNo).run();
         const bool existed = unit_.changes() > 0;
 
         Statement insert = unit_.prepare(QString::fromUtf8(kInsertLine));
-        for (const TDenpyou3& line : VoucherLines) {
+        for (const TDenpyou3& line : voucherLines) {
             if (!line.hasDebitAmount() && !line.hasCreditAmount()) continue;
             try {
-                insert.bind(":SNo", CurrentSNo)
+                insert.bind(":SNo", currentVoucherNo)
                     .bind(":Sub_No", line.Sub_No)
                     .bind(":hizuke", date)
                     .bind(":Lcode", line.Lcode)
@@ -366,7 +364,7 @@ PutOutcome VoucherEntry::writeVoucher() {
                     .bind(":tekiyou2", truncateCp932(line.tekiyou2, kDescriptionBytes))
                     .bind(":LflgS", categoryValue(line.LflgS))
                     .bind(":RflgS", categoryValue(line.RflgS))
-                    .bind(":FlgU", AdjustmentVoucher ? QVariant(1) : QVariant())
+                    .bind(":FlgU", adjustmentVoucher ? QVariant(1) : QVariant())
                     .bind(":FlgV", line.flgV)
                     .bind(":FlgW", line.flgW)
                     .bind(":cnect", line.Cnect)
@@ -374,7 +372,7 @@ PutOutcome VoucherEntry::writeVoucher() {
                 insert.run();
             } catch (const std::exception&) {
                 insert.reset();
-                result.earlierErrors << QString::fromUtf8(kDuplicateLine) + QString::number(CurrentSNo) +
+                result.earlierErrors << QString::fromUtf8(kDuplicateLine) + QString::number(currentVoucherNo) +
                                             QStringLiteral(" - ") + QString::number(line.Sub_No);
                 throw;
             }
@@ -404,18 +402,18 @@ PutOutcome VoucherEntry::writeVoucher() {
 }
 
 void VoucherEntry::startNewEntry() {
-    NewEntryMode = 1;
+    mode = EntryMode::NewVoucher;
     loadVoucher();
 }
 
 void VoucherEntry::openForCorrection(int sno) {
     list_.setCurrent(sno);
-    NewEntryMode = 0;
+    mode = EntryMode::Correction;
     loadVoucher();
 }
 
 void VoucherEntry::moveByPage(bool forward) {
-    NewEntryMode = 0;
+    mode = EntryMode::Correction;
     if (forward)
         list_.moveNext();
     else
@@ -438,26 +436,26 @@ void VoucherEntry::navigate(Navigate button) {
             list_.moveLast();
             break;
     }
-    if (NewEntryMode == 1) list_.moveLast();
-    NewEntryMode = 0;
+    if (mode == EntryMode::NewVoucher) list_.moveLast();
+    mode = EntryMode::Correction;
     loadVoucher();
 }
 
 void VoucherEntry::searchNumber(int sno) {
     list_.locate(sno);
-    NewEntryMode = 0;
+    mode = EntryMode::Correction;
     loadVoucher();
 }
 
 void VoucherEntry::copyAsNew() {
-    CurrentSNo = list_.nextNumber();
-    NewEntryMode = 1;
+    currentVoucherNo = list_.nextNumber();
+    mode = EntryMode::NewVoucher;
 }
 
 Outcome VoucherEntry::deleteVoucher() {
     try {
-        if (deleteVoucherLines(unit_, CurrentSNo) > 0) list_.adjustCount(-1);
-        list_.setCurrent(CurrentSNo);
+        if (deleteVoucherLines(unit_, currentVoucherNo) > 0) list_.adjustCount(-1);
+        list_.setCurrent(currentVoucherNo);
         list_.moveAfterDeletion();
         loadVoucher();
     } catch (const std::exception& error) {
@@ -468,14 +466,14 @@ Outcome VoucherEntry::deleteVoucher() {
 
 TaxProposal VoucherEntry::proposeTaxCategory(EntryRow& row, bool debitSide) const {
     QString& category = debitSide ? row.LflgS : row.RflgS;
-    TaxProposal proposal = mdr::proposeTaxCategory(debitSide ? row.LflgF : row.RflgF, category, LastDebitCode,
-                                              LastCreditCode, state_.taxMode, DefaultTaxCategory);
+    TaxProposal proposal = mdr::proposeTaxCategory(debitSide ? row.LflgF : row.RflgF, category, lastDebitCode,
+                                                   lastCreditCode, state_.taxMode, defaultTaxCategory);
     category = proposal.category;
     return proposal;
 }
 
 void VoucherEntry::categoryFieldLeft(const QString& text) {
-    if (!text.isEmpty()) DefaultTaxCategory = text;
+    if (!text.isEmpty()) defaultTaxCategory = text;
 }
 
 }  // namespace mdr

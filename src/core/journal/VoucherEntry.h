@@ -4,7 +4,7 @@
 // (refreshTotals), checking and writing (writeVoucher), deleting, moving through the vouchers.
 //
 // The screen owns one VoucherEntry and binds its controls to the public state below; the CLI
-// drives the same object. Whoever opens the screen sets NewEntryMode (and SelectedSNo for a
+// drives the same object. Whoever opens the screen sets mode (and selectedVoucherNo for a
 // correction) before firstActivation, from what the main menu or the ledger asked for.
 // Nothing here shows a dialog: writeVoucher returns the system's message and the screen shows it.
 //
@@ -70,20 +70,24 @@ struct PutOutcome : Outcome {
 // Deletes every line of a voucher in one transaction; returns how many lines went.
 int deleteVoucherLines(const Database& unit, int sno);
 
+// What the entry page does with the voucher on screen: a new voucher under the next free
+// number, or the correction of a stored one.
+enum class EntryMode { NewVoucher, Correction };
+
 class VoucherEntry {
 public:
     VoucherEntry(const AppState& state, const Database& master, const Database& unit);
 
     // --- state of the screen ---------------------------------------------------------
-    VoucherLineArray VoucherLines;
-    int CurrentSNo = 0;                               // number of the voucher on screen
-    int NewEntryMode = 1;                             // 1 new entry, 0 correction
-    QString SelectedSNo;                              // a number chosen in a list of the screen
-    int EntryYear = 0, EntryMonth = 0, EntryDay = 0;  // date last used; EntryYear 0 = none yet
+    VoucherLineArray voucherLines;
+    int currentVoucherNo = 0;  // number of the voucher on screen
+    EntryMode mode = EntryMode::NewVoucher;
+    std::optional<int> selectedVoucherNo;             // a voucher chosen in a list of the screen
+    int entryYear = 0, entryMonth = 0, entryDay = 0;  // date last used; entryYear 0 = none yet
     EntryDateFields dateFields;                       // the three date fields
-    bool AdjustmentVoucher = false;                   // check box "決算整理伝票"
-    QString DefaultTaxCategory;
-    QString LastDebitCode, LastCreditCode;
+    bool adjustmentVoucher = false;                   // check box "決算整理伝票"
+    QString defaultTaxCategory;
+    QString lastDebitCode, lastCreditCode;
     VoucherTotals totals;     // as refreshTotals last found them
     int storedLineCount = 0;  // lines of the voucher in the journal at the last load
     // Today's date; tests replace it.
@@ -92,14 +96,14 @@ public:
     VoucherList& list() { return list_; }
 
     // --- the screen's life -----------------------------------------------------------
-    // Each time the screen is shown: recreates wkdenpyo and WTBL, sets DefaultTaxCategory.
+    // Each time the screen is shown: recreates wkdenpyo and WTBL, sets defaultTaxCategory.
     void prepareEntryTables();
     // First activation: counts the vouchers, puts the list on the last voucher (new entry) or
-    // on SelectedSNo (correction), forgets the date last used and loads (loadVoucher).
+    // on selectedVoucherNo (correction), forgets the date last used and loads (loadVoucher).
     void firstActivation();
 
     // --- the routines of the voucher ------------------------------------------------
-    // Fills VoucherLines, wkdenpyo, the date fields and the totals with the voucher at the
+    // Fills voucherLines, wkdenpyo, the date fields and the totals with the voucher at the
     // list's position (correction) or a blank voucher under the next free number (new entry).
     // A voucher that no longer exists gives a blank new voucher.
     void loadVoucher();
@@ -111,8 +115,8 @@ public:
     // Checks the voucher in wkdenpyo and the date fields and writes it in one transaction;
     // reloads (loadVoucher) after every write attempt. Never throws.
     PutOutcome writeVoucher();
-    // Empties wkdenpyo and appends the 20 lines of VoucherLines as loadVoucher does (SNo =
-    // CurrentSNo, the labels of the categories), then refreshes the totals. For a buffer
+    // Empties wkdenpyo and appends the 20 lines of voucherLines as loadVoucher does (SNo =
+    // currentVoucherNo, the labels of the categories), then refreshes the totals. For a buffer
     // filled by someone else, such as a template read into a new voucher.
     void refillEntryTable();
 

@@ -34,9 +34,7 @@ struct AppState {
     std::array<double, kTaxCodeCount> taxRates{};
     std::array<double, kTaxCodeCount> simplifiedRates{};
     QDate rateChangeDate;
-    QString PickedDebitCode, PickedDebitName, PickedCreditCode, PickedCreditName, PickedTekiyou;
     QString topHeadingName, midHeadingName, accountTitleName, smallItemName;
-    int NewEntryMode = 0;
     bool passwordChecked = false;
 
     bool unitSelected() const { return selectedUnitIndex != -1; }

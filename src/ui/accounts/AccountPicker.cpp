@@ -3,6 +3,7 @@
 #include "store/Workspace.h"
 #include "ui/accounts/PickerKeys.h"
 #include "ui/widgets/DataGrid.h"
+#include "ui/widgets/Modal.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -41,7 +42,7 @@ AccountPicker::AccountPicker(Workspace& workspace, QWidget* parent) : QDialog(pa
     grid_ = DataGrid::pickList(this, {QString::fromUtf8(kCodeTitle), QString::fromUtf8(kNameTitle)}, this);
     grid_->setColumnWidth(kCode, 70);
     layout->addWidget(grid_);
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { DBGrid1DblClick(row); });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { chooseRow(row); });
 }
 
 void AccountPicker::fill() {
@@ -107,12 +108,19 @@ void AccountPicker::closeEvent(QCloseEvent* event) {
 
 void AccountPicker::choose() { done(QDialog::Accepted); }
 
+std::optional<AccountChoice> AccountPicker::pick(const QString& typed) {
+    positionAt(typed);
+    Modal::run(*this);
+    if (code().isEmpty()) return std::nullopt;
+    return AccountChoice{code(), name()};
+}
+
 void AccountPicker::moveDown() {
     const int row = grid_->currentRow();
     if (row + 1 < grid_->rowCount()) goToRow(row + 1);
 }
 
-void AccountPicker::DBGrid1DblClick(int row) {
+void AccountPicker::chooseRow(int row) {
     if (row < 0 || row >= rows_.size() || !rows_[row].chosenByDoubleClick()) return;
     goToRow(row);
     choose();

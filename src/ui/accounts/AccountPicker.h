@@ -1,7 +1,7 @@
 #pragma once
-// The account picker "科目選択": the chart of accounts in code order, read-only. The caller
-// positions it at a typed prefix, shows it with Modal::run and reads code() and name() of the
-// row it closed on. It cannot be cancelled.
+// The account picker "科目選択": the chart of accounts in code order, read-only. pick() opens
+// it at a typed prefix and returns the account of the row it closed on. It cannot be
+// cancelled; only an empty chart gives no choice.
 //
 // Keys in the grid: a digit goes into the typed-code buffer; Enter with an empty buffer on a
 // posting account whose FlgE is below 50 closes the picker on that row; Enter with digits
@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QVector>
 
+#include <optional>
+
 namespace mdr {
 class Workspace;
 }
@@ -22,10 +24,19 @@ namespace mdr::ui {
 
 class DataGrid;
 
+// An account as a picker hands it over: its code and 科目名 as stored.
+struct AccountChoice {
+    QString code;
+    QString name;
+};
+
 class AccountPicker : public QDialog {
     Q_OBJECT
 public:
     explicit AccountPicker(Workspace& workspace, QWidget* parent = nullptr);
+
+    // Shows the picker at `typed` (see positionAt) and returns the account it closed on.
+    std::optional<AccountChoice> pick(const QString& typed);
 
     // Reads the chart again and makes current the first row whose code is equal to or after
     // `typed` (compared as text); the first row for an empty text, the last row when every
@@ -38,7 +49,7 @@ public:
     DataGrid* grid() const { return grid_; }
     const QString& typedCode() const { return typed_; }
     // A double click on a grid row.
-    void DBGrid1DblClick(int row);
+    void chooseRow(int row);
 
 protected:
     void showEvent(QShowEvent* event) override;

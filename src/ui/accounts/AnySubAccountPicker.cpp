@@ -3,6 +3,7 @@
 #include "store/Workspace.h"
 #include "ui/accounts/PickerKeys.h"
 #include "ui/widgets/DataGrid.h"
+#include "ui/widgets/Modal.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -63,6 +64,12 @@ void AnySubAccountPicker::goToRow(int row) {
 const PickerSubAccount* AnySubAccountPicker::current() const {
     const int row = grid_->currentRow();
     return row >= 0 && row < rows_.size() ? &rows_[row] : nullptr;
+}
+
+std::optional<SubAccountChoice> AnySubAccountPicker::pick() {
+    Modal::run(*this);
+    if (!current()) return std::nullopt;
+    return SubAccountChoice{current()->accountCode, current()->subCode, current()->subName};
 }
 
 QString AnySubAccountPicker::accountCode() const { return current() ? current()->accountCode : QString(); }

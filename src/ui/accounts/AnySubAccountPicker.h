@@ -1,8 +1,8 @@
 #pragma once
 // The picker over every sub-account "補助科目選択": sub-accounts in (kamoku_CD, hojo_CD)
-// order with their accounts' names. Shown with Modal::run (it reads the table again and starts
-// on the first row); the caller then reads accountCode(), subCode() and subName() of the row it
-// closed on. It has no cancel: closing the window also leaves the current row as the choice.
+// order with their accounts' names. pick() shows it (it reads the table again and starts on the
+// first row) and returns the sub-account of the row it closed on; none when there are none. It
+// has no cancel: closing the window also leaves the current row as the choice.
 //
 // Keys in the grid: a digit goes into the typed-code buffer; Enter with an empty buffer closes
 // the picker (so does a double click); Enter with digits typed moves to the first sub-account
@@ -10,6 +10,7 @@
 // key moves one row down while the buffer is empty.
 
 #include "accounts/PickerQueries.h"
+#include "ui/accounts/SubAccountPicker.h"
 
 #include <QDialog>
 #include <QVector>
@@ -26,6 +27,8 @@ class AnySubAccountPicker : public QDialog {
     Q_OBJECT
 public:
     explicit AnySubAccountPicker(Workspace& workspace, QWidget* parent = nullptr);
+
+    std::optional<SubAccountChoice> pick();
 
     // kamoku_CD, hojo_CD and 補助科目名 of the current row; empty when there are none.
     QString accountCode() const;

@@ -3,6 +3,7 @@
 #include "accounts/LearnedLists.h"
 #include "store/Workspace.h"
 #include "ui/widgets/DataGrid.h"
+#include "ui/widgets/Modal.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -132,7 +133,7 @@ DescriptionPicker::DescriptionPicker(Workspace& workspace, QWidget* parent) : QD
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_) postRow(item->row());
     });
-    connect(deleteButton_, &QPushButton::clicked, this, &DescriptionPicker::Button1Click);
+    connect(deleteButton_, &QPushButton::clicked, this, &DescriptionPicker::deleteCurrentRow);
     connect(navigatorButton(QStringLiteral("nbFirst")), &QToolButton::clicked, this, [this] { goToRow(0); });
     connect(navigatorButton(QStringLiteral("nbPrior")), &QToolButton::clicked, this,
             [this] { goToRow(grid_->currentRow() - 1); });
@@ -149,10 +150,16 @@ QToolButton* DescriptionPicker::navigatorButton(const QString& objectName) const
 
 void DescriptionPicker::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    debitCode_ = workspace_.state.PickedDebitCode;
-    creditCode_ = workspace_.state.PickedCreditCode;
     fill(0);
     grid_->setFocus();
+}
+
+std::optional<QString> DescriptionPicker::pick(const QString& debitCode, const QString& creditCode) {
+    debitCode_ = debitCode;
+    creditCode_ = creditCode;
+    chosen_.reset();
+    Modal::run(*this);
+    return chosen_;
 }
 
 void DescriptionPicker::fill(int currentRow) {
@@ -197,16 +204,16 @@ void DescriptionPicker::chooseCurrent(const QString& typed) {
     const std::optional<int> position = row >= 0 && row < rows_.size() ? rows_[row].position : std::nullopt;
     const QString stored = LearnedLists(workspace_.unit).chooseDescription(debitCode_, creditCode_, position, typed);
     // The description goes over as it stood in the grid; the list keeps it up to the "／".
-    workspace_.state.PickedTekiyou = stored.isEmpty() ? QString() : typed;
+    chosen_ = stored.isEmpty() ? QString() : typed;
     done(QDialog::Accepted);
 }
 
 void DescriptionPicker::cancel() {
-    workspace_.state.PickedTekiyou.clear();
+    chosen_.reset();
     QDialog::reject();
 }
 
-void DescriptionPicker::Button1Click() {
+void DescriptionPicker::deleteCurrentRow() {
     const int row = grid_->currentRow();
     if (row >= 0 && row < rows_.size() && rows_[row].position)
         LearnedLists(workspace_.unit).deleteDescription(debitCode_, creditCode_, *rows_[row].position);

@@ -1,11 +1,10 @@
 #pragma once
-// The description picker "tekiyou": the descriptions learned for the account pair
-// (PickedDebitCode, PickedCreditCode), most recent first, editable in place. The entry
-// screen sets the pair, shows it with Modal::run and reads PickedTekiyou afterwards: the
-// chosen description as it stood in the grid, or empty when the picker was cancelled.
+// The description picker "tekiyou": the descriptions learned for an account pair (debit,
+// credit), most recent first, editable in place. pick() shows it for a pair and returns the
+// chosen description as it stood in the grid, or none when the picker was cancelled.
 //
-// Enter hands the current row's description over, learns it (up to its first "／") and moves
-// it to the front of the pair's list; Esc hands over an empty text. A row is written when it
+// Enter chooses the current row's description, learns it (up to its first "／") and moves it
+// to the front of the pair's list; Esc chooses nothing. A row is written when it
 // is edited and left; a new row goes to the end of the list. Down on the last row, or the
 // navigator's insert, opens a blank row for a new description.
 
@@ -32,6 +31,10 @@ class DescriptionPicker : public QDialog {
 public:
     explicit DescriptionPicker(Workspace& workspace, QWidget* parent = nullptr);
 
+    // Shows the descriptions of the pair; the chosen text (empty when the chosen row held
+    // none), or none when cancelled.
+    std::optional<QString> pick(const QString& debitCode, const QString& creditCode);
+
     DataGrid* grid() const { return grid_; }
     QPushButton* deleteButton() const { return deleteButton_; }
     // The navigator buttons by VCL name: "nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert".
@@ -39,10 +42,10 @@ public:
 
     // Enter on the current row (`typed`: the text in the grid as the user left it).
     void chooseCurrent(const QString& typed);
-    // Esc: PickedTekiyou emptied, the picker closed.
+    // Esc: nothing chosen, the picker closed.
     void cancel();
     // "不要な摘要名の削除": deletes the current row at once and renumbers the rest.
-    void Button1Click();
+    void deleteCurrentRow();
     // The navigator's insert: a blank row before the current one, ready for typing.
     void insertRow();
     // Down on the last row: a blank row at the end.
@@ -71,6 +74,7 @@ private:
     QVector<Row> rows_;
     QString debitCode_;
     QString creditCode_;
+    std::optional<QString> chosen_;
     bool filling_ = false;
 };
 

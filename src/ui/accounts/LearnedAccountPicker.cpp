@@ -61,9 +61,9 @@ LearnedAccountPicker::LearnedAccountPicker(Workspace& workspace, const char* obj
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
-    connect(deleteButton_, &QPushButton::clicked, this, &LearnedAccountPicker::Button1Click);
-    connect(listButton_, &QPushButton::clicked, this, &LearnedAccountPicker::Button2Click);
-    connect(cancelButton_, &QPushButton::clicked, this, &LearnedAccountPicker::BitBtn1Click);
+    connect(deleteButton_, &QPushButton::clicked, this, &LearnedAccountPicker::deleteCurrentRow);
+    connect(listButton_, &QPushButton::clicked, this, &LearnedAccountPicker::chooseFromChart);
+    connect(cancelButton_, &QPushButton::clicked, this, &LearnedAccountPicker::reject);
 }
 
 LearnedLists LearnedAccountPicker::lists() const {
@@ -93,15 +93,20 @@ AccountPicker* LearnedAccountPicker::accountPicker() {
     return accountPicker_;
 }
 
-void LearnedAccountPicker::takeFromAccountPicker(const QString& typed) {
-    AccountPicker* picker = accountPicker();
-    picker->positionAt(typed);
-    Modal::run(*picker);
-    handOver(picker->code(), picker->name());
+std::optional<AccountChoice> LearnedAccountPicker::run() {
+    chosen_.reset();
+    Modal::run(*this);
+    return chosen_;
+}
+
+void LearnedAccountPicker::take(std::optional<AccountChoice> choice) {
+    chosen_ = std::move(choice);
     done(QDialog::Accepted);
 }
 
-void LearnedAccountPicker::Button1Click() {
+void LearnedAccountPicker::takeFromAccountPicker(const QString& typed) { take(accountPicker()->pick(typed)); }
+
+void LearnedAccountPicker::deleteCurrentRow() {
     const int row = grid_->currentRow();
     if (row >= 0 && row < rows_.size()) {
         deleteRow(rows_[row].position);
@@ -110,15 +115,13 @@ void LearnedAccountPicker::Button1Click() {
     grid_->setFocus();
 }
 
-void LearnedAccountPicker::Button2Click() {
+void LearnedAccountPicker::chooseFromChart() {
     const int row = grid_->currentRow();
     takeFromAccountPicker(row >= 0 && row < rows_.size() ? rows_[row].code : QString());
 }
 
-void LearnedAccountPicker::BitBtn1Click() { reject(); }
-
 void LearnedAccountPicker::reject() {
-    handOver(QString(), QString());
+    chosen_.reset();
     QDialog::reject();
 }
 
@@ -136,8 +139,7 @@ bool LearnedAccountPicker::eventFilter(QObject* watched, QEvent* event) {
             }
             const int row = grid_->currentRow();
             if (row >= 0 && row < rows_.size()) {
-                handOver(rows_[row].code, rows_[row].name);
-                done(QDialog::Accepted);
+                take(AccountChoice{rows_[row].code, rows_[row].name});
             } else {
                 takeFromAccountPicker(QString());  // nothing left in the list: choose from the chart
             }

@@ -4,15 +4,17 @@
 // buffer, the account picker behind "科目一覧", deletion of a row and Cancel.
 //
 // Keys in the grid: a digit goes into the buffer; Enter with digits typed opens the account
-// picker at the first code equal to or after them and hands over its account; Enter with an
-// empty buffer hands over the current row's account; Esc (or Cancel) hands over two empty
-// values. Every hand-over closes the picker. On activation the buffer is emptied, the list read
-// again and the grid focused.
+// picker at the first code equal to or after them and takes its account; Enter with an empty
+// buffer takes the current row's account; Esc (or Cancel) takes none. Every choice closes the
+// picker. On activation the buffer is emptied, the list read again and the grid focused.
 
 #include "accounts/LearnedLists.h"
+#include "ui/accounts/AccountPicker.h"
 
 #include <QDialog>
 #include <QVector>
+
+#include <optional>
 
 class QPushButton;
 
@@ -23,7 +25,6 @@ class Workspace;
 namespace mdr::ui {
 
 class DataGrid;
-class AccountPicker;
 
 class LearnedAccountPicker : public QDialog {
     Q_OBJECT
@@ -35,11 +36,9 @@ public:
     const QString& typedCode() const { return typed_; }
 
     // "不要科目の削除": deletes the current row and renumbers the rest; the picker stays open.
-    void Button1Click();
-    // "科目一覧": the account picker at the current row's code; its account is handed over.
-    void Button2Click();
-    // Cancel: both hand-over values emptied.
-    void BitBtn1Click();
+    void deleteCurrentRow();
+    // "科目一覧": the account picker at the current row's code; its account is the choice.
+    void chooseFromChart();
 
     // The account picker shared with the entry screen; without one, the picker makes its own.
     void setAccountPicker(AccountPicker* picker) { accountPicker_ = picker; }
@@ -49,8 +48,8 @@ protected:
 
     virtual QVector<LearnedAccount> readList() const = 0;
     virtual void deleteRow(int position) const = 0;
-    // Writes the hand-over values (code and name).
-    virtual void handOver(const QString& code, const QString& name) = 0;
+    // Shows the picker and returns the account chosen; none when cancelled.
+    std::optional<AccountChoice> run();
 
     LearnedLists lists() const;
 
@@ -64,6 +63,7 @@ protected:
 private:
     void fill(int currentRow);
     void takeFromAccountPicker(const QString& typed);
+    void take(std::optional<AccountChoice> choice);
     AccountPicker* accountPicker();
 
     DataGrid* grid_;
@@ -72,6 +72,7 @@ private:
     QPushButton* cancelButton_;
     QVector<LearnedAccount> rows_;
     QString typed_;
+    std::optional<AccountChoice> chosen_;
     AccountPicker* accountPicker_ = nullptr;
 };
 

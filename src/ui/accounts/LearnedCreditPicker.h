@@ -1,9 +1,7 @@
 #pragma once
-// The learned credit picker "貸方科目の自動学習": the credit accounts used with the debit
-// account PickedDebitCode (its group of WKTBL1, taken when the picker is shown). The entry
-// screen shows it when Enter is pressed in an empty credit code field and that group has rows
-// (LearnedLists::hasCreditAccounts), and then reads PickedCreditCode and PickedCreditName:
-// the chosen account, or both empty when the picker was cancelled.
+// The learned credit picker "貸方科目の自動学習": the credit accounts used with one debit
+// account (its group of WKTBL1). The entry screen shows it when Enter is pressed in an empty
+// credit code field and that group has rows (LearnedLists::hasCreditAccounts).
 
 #include "ui/accounts/LearnedAccountPicker.h"
 
@@ -14,11 +12,12 @@ class LearnedCreditPicker : public LearnedAccountPicker {
 public:
     explicit LearnedCreditPicker(Workspace& workspace, QWidget* parent = nullptr);
 
+    // The credit account chosen from the group of `debitCode`; none when cancelled.
+    std::optional<AccountChoice> pick(const QString& debitCode);
+
 protected:
-    void showEvent(QShowEvent* event) override;
     QVector<LearnedAccount> readList() const override;
     void deleteRow(int position) const override;
-    void handOver(const QString& code, const QString& name) override;
 
 private:
     QString debitCode_;

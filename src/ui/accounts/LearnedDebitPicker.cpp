@@ -15,9 +15,4 @@ QVector<LearnedAccount> LearnedDebitPicker::readList() const { return lists().de
 
 void LearnedDebitPicker::deleteRow(int position) const { lists().deleteDebitAccount(position); }
 
-void LearnedDebitPicker::handOver(const QString& code, const QString& name) {
-    workspace_.state.PickedDebitCode = code;
-    workspace_.state.PickedDebitName = name;
-}
-
 }  // namespace mdr::ui

@@ -1,8 +1,7 @@
 #pragma once
 // The learned debit picker "借方科目の自動学習箱": the debit accounts used last (WKTBL0).
 // The entry screen shows it when Enter is pressed in an empty debit code field and the list
-// has rows (LearnedLists::hasDebitAccounts), and then reads PickedDebitCode and
-// PickedDebitName: the chosen account, or both empty when the picker was cancelled.
+// has rows (LearnedLists::hasDebitAccounts).
 
 #include "ui/accounts/LearnedAccountPicker.h"
 
@@ -13,10 +12,12 @@ class LearnedDebitPicker : public LearnedAccountPicker {
 public:
     explicit LearnedDebitPicker(Workspace& workspace, QWidget* parent = nullptr);
 
+    // The account chosen; none when the picker was cancelled.
+    std::optional<AccountChoice> pick() { return run(); }
+
 protected:
     QVector<LearnedAccount> readList() const override;
     void deleteRow(int position) const override;
-    void handOver(const QString& code, const QString& name) override;
 };
 
 }  // namespace mdr::ui

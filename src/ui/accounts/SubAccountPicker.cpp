@@ -3,6 +3,7 @@
 #include "store/Workspace.h"
 #include "ui/accounts/PickerKeys.h"
 #include "ui/widgets/DataGrid.h"
+#include "ui/widgets/Modal.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -44,6 +45,13 @@ void SubAccountPicker::restrictTo(const QString& accountCode) {
         grid_->setItem(r, kName, new QTableWidgetItem(rows_[r].subName));
     }
     if (!rows_.isEmpty()) grid_->setCurrentCell(0, kCode);
+}
+
+std::optional<SubAccountChoice> SubAccountPicker::pick(const QString& accountCode) {
+    restrictTo(accountCode);
+    Modal::run(*this);
+    if (subCode().isEmpty()) return std::nullopt;
+    return SubAccountChoice{accountCode, subCode(), subName()};
 }
 
 QString SubAccountPicker::subCode() const {

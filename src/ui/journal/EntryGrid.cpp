@@ -340,7 +340,7 @@ void EntryGrid::load() {
         if (i < static_cast<int>(rows.size())) {
             row = rows[i];
         } else {
-            row.SNo = entry_.CurrentSNo;
+            row.SNo = entry_.currentVoucherNo;
             row.Sub_No = i + 1;
         }
         lines_[i].row = row;
@@ -534,10 +534,10 @@ void EntryGrid::entered(int index, Field field) {
     QLineEdit* edit = line.fields[field];
     switch (field) {
         case LCode:
-            entry_.LastDebitCode = edit->text();
+            entry_.lastDebitCode = edit->text();
             break;
         case RCode:
-            entry_.LastCreditCode = edit->text();
+            entry_.lastCreditCode = edit->text();
             break;
         case LAmount:
         case RAmount:
@@ -563,14 +563,12 @@ void EntryGrid::left(int index, Field field) {
     switch (field) {
         case LCode:
             resolveUnconfirmedCode(index, true);
-            if (workspace_.state.PickedDebitCode.size() == codeLength)
-                lists.recordDebitAccount(workspace_.state.PickedDebitCode);
+            if (pairDebitCode_.size() == codeLength) lists.recordDebitAccount(pairDebitCode_);
             break;
         case RCode:
             resolveUnconfirmedCode(index, false);
-            if (workspace_.state.PickedDebitCode.size() == codeLength &&
-                workspace_.state.PickedCreditCode.size() == codeLength)
-                lists.recordCreditAccount(workspace_.state.PickedDebitCode, workspace_.state.PickedCreditCode);
+            if (pairDebitCode_.size() == codeLength && pairCreditCode_.size() == codeLength)
+                lists.recordCreditAccount(pairDebitCode_, pairCreditCode_);
             break;
         case LSub:
         case RSub: {
@@ -769,10 +767,10 @@ bool EntryGrid::arrowKey(int index, Field field, QKeyEvent* key) {
 
 // --- what Enter does -----------------------------------------------------------------------
 
-void EntryGrid::runPicker(QDialog& picker) {
-    Modal::run(picker);
+QString EntryGrid::pickedCode(const std::optional<AccountChoice>& choice) {
     // The screen asks for the window focus back at once rather than waiting for the desktop.
     window()->activateWindow();
+    return choice ? choice->code : QString();
 }
 
 AccountPicker& EntryGrid::accountPicker() {
@@ -787,9 +785,7 @@ void EntryGrid::confirmAccount(int index, bool debit) {
     if (typed.size() >= codeLength) {
         code = typed;
     } else if (!typed.isEmpty()) {
-        accountPicker().positionAt(typed);
-        runPicker(accountPicker());
-        code = accountPicker().code();
+        code = pickedCode(accountPicker().pick(typed));
     } else {
         LearnedLists lists(workspace_.unit, codeLength);
         if (debit && lists.hasDebitAccounts()) {
@@ -797,19 +793,15 @@ void EntryGrid::confirmAccount(int index, bool debit) {
                 debitPicker_ = new LearnedDebitPicker(workspace_, window());
                 debitPicker_->setAccountPicker(&accountPicker());
             }
-            runPicker(*debitPicker_);
-            code = workspace_.state.PickedDebitCode;
-        } else if (!debit && lists.hasCreditAccounts(workspace_.state.PickedDebitCode)) {
+            code = pickedCode(debitPicker_->pick());
+        } else if (!debit && lists.hasCreditAccounts(pairDebitCode_)) {
             if (!creditPicker_) {
                 creditPicker_ = new LearnedCreditPicker(workspace_, window());
                 creditPicker_->setAccountPicker(&accountPicker());
             }
-            runPicker(*creditPicker_);
-            code = workspace_.state.PickedCreditCode;
+            code = pickedCode(creditPicker_->pick(pairDebitCode_));
         } else {
-            accountPicker().positionAt(QString());
-            runPicker(accountPicker());
-            code = accountPicker().code();
+            code = pickedCode(accountPicker().pick(QString()));
         }
     }
     takeAccount(index, debit, code, true);
@@ -834,12 +826,12 @@ void EntryGrid::takeAccount(int index, bool debit, const QString& typedCode, boo
     (debit ? row.Lkamoku : row.Rkamoku) = removeSpaces(name);
     (debit ? row.LflgF : row.RflgF) = account ? account->FlgF : QString();
     if (debit) {
-        workspace_.state.PickedDebitCode = code;
-        entry_.LastDebitCode = code;
-        workspace_.state.PickedCreditCode.clear();
+        pairDebitCode_ = code;
+        entry_.lastDebitCode = code;
+        pairCreditCode_.clear();
     } else {
-        workspace_.state.PickedCreditCode = code;
-        entry_.LastCreditCode = code;
+        pairCreditCode_ = code;
+        entry_.lastCreditCode = code;
     }
     const Field codeField = debit ? LCode : RCode;
     line.fields[codeField]->setText(code);
@@ -872,9 +864,9 @@ void EntryGrid::confirmSubAccount(int index, bool debit) {
     QString subCode = line.fields[debit ? LSub : RSub]->text().trimmed();
     if (subCode.size() < kSubCodeLength) {
         if (!subPicker_) subPicker_ = new SubAccountPicker(workspace_, window());
-        subPicker_->restrictTo(accountCode);
-        runPicker(*subPicker_);
-        subCode = subPicker_->subCode();
+        const std::optional<SubAccountChoice> choice = subPicker_->pick(accountCode);
+        window()->activateWindow();
+        subCode = choice ? choice->subCode : QString();
     }
     const QString name = removeSpaces(lookupSubAccountName(workspace_.unit, accountCode, subCode).value_or(QString()));
     (debit ? row.LHcode : row.RHcode) = subCode;
@@ -925,11 +917,12 @@ void EntryGrid::confirmDescription1(int index) {
     Line& line = lines_[index];
     QLineEdit* edit = line.fields[Desc1];
     if (edit->text().isEmpty()) {
-        workspace_.state.PickedDebitCode = line.row.Lcode;
-        workspace_.state.PickedCreditCode = line.row.Rcode;
+        pairDebitCode_ = line.row.Lcode;
+        pairCreditCode_ = line.row.Rcode;
         if (!descriptionPicker_) descriptionPicker_ = new DescriptionPicker(workspace_, window());
-        runPicker(*descriptionPicker_);
-        edit->setText(workspace_.state.PickedTekiyou);
+        const std::optional<QString> description = descriptionPicker_->pick(pairDebitCode_, pairCreditCode_);
+        window()->activateWindow();
+        edit->setText(description.value_or(QString()));
         if (cp932::byteLength(edit->text()) > kDescriptionBytes)
             edit->setText(truncateCp932(edit->text(), kDescriptionBytes));
         line.row.tekiyou1 = edit->text();
@@ -940,7 +933,6 @@ void EntryGrid::confirmDescription1(int index) {
 void EntryGrid::confirmDescription2(int index) {
     Line& line = lines_[index];
     line.row.tekiyou2 = line.fields[Desc2]->text();
-    workspace_.state.PickedTekiyou = line.row.tekiyou2;
     focusField(index + 1 < kLines ? index + 1 : index, LCode);
 }
 
@@ -953,7 +945,7 @@ void EntryGrid::insertLine() {
         Dialogs::inform(this, QString::fromUtf8(kNoRoomToInsert));
         return;
     }
-    insertEntryLine(workspace_.master, entry_.CurrentSNo, index + 1);
+    insertEntryLine(workspace_.master, entry_.currentVoucherNo, index + 1);
     load();
     focusField(index + 1, LCode);
 }
@@ -961,7 +953,7 @@ void EntryGrid::insertLine() {
 void EntryGrid::deleteLine() {
     const int index = current_;
     post(index);
-    deleteEntryLine(workspace_.master, entry_.CurrentSNo, index + 1);
+    deleteEntryLine(workspace_.master, entry_.currentVoucherNo, index + 1);
     entry_.refreshTotals();
     load();
     focusField(0, LCode);
@@ -970,7 +962,8 @@ void EntryGrid::deleteLine() {
 void EntryGrid::specialNotation(int index) {
     post(index);
     TaxNotationDialog dialog(workspace_, window());
-    runPicker(dialog);
+    Modal::run(dialog);
+    window()->activateWindow();
     Line& line = lines_[index];
     line.row.flgX = dialog.gFlgX;
     post(index);

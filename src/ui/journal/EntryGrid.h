@@ -9,6 +9,7 @@
 // (or the totals are summed); Esc puts back what was written last.
 
 #include "journal/EntryTables.h"
+#include "ui/accounts/AccountPicker.h"
 
 #include <QWidget>
 
@@ -31,7 +32,6 @@ namespace mdr::ui {
 class SubAccountPicker;
 class LearnedDebitPicker;
 class LearnedCreditPicker;
-class AccountPicker;
 class DescriptionPicker;
 
 class EntryGrid : public QWidget {
@@ -131,7 +131,8 @@ private:
     void refreshLabelsAndTotals(int line);
 
     AccountPicker& accountPicker();
-    void runPicker(QDialog& picker);
+    // The code of a picker's choice (empty for none); the screen takes the window focus back.
+    QString pickedCode(const std::optional<AccountChoice>& choice);
 
     Workspace& workspace_;
     VoucherEntry& entry_;
@@ -148,6 +149,10 @@ private:
     Field cursorField_ = LCode;
     bool notationShown_ = true;
     bool loading_ = false;
+    // The account pair last taken into a code field: what the learned lists record and what
+    // the learned credit and description pickers are shown for.
+    QString pairDebitCode_;
+    QString pairCreditCode_;
 
     AccountPicker* accountPicker_ = nullptr;
     LearnedDebitPicker* debitPicker_ = nullptr;

@@ -132,13 +132,13 @@ constexpr int kMaxYear = 3000;
 QString JournalEntryScreen::newEntryModeText() { return QString::fromUtf8(kNewEntryMode); }
 QString JournalEntryScreen::correctionModeText() { return QString::fromUtf8(kCorrectionMode); }
 
-JournalEntryScreen::JournalEntryScreen(Workspace& workspace, QWidget* parent)
+JournalEntryScreen::JournalEntryScreen(Workspace& workspace, EntryMode mode, QWidget* parent)
     : QDialog(parent), workspace_(workspace), entry_(workspace.state, workspace.master, workspace.unit) {
     setObjectName(QStringLiteral("Input3"));
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setWindowState(Qt::WindowMaximized);
-    entry_.NewEntryMode = workspace.state.NewEntryMode;
+    entry_.mode = mode;
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
@@ -579,7 +579,7 @@ QWidget* JournalEntryScreen::buildCheckPage() {
     layout->addWidget(checkGrid_, 1);
     connect(checkGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
         if (const CheckFinding* finding = checkModel_->finding(index.row()))
-            entry_.SelectedSNo = QString::number(finding->denpyoNo);
+            entry_.selectedVoucherNo = finding->denpyoNo;
     });
     return page;
 }
@@ -590,7 +590,7 @@ void JournalEntryScreen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    FormShow();
+    prepareEntryPage();
     if (!firstActivation_) return;
     firstActivation_ = false;
     try {
@@ -598,7 +598,7 @@ void JournalEntryScreen::showEvent(QShowEvent* event) {
             throw DbError(workspace_.unit.path(), QStringLiteral("denpyou1"), {});
         setWindowTitle(workspace_.state.unitName);
         entry_.firstActivation();
-        entry_.SelectedSNo.clear();  // taken: a later return to this page keeps what is shown
+        entry_.selectedVoucherNo.reset();  // taken: a later return to this page keeps what is shown
     } catch (const std::exception&) {
         Dialogs::error(this, QString::fromUtf8(kProblem));
         QTimer::singleShot(0, this, &QDialog::reject);
@@ -609,10 +609,10 @@ void JournalEntryScreen::showEvent(QShowEvent* event) {
     taxHelpText_->setText((QStringList{help.heading} + help.lines).join(QLatin1Char('\n')));
     grid_->setTaxMode(workspace_.state.taxMode);
     showVoucher();
-    FormActivate();
+    windowActivated();
 }
 
-void JournalEntryScreen::FormShow() {
+void JournalEntryScreen::prepareEntryPage() {
     entry_.prepareEntryTables();
     listFrom_->setDate(entry_.today());
     listTo_->setDate(entry_.today());
@@ -623,14 +623,14 @@ void JournalEntryScreen::FormShow() {
     grid_->setVisibleLines(std::clamp(lines, 1, EntryGrid::kLines));
 }
 
-void JournalEntryScreen::FormActivate() {
+void JournalEntryScreen::windowActivated() {
     // A picker opened from the search page does not undo the dates typed there.
     if (pages_->currentIndex() != kSearchPage) resetSearchDates();
 }
 
 void JournalEntryScreen::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && shown_) FormActivate();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && shown_) windowActivated();
 }
 
 void JournalEntryScreen::resetSearchDates() {
@@ -638,13 +638,8 @@ void JournalEntryScreen::resetSearchDates() {
     searchTo_->setDate(entry_.today());
 }
 
-void JournalEntryScreen::done(int result) {
-    workspace_.state.NewEntryMode = entry_.NewEntryMode;
-    QDialog::done(result);
-}
-
 void JournalEntryScreen::applyMode() {
-    const bool newEntry = entry_.NewEntryMode == 1;
+    const bool newEntry = entry_.mode == EntryMode::NewVoucher;
     modeLabel_->setText(newEntry ? newEntryModeText() : correctionModeText());
     QPalette palette = modeLabel_->palette();
     palette.setColor(QPalette::Window, newEntry ? kNewEntryColour : kCorrectionColour);
@@ -658,12 +653,12 @@ void JournalEntryScreen::applyMode() {
 
 void JournalEntryScreen::showVoucher(bool focusDayField) {
     grid_->load();
-    snoEdit_->setText(QString::number(entry_.CurrentSNo));
+    snoEdit_->setText(QString::number(entry_.currentVoucherNo));
     countEdit_->setText(QString::number(entry_.list().count()));
     yearEdit_->setText(entry_.dateFields.year);
     monthEdit_->setText(entry_.dateFields.month);
     dayEdit_->setText(entry_.dateFields.day);
-    adjustment_->setChecked(entry_.AdjustmentVoucher);
+    adjustment_->setChecked(entry_.adjustmentVoucher);
     applyMode();
     grid_->showTotals();
     if (focusDayField && pages_->currentIndex() == kEntryPage) focusDay();
@@ -677,7 +672,7 @@ void JournalEntryScreen::focusDay() {
 
 void JournalEntryScreen::takeDateFields() {
     entry_.dateFields = {yearEdit_->text().trimmed(), monthEdit_->text().trimmed(), dayEdit_->text().trimmed()};
-    entry_.AdjustmentVoucher = adjustment_->isChecked();
+    entry_.adjustmentVoucher = adjustment_->isChecked();
 }
 
 void JournalEntryScreen::showNotice() {
@@ -688,7 +683,7 @@ void JournalEntryScreen::showNotice() {
 // --- commands ------------------------------------------------------------------------------
 
 void JournalEntryScreen::newEntryCommand() {
-    entry_.SelectedSNo.clear();
+    entry_.selectedVoucherNo.reset();
     if (pages_->currentIndex() != kEntryPage) pages_->setCurrentIndex(kEntryPage);
     entry_.startNewEntry();
     // The list runs its period list again on the next visit.
@@ -755,8 +750,7 @@ void JournalEntryScreen::navigatePage(VoucherEntry::Navigate button) {
     }
     table->setCurrentIndex(table->model()->index(row, 0));
     if (table == checkGrid_) {
-        if (const CheckFinding* finding = checkModel_->finding(row))
-            entry_.SelectedSNo = QString::number(finding->denpyoNo);
+        if (const CheckFinding* finding = checkModel_->finding(row)) entry_.selectedVoucherNo = finding->denpyoNo;
     }
 }
 
@@ -773,7 +767,7 @@ void JournalEntryScreen::copyCommand() {
     if (!Dialogs::ask(this, QString::fromUtf8(kCopyQuestion), Icon::Information)) return;
     takeDateFields();
     entry_.copyAsNew();
-    snoEdit_->setText(QString::number(entry_.CurrentSNo));
+    snoEdit_->setText(QString::number(entry_.currentVoucherNo));
     applyMode();
     focusDay();
 }
@@ -794,7 +788,7 @@ void JournalEntryScreen::templateCommand() {
     grid_->postCurrentLine();
     VoucherTemplatesDialog dialog(workspace_, entry_, this);
     Modal::run(dialog);
-    if (dialog.templateChosen() == 1 && entry_.NewEntryMode == 1) {
+    if (dialog.templateChosen() == 1 && entry_.mode == EntryMode::NewVoucher) {
         // The template's lines, from the first line on.
         entry_.refillEntryTable();
         grid_->load();
@@ -844,29 +838,27 @@ void JournalEntryScreen::pageChanged(int page) {
         grid_->leaveCurrentField();
         grid_->postCurrentLine();
         takeDateFields();
-        entryPageMode_ = entry_.NewEntryMode;
+        entryPageMode_ = entry_.mode;
     }
     currentPage_ = page;
     headerButtonsForPage(page);
     if (page == kEntryPage) {
-        bool ok = false;
-        const int sno = entry_.SelectedSNo.toInt(&ok);
-        if (ok) {
-            entry_.SelectedSNo.clear();  // taken: a later return keeps the edits on screen
-            entry_.openForCorrection(sno);
+        if (const std::optional<int> sno = entry_.selectedVoucherNo) {
+            entry_.selectedVoucherNo.reset();  // taken: a later return keeps the edits on screen
+            entry_.openForCorrection(*sno);
             showVoucher();
         } else {
             // Nothing chosen: the voucher on screen, in the mode it had.
-            entry_.NewEntryMode = entryPageMode_;
+            entry_.mode = entryPageMode_;
             applyMode();
             focusDay();
         }
         return;
     }
-    entry_.NewEntryMode = 0;
+    entry_.mode = EntryMode::Correction;
     switch (page) {
         case kListPage:
-            entry_.SelectedSNo.clear();
+            entry_.selectedVoucherNo.reset();
             if (listOrder_->checkedId() == -1) periodListCommand();
             listGrid_->setFocus();
             rowSelected(kListPage, listGrid_->currentIndex().row());
@@ -885,9 +877,9 @@ void JournalEntryScreen::pageChanged(int page) {
 void JournalEntryScreen::rowSelected(int page, int row) {
     JournalLinesModel* model = page == kListPage ? listModel_ : searchModel_;
     if (const JournalLine* line = model->line(row))
-        entry_.SelectedSNo = QString::number(line->SNo);
+        entry_.selectedVoucherNo = line->SNo;
     else if (page == kListPage && model->rowCount() == 0)
-        entry_.SelectedSNo.clear();
+        entry_.selectedVoucherNo.reset();
 }
 
 void JournalEntryScreen::periodListCommand() {
@@ -960,7 +952,7 @@ void JournalEntryScreen::checkCommand() {
     JournalCheckResult result = checkJournal(workspace_.unit, workspace_.master);
     checkModel_->setFindings(readFindings(workspace_.master));
     if (result.outcome.kind == Outcome::Kind::Information) {
-        entry_.SelectedSNo.clear();
+        entry_.selectedVoucherNo.reset();
         Dialogs::show(this, result.outcome);
     }
 }
@@ -1023,11 +1015,10 @@ void JournalEntryScreen::searchCodeEnter(QLineEdit* code, QLabel* name, QWidget*
     }
     if (typed.size() != workspace_.state.accountCodeLength) {
         if (!accountPicker_) accountPicker_ = new AccountPicker(workspace_, this);
-        accountPicker_->positionAt(typed);
-        Modal::run(*accountPicker_);
+        const std::optional<AccountChoice> choice = accountPicker_->pick(typed);
         activateWindow();
-        code->setText(accountPicker_->code());
-        name->setText(removeSpaces(accountPicker_->name()));
+        code->setText(choice ? choice->code : QString());
+        name->setText(removeSpaces(choice ? choice->name : QString()));
         code->setFocus(Qt::OtherFocusReason);
         code->selectAll();
         return;

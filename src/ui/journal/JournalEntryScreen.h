@@ -2,8 +2,8 @@
 // The journal entry screen "伝票入力": enters, corrects, lists, searches, checks and deletes the
 // vouchers of the selected unit. Modal, opened maximised, caption = unitName.
 //
-// Whoever opens it sets workspace.state.NewEntryMode first (1: a new voucher, from the main menu;
-// 0: a correction, with entry().SelectedSNo set to the voucher number, from the ledger).
+// Whoever opens it gives the mode: a new voucher from the main menu, or a correction from the
+// ledger, with entry().selectedVoucherNo set to the voucher number.
 // The voucher work itself is VoucherEntry's; the 20-line grid is EntryGrid.
 
 #include "journal/VoucherEntry.h"
@@ -39,7 +39,7 @@ class JournalEntryScreen : public QDialog {
 public:
     enum Page { kEntryPage = 0, kListPage = 1, kSearchPage = 2, kCheckPage = 3 };
 
-    explicit JournalEntryScreen(Workspace& workspace, QWidget* parent = nullptr);
+    JournalEntryScreen(Workspace& workspace, EntryMode mode, QWidget* parent = nullptr);
     ~JournalEntryScreen() override;
 
     VoucherEntry& entry() { return entry_; }
@@ -75,7 +75,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void done(int result) override;
 
 private:
     QWidget* buildHeader();
@@ -86,8 +85,10 @@ private:
     QPushButton* makeButton(QWidget* parent, const char* objectName, const char* caption, const char* hint = nullptr);
     QTableView* makeTable(QWidget* parent, const char* objectName);
 
-    void FormShow();
-    void FormActivate();
+    // The first showing: scratch tables, list dates, the entry page and its visible lines.
+    void prepareEntryPage();
+    // The window has the focus again: the search dates start over (not on the search page).
+    void windowActivated();
     // Shows what loadVoucher left: the grid, number, count, date, check box, mode.
     void showVoucher(bool focusDay = true);
     void applyMode();
@@ -110,7 +111,7 @@ private:
     VoucherEntry entry_;
     bool firstActivation_ = true;
     bool shown_ = false;
-    int entryPageMode_ = 1;  // the mode the entry page had when another page was chosen
+    EntryMode entryPageMode_ = EntryMode::NewVoucher;  // the mode the entry page had when another page was chosen
     bool listOpen_ = false;
     int currentPage_ = kEntryPage;
     bool yearCheckPending_ = false;

@@ -163,8 +163,8 @@ VoucherTemplatesDialog::VoucherTemplatesDialog(Workspace& workspace, VoucherEntr
     buttons->addStretch(1);
     buttons->addWidget(cancel_);
     layout->addLayout(buttons);
-    store_->setVisible(entry_.NewEntryMode == 0);
-    choose_->setVisible(entry_.NewEntryMode == 1);
+    store_->setVisible(entry_.mode == EntryMode::Correction);
+    choose_->setVisible(entry_.mode == EntryMode::NewVoucher);
 
     // Leaving the grid writes the row being edited.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
@@ -182,8 +182,8 @@ void VoucherTemplatesDialog::showEvent(QShowEvent* event) {
 
 void VoucherTemplatesDialog::prepare() {
     TemplateChosen = 0;
-    store_->setVisible(entry_.NewEntryMode == 0);
-    choose_->setVisible(entry_.NewEntryMode == 1);
+    store_->setVisible(entry_.mode == EntryMode::Correction);
+    choose_->setVisible(entry_.mode == EntryMode::NewVoucher);
     reload();
     grid_->setFocus();
 }
@@ -397,19 +397,19 @@ std::optional<int> VoucherTemplatesDialog::currentTemplate(bool createWhenNew) {
 }
 
 void VoucherTemplatesDialog::storeTemplate() {
-    if (entry_.NewEntryMode != 0) return;  // storing belongs to correction mode
+    if (entry_.mode != EntryMode::Correction) return;  // storing belongs to correction mode
     const std::optional<int> id = currentTemplate(true);
     if (!id) return;
-    if (!ErrorBoundary::run(this, [&] { MemorizedVouchers(workspace_.unit).store(*id, entry_.VoucherLines); })) return;
+    if (!ErrorBoundary::run(this, [&] { MemorizedVouchers(workspace_.unit).store(*id, entry_.voucherLines); })) return;
     TemplateChosen = 1;
     accept();
 }
 
 void VoucherTemplatesDialog::readTemplate() {
-    if (entry_.NewEntryMode != 1) return;  // reading belongs to new-entry mode
+    if (entry_.mode != EntryMode::NewVoucher) return;  // reading belongs to new-entry mode
     const std::optional<int> id = currentTemplate(false);
     if (!id) return;
-    if (!ErrorBoundary::run(this, [&] { MemorizedVouchers(workspace_.unit).read(*id, entry_.VoucherLines); })) return;
+    if (!ErrorBoundary::run(this, [&] { MemorizedVouchers(workspace_.unit).read(*id, entry_.voucherLines); })) return;
     TemplateChosen = 1;
     accept();
 }

@@ -30,7 +30,7 @@ class VoucherTemplatesDialog : public QDialog {
     Q_OBJECT
 public:
     // entry: the entry screen's voucher work, whose line buffer is stored or filled and whose
-    // NewEntryMode decides which of the two buttons is shown.
+    // The entry mode decides which of the two buttons is shown.
     VoucherTemplatesDialog(Workspace& workspace, VoucherEntry& entry, QWidget* parent = nullptr);
 
     // 1 when the dialog stored or read a template, 0 otherwise.

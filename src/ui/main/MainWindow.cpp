@@ -224,8 +224,7 @@ QWidget* MainWindow::buildMainPage() {
 
     addButton(page, "Button7", "仕訳入力", true, [this] {
         if (!guard()) return;
-        workspace_.state.NewEntryMode = 1;
-        JournalEntryScreen entry(workspace_, this);
+        JournalEntryScreen entry(workspace_, EntryMode::NewVoucher, this);
         runScreen(entry);
     });
     addButton(page, "Button15", "総勘定元帳", false, [this] { guard(); });

@@ -41,7 +41,7 @@ struct JournalFixture {
 
     // Shows the screen in new-entry mode, as the main menu opens it.
     void open() {
-        entry->NewEntryMode = 1;
+        entry->mode = EntryMode::NewVoucher;
         entry->prepareEntryTables();
         entry->firstActivation();
     }

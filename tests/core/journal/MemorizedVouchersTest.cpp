@@ -217,13 +217,13 @@ TEST(MemorizedVoucherLines, AVoucherStoredInCorrectionBecomesANewVoucher) {
     }
     ASSERT_TRUE(f.entry->writeVoucher().ok());
     f.entry->openForCorrection(1);
-    ASSERT_EQ(f.entry->VoucherLines[0].LflgF, QStringLiteral("1"));
+    ASSERT_EQ(f.entry->voucherLines[0].LflgF, QStringLiteral("1"));
     MemorizedVouchers templates(f.unit);
-    EXPECT_EQ(templates.store(2, f.entry->VoucherLines), 2);
+    EXPECT_EQ(templates.store(2, f.entry->voucherLines), 2);
 
     f.entry->startNewEntry();
-    ASSERT_EQ(f.entry->CurrentSNo, 2);
-    EXPECT_EQ(templates.read(2, f.entry->VoucherLines), 2);
+    ASSERT_EQ(f.entry->currentVoucherNo, 2);
+    EXPECT_EQ(templates.read(2, f.entry->voucherLines), 2);
     f.entry->refillEntryTable();
     std::vector<EntryRow> rows = readEntryRows(f.master);
     ASSERT_EQ(rows.size(), 20u);

@@ -14,27 +14,27 @@ const QString kDate = QStringLiteral("2025-06-01");
 TEST(VoucherNumbering, NextNumberFollowsTheHighestAndReusesOnlyTheTop) {
     JournalFixture f;
     f.open();
-    EXPECT_EQ(f.entry->CurrentSNo, 1);  // empty journal
+    EXPECT_EQ(f.entry->currentVoucherNo, 1);  // empty journal
     EXPECT_EQ(f.entry->list().count(), 0);
 
     for (int sno : {1, 2, 5}) f.store(sno, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
     f.open();
-    EXPECT_EQ(f.entry->CurrentSNo, 6);
+    EXPECT_EQ(f.entry->currentVoucherNo, 6);
     EXPECT_EQ(f.entry->list().count(), 3);
 
     f.entry->openForCorrection(5);
     ASSERT_TRUE(f.entry->deleteVoucher().ok());
     EXPECT_EQ(f.entry->list().count(), 2);
-    EXPECT_EQ(f.entry->CurrentSNo, 2);  // 5 was the last: the last one left is shown
+    EXPECT_EQ(f.entry->currentVoucherNo, 2);  // 5 was the last: the last one left is shown
 
     f.entry->startNewEntry();
-    EXPECT_EQ(f.entry->CurrentSNo, 3);
+    EXPECT_EQ(f.entry->currentVoucherNo, 3);
     PutOutcome put = f.write({{1, "6100", "300", "1110", "300"}});
     ASSERT_TRUE(put.ok()) << put.message.toStdString();
     EXPECT_EQ(put.SNo, 3);
     EXPECT_EQ(f.entry->list().count(), 3);
-    EXPECT_EQ(f.entry->CurrentSNo, 4);  // the next blank voucher
-    EXPECT_EQ(f.entry->NewEntryMode, 1);
+    EXPECT_EQ(f.entry->currentVoucherNo, 4);  // the next blank voucher
+    EXPECT_EQ(f.entry->mode, EntryMode::NewVoucher);
 }
 
 TEST(VoucherNumbering, DeletingInTheMiddleShowsTheNextAndTheLastLeavesABlankFirstVoucher) {
@@ -43,13 +43,13 @@ TEST(VoucherNumbering, DeletingInTheMiddleShowsTheNextAndTheLastLeavesABlankFirs
     f.open();
     f.entry->openForCorrection(2);
     f.entry->deleteVoucher();
-    EXPECT_EQ(f.entry->CurrentSNo, 3);
-    EXPECT_EQ(f.entry->NewEntryMode, 0);
+    EXPECT_EQ(f.entry->currentVoucherNo, 3);
+    EXPECT_EQ(f.entry->mode, EntryMode::Correction);
     f.entry->deleteVoucher();
     f.entry->deleteVoucher();
     EXPECT_EQ(f.entry->list().count(), 0);
-    EXPECT_EQ(f.entry->NewEntryMode, 1);
-    EXPECT_EQ(f.entry->CurrentSNo, 1);
+    EXPECT_EQ(f.entry->mode, EntryMode::NewVoucher);
+    EXPECT_EQ(f.entry->currentVoucherNo, 1);
     EXPECT_TRUE(f.journal().isEmpty());
 }
 
@@ -70,7 +70,7 @@ TEST(VoucherLoad, StoredGapsCloseUpAndAreWrittenBackClosed) {
               (QStringList{"1/1 2025-06-01 5020 1000  ", "1/2 2025-06-01 6100 500  ", "1/5 2025-06-01   1110 1500"}));
 
     f.entry->openForCorrection(1);
-    const VoucherLineArray& lines = f.entry->VoucherLines;
+    const VoucherLineArray& lines = f.entry->voucherLines;
     EXPECT_EQ(lines[2].Sub_No, 3);
     EXPECT_EQ(lines[2].Rcode, QStringLiteral("1110"));
     EXPECT_EQ(lines[2].Rkamoku, QStringLiteral("現金"));  // names without blanks
@@ -95,7 +95,7 @@ TEST(VoucherLoad, CorrectionCarriesFlagsAndNamesAndClearsFlgT) {
         "FlgV, FlgW, cnect, FlgX) VALUES (4, 7, '2025-03-03', '5020', '001', '9999', 800, 800, 3, 2, 1, 5, 6, 77, 2)"));
     f.open();
     f.entry->openForCorrection(4);
-    const TDenpyou3& line = f.entry->VoucherLines[0];
+    const TDenpyou3& line = f.entry->voucherLines[0];
     EXPECT_EQ(line.Sub_No, 1);
     EXPECT_EQ(line.Lkamoku, QStringLiteral("仕入"));
     EXPECT_EQ(line.LHkamoku, QStringLiteral("本店A"));
@@ -103,7 +103,7 @@ TEST(VoucherLoad, CorrectionCarriesFlagsAndNamesAndClearsFlgT) {
     EXPECT_EQ(line.LflgF, QStringLiteral("1"));
     EXPECT_EQ(line.LflgD, 1);
     EXPECT_EQ(line.flgT, QStringLiteral("2"));
-    EXPECT_TRUE(f.entry->AdjustmentVoucher);
+    EXPECT_TRUE(f.entry->adjustmentVoucher);
     EXPECT_EQ(f.entry->dateFields.year + f.entry->dateFields.month + f.entry->dateFields.day, QStringLiteral("202533"));
     EXPECT_EQ(readEntryRows(f.master)[0].LkubunS, QStringLiteral("   10%"));
 
@@ -127,24 +127,24 @@ TEST(VoucherLoad, AVoucherDeletedMeanwhileOpensAsABlankNewVoucher) {
     JournalFixture f;
     f.store(1, 1, QStringLiteral("2025-02-10"), QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
     f.store(2, 1, QStringLiteral("2025-03-20"), QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
-    f.entry->NewEntryMode = 0;
-    f.entry->SelectedSNo = QStringLiteral("2");
+    f.entry->mode = EntryMode::Correction;
+    f.entry->selectedVoucherNo = 2;
     f.entry->prepareEntryTables();
     f.entry->firstActivation();
-    EXPECT_EQ(f.entry->CurrentSNo, 2);
+    EXPECT_EQ(f.entry->currentVoucherNo, 2);
     deleteVoucherLines(f.unit, 2);  // gone behind the screen's back
 
     f.entry->loadVoucher();  // "編集前に戻す"
-    EXPECT_EQ(f.entry->NewEntryMode, 1);
-    EXPECT_EQ(f.entry->CurrentSNo, 2);
-    EXPECT_TRUE(f.entry->VoucherLines[0].Lcode.isEmpty());
+    EXPECT_EQ(f.entry->mode, EntryMode::NewVoucher);
+    EXPECT_EQ(f.entry->currentVoucherNo, 2);
+    EXPECT_TRUE(f.entry->voucherLines[0].Lcode.isEmpty());
     EXPECT_EQ(f.entry->dateFields.month + f.entry->dateFields.day, QStringLiteral("320"));  // the voucher shown last
     EXPECT_FALSE(readEntryRows(f.master)[0].LKingaku.has_value());
 
     // Opened from a list for a number that no longer exists: the same.
     f.entry->openForCorrection(9);
-    EXPECT_EQ(f.entry->NewEntryMode, 1);
-    EXPECT_EQ(f.entry->CurrentSNo, 2);
+    EXPECT_EQ(f.entry->mode, EntryMode::NewVoucher);
+    EXPECT_EQ(f.entry->currentVoucherNo, 2);
 }
 
 TEST(VoucherNavigation, NavigatorFromNewEntryShowsTheLastAndPagesStopAtTheEnds) {
@@ -152,20 +152,20 @@ TEST(VoucherNavigation, NavigatorFromNewEntryShowsTheLastAndPagesStopAtTheEnds) 
     for (int sno : {3, 4, 8}) f.store(sno, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
     f.open();
     f.entry->navigate(VoucherEntry::Navigate::First);
-    EXPECT_EQ(f.entry->CurrentSNo, 8);
-    EXPECT_EQ(f.entry->NewEntryMode, 0);
+    EXPECT_EQ(f.entry->currentVoucherNo, 8);
+    EXPECT_EQ(f.entry->mode, EntryMode::Correction);
     f.entry->navigate(VoucherEntry::Navigate::First);
-    EXPECT_EQ(f.entry->CurrentSNo, 3);
+    EXPECT_EQ(f.entry->currentVoucherNo, 3);
     f.entry->moveByPage(false);
-    EXPECT_EQ(f.entry->CurrentSNo, 3);
+    EXPECT_EQ(f.entry->currentVoucherNo, 3);
     f.entry->moveByPage(true);
-    EXPECT_EQ(f.entry->CurrentSNo, 4);
+    EXPECT_EQ(f.entry->currentVoucherNo, 4);
     f.entry->searchNumber(7);  // unknown: stays
-    EXPECT_EQ(f.entry->CurrentSNo, 4);
+    EXPECT_EQ(f.entry->currentVoucherNo, 4);
     f.entry->searchNumber(8);
-    EXPECT_EQ(f.entry->CurrentSNo, 8);
+    EXPECT_EQ(f.entry->currentVoucherNo, 8);
     f.entry->moveByPage(true);
-    EXPECT_EQ(f.entry->CurrentSNo, 8);
+    EXPECT_EQ(f.entry->currentVoucherNo, 8);
 }
 
 TEST(VoucherCopy, CopyWritesANewVoucherAndLeavesTheOriginal) {
@@ -175,7 +175,7 @@ TEST(VoucherCopy, CopyWritesANewVoucherAndLeavesTheOriginal) {
     f.open();
     f.entry->openForCorrection(7);
     f.entry->copyAsNew();
-    EXPECT_EQ(f.entry->CurrentSNo, 13);
+    EXPECT_EQ(f.entry->currentVoucherNo, 13);
     PutOutcome put = f.entry->writeVoucher();
     ASSERT_TRUE(put.ok());
     EXPECT_EQ(put.SNo, 13);
@@ -216,7 +216,7 @@ TEST(VoucherWrite, RefusalsKeepTheJournalAndTheScreen) {
         EXPECT_EQ(put.message, c.message) << c.name;
         EXPECT_FALSE(put.written) << c.name;
         EXPECT_EQ(f.journal(), before) << c.name;
-        EXPECT_EQ(f.entry->CurrentSNo, 2) << c.name;
+        EXPECT_EQ(f.entry->currentVoucherNo, 2) << c.name;
         EXPECT_EQ(readEntryRows(f.master)[0].Rcode, c.lines[0].Rcode) << c.name;  // no reload
     }
 }
@@ -278,7 +278,7 @@ TEST(VoucherWrite, VoucherWithoutAmountsDeletesInCorrectionAndUsesNoNumberInNewE
     f.open();
     PutOutcome put = f.entry->writeVoucher();  // the blank voucher 2
     EXPECT_TRUE(put.ok());
-    EXPECT_EQ(f.entry->CurrentSNo, 2);
+    EXPECT_EQ(f.entry->currentVoucherNo, 2);
     EXPECT_EQ(f.journal().size(), 1);
 
     f.entry->openForCorrection(1);
@@ -287,8 +287,8 @@ TEST(VoucherWrite, VoucherWithoutAmountsDeletesInCorrectionAndUsesNoNumberInNewE
     EXPECT_TRUE(put.ok());
     EXPECT_TRUE(f.journal().isEmpty());
     EXPECT_EQ(f.entry->list().count(), 0);
-    EXPECT_EQ(f.entry->NewEntryMode, 1);
-    EXPECT_EQ(f.entry->CurrentSNo, 1);
+    EXPECT_EQ(f.entry->mode, EntryMode::NewVoucher);
+    EXPECT_EQ(f.entry->currentVoucherNo, 1);
 }
 
 TEST(VoucherWrite, DescriptionsAreCutTo40BytesOfShiftJis) {
@@ -306,12 +306,12 @@ TEST(VoucherWrite, AdjustmentVoucherMarksEveryLine) {
     JournalFixture f;
     f.open();
     f.type({{1, "5020", "100", "", ""}, {2, "", "", "1110", "100"}});
-    f.entry->AdjustmentVoucher = true;
+    f.entry->adjustmentVoucher = true;
     ASSERT_TRUE(f.entry->writeVoucher().ok());
-    EXPECT_FALSE(f.entry->AdjustmentVoucher);  // the next blank voucher
+    EXPECT_FALSE(f.entry->adjustmentVoucher);  // the next blank voucher
     EXPECT_EQ(f.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1 WHERE FlgU = 1")).toInt(), 2);
     f.entry->openForCorrection(1);
-    EXPECT_TRUE(f.entry->AdjustmentVoucher);
+    EXPECT_TRUE(f.entry->adjustmentVoucher);
 }
 
 // A trigger that refuses lines described "壊す" stands in for any failing insert.
@@ -338,7 +338,7 @@ TEST(VoucherWrite, AFailingLineRollsTheWholeCorrectionBack) {
     EXPECT_EQ(f.journal(), before);  // the deletion of the old lines is undone too
     EXPECT_EQ(f.entry->list().count(), 1);
     // Reloaded from the journal: the unsaved edits are gone.
-    EXPECT_EQ(f.entry->VoucherLines[0].Lkingaku, QStringLiteral("100"));
+    EXPECT_EQ(f.entry->voucherLines[0].Lkingaku, QStringLiteral("100"));
 }
 
 TEST(VoucherWrite, AFailingNewVoucherUsesNoNumber) {
@@ -348,7 +348,7 @@ TEST(VoucherWrite, AFailingNewVoucherUsesNoNumber) {
     PutOutcome put = f.write({{1, "5020", "100", "1110", "100", QStringLiteral("壊す")}});
     EXPECT_FALSE(put.ok());
     EXPECT_TRUE(f.journal().isEmpty());
-    EXPECT_EQ(f.entry->CurrentSNo, 1);
+    EXPECT_EQ(f.entry->currentVoucherNo, 1);
     EXPECT_EQ(f.entry->list().count(), 0);
 }
 
@@ -426,13 +426,13 @@ TEST(TaxCategoryProposal, ProposesFromTheDefaultOrTheAccountFlag) {
 TEST(TaxCategoryProposal, TheCategoryLastLeftBecomesTheNextProposal) {
     JournalFixture f;
     f.open();
-    EXPECT_EQ(f.entry->DefaultTaxCategory, QStringLiteral("3"));
+    EXPECT_EQ(f.entry->defaultTaxCategory, QStringLiteral("3"));
     f.entry->categoryFieldLeft(QStringLiteral("8"));
     f.entry->categoryFieldLeft(QString());  // left empty: no change
     EntryRow row;
     row.RflgF = QStringLiteral("1");
-    f.entry->LastDebitCode = QStringLiteral("1110");
-    f.entry->LastCreditCode = QStringLiteral("4010");
+    f.entry->lastDebitCode = QStringLiteral("1110");
+    f.entry->lastCreditCode = QStringLiteral("4010");
     EXPECT_TRUE(f.entry->proposeTaxCategory(row, false).toCategoryField);
     EXPECT_EQ(row.RflgS, QStringLiteral("8"));
 }

@@ -1,5 +1,5 @@
 // The pickers driven by keys and clicks as the entry screen's user drives them: the account
-// picker, the learned debit and credit pickers with their hand-over values, the description
+// picker, the learned debit and credit pickers with the choices they return, the description
 // picker and the two sub-account pickers.
 
 #include "accounts/ChartTemplates.h"
@@ -145,9 +145,10 @@ TEST_F(PickersTest, AccountPickerKeys) {
             keys(picker.grid(), c.keys);
             closed = !picker.isVisible();
         });
-        picker.positionAt(QString::fromLatin1(c.start));
-        Modal::run(picker);
-        EXPECT_EQ(picker.code(), QString::fromLatin1(c.current));
+        const std::optional<AccountChoice> choice = picker.pick(QString::fromLatin1(c.start));
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(choice->code, QString::fromLatin1(c.current));
+        EXPECT_EQ(choice->name, picker.name());
         EXPECT_EQ(closed, c.closed);
     }
 }
@@ -174,11 +175,10 @@ TEST_F(PickersTest, AccountPickerHandsBackTheRowAndDrawsHeadingsApart) {
             doubleClickRow(picker.grid(), rowOf(code));
             closed = !picker.isVisible();
         });
-        picker.positionAt(QStringLiteral("1110"));
-        Modal::run(picker);
+        const std::optional<AccountChoice> choice = picker.pick(QStringLiteral("1110"));
         EXPECT_EQ(closed, QLatin1String(code) == QLatin1String("6110"));
         if (closed) {
-            EXPECT_EQ(picker.code(), QStringLiteral("6110"));
+            EXPECT_EQ(choice->code, QStringLiteral("6110"));
         }
     }
 
@@ -187,10 +187,9 @@ TEST_F(PickersTest, AccountPickerHandsBackTheRowAndDrawsHeadingsApart) {
         keys(picker.grid(), "4");
         doubleClickRow(picker.grid(), rowOf("1110"));
     });
-    Modal::run(picker);
+    picker.pick(QString());
     on("kamoku_SEL", [&](QDialog&) { keys(picker.grid(), "61>"); });
-    Modal::run(picker);
-    EXPECT_EQ(picker.code(), QStringLiteral("6100"));
+    EXPECT_EQ(picker.pick(QString())->code, QStringLiteral("6100"));
 }
 
 class LearnedDebitPickerTest : public PickersTest {
@@ -198,11 +197,6 @@ protected:
     void SetUp() override {
         PickersTest::SetUp();
         for (const char* code : {"1120", "5020", "1110"}) lists().recordDebitAccount(QString::fromLatin1(code));
-        workspace.state.PickedDebitCode = QStringLiteral("9999");
-        workspace.state.PickedDebitName = QStringLiteral("前の値");
-        workspace.state.PickedCreditCode = QStringLiteral("4010");
-        workspace.state.PickedCreditName = QStringLiteral("売上");
-        workspace.state.PickedTekiyou = QStringLiteral("摘要");
     }
     // The list as stored, codes in position order.
     QStringList stored() {
@@ -210,33 +204,32 @@ protected:
         for (const LearnedAccount& row : lists().debitAccounts()) codes << QString::number(row.position) + row.code;
         return codes;
     }
-    void expectOthersUntouched() {
-        EXPECT_EQ(workspace.state.PickedCreditCode, QStringLiteral("4010"));
-        EXPECT_EQ(workspace.state.PickedCreditName, QStringLiteral("売上"));
-        EXPECT_EQ(workspace.state.PickedTekiyou, QStringLiteral("摘要"));
+    // The code of the choice; "-" for none.
+    QString pickedCode() {
+        const std::optional<AccountChoice> choice = picker.pick();
+        return choice ? choice->code : QStringLiteral("-");
     }
 
     LearnedDebitPicker picker{workspace};
 };
 
-TEST_F(LearnedDebitPickerTest, EnterHandsOverTheCurrentRow) {
+TEST_F(LearnedDebitPickerTest, EnterChoosesTheCurrentRow) {
     on("WKTBL0", [&](QDialog&) {
         EXPECT_EQ(column(picker.grid(), 0), (QStringList{"1110", "5020", "1120"}));
         EXPECT_EQ(column(picker.grid(), 1)[1], QStringLiteral("　　仕　　　　　入"));
         keys(picker.grid(), "v>");
     });
-    EXPECT_EQ(Modal::run(picker), QDialog::Accepted);
-    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("5020"));
-    EXPECT_EQ(workspace.state.PickedDebitName, QStringLiteral("　　仕　　　　　入"));
-    expectOthersUntouched();
+    const std::optional<AccountChoice> choice = picker.pick();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(choice->code, QStringLiteral("5020"));
+    EXPECT_EQ(choice->name, QStringLiteral("　　仕　　　　　入"));
     EXPECT_EQ(stored(), (QStringList{"11110", "25020", "31120"}));  // choosing does not record
 }
 
-TEST_F(LearnedDebitPickerTest, EscAndCancelHandOverEmptyValuesAndChangeNothingElse) {
+TEST_F(LearnedDebitPickerTest, EscAndCancelChooseNothingAndChangeNothing) {
     for (const bool byButton : {false, true}) {
         SCOPED_TRACE(byButton ? "Cancel" : "Esc");
-        workspace.state.PickedDebitCode = QStringLiteral("9999");
-        workspace.state.PickedDebitName = QStringLiteral("前の値");
         on("WKTBL0", [&](QDialog&) {
             keys(picker.grid(), "v");
             if (byButton)
@@ -244,10 +237,8 @@ TEST_F(LearnedDebitPickerTest, EscAndCancelHandOverEmptyValuesAndChangeNothingEl
             else
                 keys(picker.grid(), "!");
         });
-        EXPECT_EQ(Modal::run(picker), QDialog::Rejected);
-        EXPECT_TRUE(workspace.state.PickedDebitCode.isEmpty());
-        EXPECT_TRUE(workspace.state.PickedDebitName.isEmpty());
-        expectOthersUntouched();
+        EXPECT_EQ(picker.pick(), std::nullopt);
+        EXPECT_EQ(picker.result(), QDialog::Rejected);
         EXPECT_EQ(stored(), (QStringList{"11110", "25020", "31120"}));
     }
 }
@@ -260,10 +251,12 @@ TEST_F(LearnedDebitPickerTest, TypedCodeAndTheListButtonOpenTheAccountPicker) {
         keys(accounts.grid(), "v>");
     });
     on("WKTBL0", [&](QDialog&) { keys(picker.grid(), "61>"); });
-    EXPECT_EQ(Modal::run(picker), QDialog::Accepted);
+    const std::optional<AccountChoice> choice = picker.pick();
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(shown, (QStringList{"WKTBL0", "kamoku_SEL"}));
-    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("6110"));
-    EXPECT_EQ(workspace.state.PickedDebitName, QStringLiteral("　　荷　造　運　賃"));
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->code, QStringLiteral("6110"));
+    EXPECT_EQ(choice->name, QStringLiteral("　　荷　造　運　賃"));
 
     // "科目一覧": the account picker opens at the current row's account.
     on("kamoku_SEL", [&](QDialog& dialog) {
@@ -275,20 +268,18 @@ TEST_F(LearnedDebitPickerTest, TypedCodeAndTheListButtonOpenTheAccountPicker) {
         keys(picker.grid(), "vv");
         picker.listButton()->click();
     });
-    Modal::run(picker);
-    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("1120"));
+    EXPECT_EQ(pickedCode(), QStringLiteral("1120"));
 
     // The buffer starts empty at every opening: a digit left from before does not count.
     on("WKTBL0", [&](QDialog&) {
         keys(picker.grid(), "5");
         keys(picker.grid(), "!");
     });
-    Modal::run(picker);
+    EXPECT_EQ(pickedCode(), QStringLiteral("-"));
     shown.clear();
     on("WKTBL0", [&](QDialog&) { keys(picker.grid(), ">"); });
-    Modal::run(picker);
+    EXPECT_EQ(pickedCode(), QStringLiteral("1110"));
     EXPECT_EQ(shown, QStringList{"WKTBL0"});
-    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("1110"));
 }
 
 TEST_F(LearnedDebitPickerTest, DeletingARowRenumbersAndKeepsThePickerOpen) {
@@ -301,8 +292,7 @@ TEST_F(LearnedDebitPickerTest, DeletingARowRenumbersAndKeepsThePickerOpen) {
         EXPECT_EQ(currentText(picker.grid()), QStringLiteral("1120"));
         keys(picker.grid(), ">");
     });
-    Modal::run(picker);
-    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("1120"));
+    EXPECT_EQ(pickedCode(), QStringLiteral("1120"));
 }
 
 TEST_F(PickersTest, LearnedCreditPickerShowsTheDebitAccountsGroup) {
@@ -310,20 +300,20 @@ TEST_F(PickersTest, LearnedCreditPickerShowsTheDebitAccountsGroup) {
     lists().recordCreditAccount(QStringLiteral("1110"), QStringLiteral("4020"));
     lists().recordCreditAccount(QStringLiteral("5020"), QStringLiteral("1110"));
     LearnedCreditPicker picker(workspace);
-    workspace.state.PickedDebitCode = QStringLiteral("1110");
     on("WKTBL1", [&](QDialog&) {
         EXPECT_EQ(column(picker.grid(), 0), (QStringList{"4020", "4010"}));
         keys(picker.grid(), "v>");
     });
-    Modal::run(picker);
-    EXPECT_EQ(workspace.state.PickedCreditCode, QStringLiteral("4010"));
-    EXPECT_EQ(workspace.state.PickedCreditName, QStringLiteral("　　売　　　　　上"));
-    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("1110"));
+    const std::optional<AccountChoice> choice = picker.pick(QStringLiteral("1110"));
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->code, QStringLiteral("4010"));
+    EXPECT_EQ(choice->name, QStringLiteral("　　売　　　　　上"));
 
-    on("WKTBL1", [&](QDialog&) { keys(picker.grid(), "!"); });
-    Modal::run(picker);
-    EXPECT_TRUE(workspace.state.PickedCreditCode.isEmpty() && workspace.state.PickedCreditName.isEmpty());
-    EXPECT_EQ(workspace.state.PickedDebitCode, QStringLiteral("1110"));
+    on("WKTBL1", [&](QDialog&) {
+        EXPECT_EQ(column(picker.grid(), 0), QStringList{"1110"});
+        keys(picker.grid(), "!");
+    });
+    EXPECT_EQ(picker.pick(QStringLiteral("5020")), std::nullopt);
 }
 
 namespace {
@@ -354,8 +344,6 @@ QStringList descriptionsOf(const Database& unit, const char* debit, const char* 
 TEST_F(PickersTest, DescriptionPickerLearnsANewDescriptionUpToTheSlash) {
     lists().chooseDescription(QStringLiteral("6100"), QStringLiteral("1110"), std::nullopt, QStringLiteral("電池"));
     lists().chooseDescription(QStringLiteral("6100"), QStringLiteral("1110"), std::nullopt, QStringLiteral("文具"));
-    workspace.state.PickedDebitCode = QStringLiteral("6100");
-    workspace.state.PickedCreditCode = QStringLiteral("1110");
     DescriptionPicker picker(workspace);
     on("tekiyou", [&](QDialog&) {
         EXPECT_EQ(column(picker.grid(), 0), (QStringList{"文具", "電池"}));
@@ -365,8 +353,8 @@ TEST_F(PickersTest, DescriptionPickerLearnsANewDescriptionUpToTheSlash) {
         ASSERT_NE(editor, nullptr);
         keys(editor, ">");
     });
-    EXPECT_EQ(Modal::run(picker), QDialog::Accepted);
-    EXPECT_EQ(workspace.state.PickedTekiyou, QStringLiteral("トナー／６月分"));
+    EXPECT_EQ(picker.pick(QStringLiteral("6100"), QStringLiteral("1110")), QStringLiteral("トナー／６月分"));
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(descriptionsOf(workspace.unit, "6100", "1110"), (QStringList{"1トナー／", "2文具", "3電池"}));
 }
 
@@ -374,14 +362,11 @@ TEST_F(PickersTest, DescriptionPickerChoosesDeletesAndCancels) {
     for (const char* text : {"電池", "文具", "封筒", "切手"})
         lists().chooseDescription(QStringLiteral("6100"), QStringLiteral("1110"), std::nullopt,
                                   QString::fromUtf8(text));
-    workspace.state.PickedDebitCode = QStringLiteral("6100");
-    workspace.state.PickedCreditCode = QStringLiteral("1110");
     DescriptionPicker picker(workspace);
 
     // Enter on the third row: handed over and moved to the front.
     on("tekiyou", [&](QDialog&) { keys(picker.grid(), "vv>"); });
-    Modal::run(picker);
-    EXPECT_EQ(workspace.state.PickedTekiyou, QStringLiteral("文具"));
+    EXPECT_EQ(picker.pick(QStringLiteral("6100"), QStringLiteral("1110")), QStringLiteral("文具"));
     EXPECT_EQ(descriptionsOf(workspace.unit, "6100", "1110"), (QStringList{"1文具", "2切手", "3封筒", "4電池"}));
 
     // Delete the second row at once; then Esc: nothing handed over, nothing else learned.
@@ -393,12 +378,11 @@ TEST_F(PickersTest, DescriptionPickerChoosesDeletesAndCancels) {
         ASSERT_NE(editor, nullptr);
         keys(editor, "!");
     });
-    EXPECT_EQ(Modal::run(picker), QDialog::Rejected);
-    EXPECT_TRUE(workspace.state.PickedTekiyou.isEmpty());
+    EXPECT_EQ(picker.pick(QStringLiteral("6100"), QStringLiteral("1110")), std::nullopt);
+    EXPECT_EQ(picker.result(), QDialog::Rejected);
     EXPECT_EQ(descriptionsOf(workspace.unit, "6100", "1110"), (QStringList{"1文具", "2封筒", "3電池"}));
 
     // A pair with nothing learned opens on one blank row; the navigator's insert reuses it.
-    workspace.state.PickedCreditCode = QStringLiteral("1120");
     on("tekiyou", [&](QDialog&) {
         EXPECT_EQ(picker.grid()->rowCount(), 1);
         picker.navigatorButton(QStringLiteral("nbInsert"))->click();
@@ -408,8 +392,7 @@ TEST_F(PickersTest, DescriptionPickerChoosesDeletesAndCancels) {
         editor->setText(QStringLiteral("預入"));
         keys(editor, ">");
     });
-    Modal::run(picker);
-    EXPECT_EQ(workspace.state.PickedTekiyou, QStringLiteral("預入"));
+    EXPECT_EQ(picker.pick(QStringLiteral("6100"), QStringLiteral("1120")), QStringLiteral("預入"));
     EXPECT_EQ(descriptionsOf(workspace.unit, "6100", "1120"), QStringList{"1預入"});
 }
 
@@ -421,13 +404,15 @@ TEST_F(PickersTest, SubAccountPickers) {
         "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('6150', '001', '店舗');"));
 
     SubAccountPicker one(workspace);
-    one.restrictTo(QStringLiteral("1120"));
     on("hojo_SEL", [&](QDialog&) {
         EXPECT_EQ(column(one.grid(), 1), (QStringList{"あおば銀行", "みどり銀行"}));
         keys(one.grid(), "v>");
     });
-    Modal::run(one);
-    EXPECT_EQ(one.subCode(), QStringLiteral("002"));
+    const std::optional<SubAccountChoice> chosen = one.pick(QStringLiteral("1120"));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->accountCode + chosen->subCode + chosen->subName, QStringLiteral("1120002みどり銀行"));
+    on("hojo_SEL", [&](QDialog&) { EXPECT_EQ(one.grid()->rowCount(), 0); });
+    EXPECT_EQ(one.pick(QStringLiteral("1110")), std::nullopt);  // an account without sub-accounts
 
     // Typing 61 and Enter moves to the first sub-account of the first account from "61" on.
     AnySubAccountPicker all(workspace);
@@ -448,8 +433,9 @@ TEST_F(PickersTest, SubAccountPickers) {
             keys(all.grid(), c.keys);
             closed = !all.isVisible();
         });
-        Modal::run(all);
-        EXPECT_EQ(all.accountCode() + all.subCode(), QString::fromLatin1(c.account) + QString::fromLatin1(c.sub));
+        const std::optional<SubAccountChoice> choice = all.pick();
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(choice->accountCode + choice->subCode, QString::fromLatin1(c.account) + QString::fromLatin1(c.sub));
         EXPECT_EQ(closed, c.closed);
     }
 }

@@ -253,7 +253,7 @@ TEST_F(EntryScreenTest, ArrowKeys) {
     rows[1].Rcode = QStringLiteral("1120");
     rows[1].RHcode = QStringLiteral("001");
     run([&](JournalEntryScreen& screen) {
-        for (EntryRow& row : rows) row.SNo = screen.entry().CurrentSNo;
+        for (EntryRow& row : rows) row.SNo = screen.entry().currentVoucherNo;
         fillEntryRows(workspace.master, rows);
         screen.grid()->load();
         for (const auto& c : cases) {
@@ -345,7 +345,7 @@ TEST_F(EntryScreenTest, InsertAndDeleteLines) {
     auto fill = [&](JournalEntryScreen& screen, int count) {
         std::vector<EntryRow> rows(20);
         for (int i = 0; i < 20; ++i) {
-            rows[i].SNo = screen.entry().CurrentSNo;
+            rows[i].SNo = screen.entry().currentVoucherNo;
             rows[i].Sub_No = i + 1;
             if (i < count) {
                 rows[i].Lcode = QStringLiteral("5020");

@@ -85,11 +85,10 @@ protected:
 
     // Opens the screen as the main menu (new entry) or the ledger (correction of a voucher)
     // does and runs `body` while it is shown.
-    void run(const std::function<void(JournalEntryScreen&)>& body, int newEntryMode = 1,
-             const QString& selectedSNo = {}) {
-        workspace.state.NewEntryMode = newEntryMode;
-        JournalEntryScreen screen(workspace);
-        screen.entry().SelectedSNo = selectedSNo;
+    void run(const std::function<void(JournalEntryScreen&)>& body, EntryMode mode = EntryMode::NewVoucher,
+             std::optional<int> selectedVoucherNo = {}) {
+        JournalEntryScreen screen(workspace, mode);
+        screen.entry().selectedVoucherNo = selectedVoucherNo;
         screen.entry().today = [] { return QDate(2025, 6, 1); };
         screen_ = &screen;
         on[QStringLiteral("Input3")] = [&](QDialog&) { body(screen); };

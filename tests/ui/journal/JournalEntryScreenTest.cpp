@@ -194,7 +194,7 @@ TEST_F(EntryScreenPagesTest, CorrectCopyAndDelete) {
             EXPECT_EQ(number(screen), QStringLiteral("2"));
             EXPECT_EQ(screen.control<QLineEdit>("EditCount")->text(), QStringLiteral("2"));
         },
-        0, QStringLiteral("1"));
+        EntryMode::Correction, 1);
     EXPECT_EQ(journal(), (QStringList{"2 2025-03-01 5020 200 1110 200", "3 2025-02-01 5020 150 1110 150"}));
 }
 
@@ -220,7 +220,7 @@ TEST_F(EntryScreenPagesTest, TemplateStoredFromACorrectionIsReadIntoANewVoucher)
             EXPECT_EQ(number(screen), QStringLiteral("2"));
             EXPECT_EQ(where(screen), QStringLiteral("EditDay"));
         },
-        0, QStringLiteral("1"));
+        EntryMode::Correction, 1);
 }
 
 TEST_F(EntryScreenPagesTest, AuxiliaryOperationsReloadTheChangedJournal) {
@@ -248,7 +248,7 @@ TEST_F(EntryScreenPagesTest, DeletingTheOnlyVoucherLeavesANewOne) {
             EXPECT_EQ(number(screen), QStringLiteral("1"));
             EXPECT_EQ(mode(screen), QStringLiteral("新規登録モード"));
         },
-        0, QStringLiteral("1"));
+        EntryMode::Correction, 1);
     EXPECT_TRUE(journal().isEmpty());
 }
 
@@ -264,7 +264,7 @@ TEST_F(EntryScreenPagesTest, ListPageSelectsTheVoucherToCorrect) {
         EXPECT_EQ(column(list, 0), (QStringList{"1", "3"}));
         EXPECT_EQ(column(list, 4), (QStringList{"仕入", "売上"}));
         EXPECT_EQ(column(list, 2)[0], QStringLiteral("25/06/01"));
-        EXPECT_EQ(screen.entry().SelectedSNo, QStringLiteral("1"));
+        EXPECT_EQ(screen.entry().selectedVoucherNo, 1);
         EXPECT_FALSE(screen.control<QPushButton>("BtnTemplate")->isVisibleTo(&screen));
         EXPECT_TRUE(screen.control<QLabel>("PageHint")->isVisibleTo(&screen));
 
@@ -274,7 +274,7 @@ TEST_F(EntryScreenPagesTest, ListPageSelectsTheVoucherToCorrect) {
         screen.control<QRadioButton>("RadioByNumber")->click();
         EXPECT_EQ(column(list, 0), (QStringList{"1", "2", "3"}));
         screen.control<QToolButton>("nbLast")->click();  // the navigator moves through the list
-        EXPECT_EQ(screen.entry().SelectedSNo, QStringLiteral("3"));
+        EXPECT_EQ(screen.entry().selectedVoucherNo, 3);
 
         screen.pages()->setCurrentIndex(JournalEntryScreen::kEntryPage);
         EXPECT_EQ(number(screen), QStringLiteral("3"));
@@ -297,7 +297,7 @@ TEST_F(EntryScreenPagesTest, NothingChosenKeepsTheVoucherAndItsMode) {
             EXPECT_EQ(mode(screen), QStringLiteral("新規登録モード"));
             EXPECT_EQ(text(screen, 1, F::LCode), QStringLiteral("5020"));
         },
-        0, QStringLiteral("1"));
+        EntryMode::Correction, 1);
 }
 
 TEST_F(EntryScreenPagesTest, SearchPage) {
@@ -331,7 +331,7 @@ TEST_F(EntryScreenPagesTest, SearchPage) {
         EXPECT_EQ(search("", "", "", "300", ""), QStringList{"3"});  // no upper bound
         EXPECT_EQ(screen.control<QLabel>("SearchFooter")->text().simplified(),
                   QStringLiteral("件数 1 借方合計 900 貸方合計 900"));
-        EXPECT_EQ(screen.entry().SelectedSNo, QStringLiteral("3"));
+        EXPECT_EQ(screen.entry().selectedVoucherNo, 3);
 
         // Enter in a code field: a short code opens the picker, a full one moves on.
         on[QStringLiteral("kamoku_SEL")] = [](QDialog&) {};
@@ -358,7 +358,7 @@ TEST_F(EntryScreenPagesTest, CheckPage) {
         EXPECT_EQ(Dialogs::shownTexts(),
                   QStringList{QStringLiteral(
                       "点検の結果、不正な伝票はありませんでした。ただし、仕訳の間違いなどは点検の対象外です。")});
-        EXPECT_TRUE(screen.entry().SelectedSNo.isEmpty());
+        EXPECT_EQ(screen.entry().selectedVoucherNo, std::nullopt);
     });
     store(2, "2025-02-02", "9998", 100, "1120");
     run([&](JournalEntryScreen& screen) {
@@ -371,7 +371,7 @@ TEST_F(EntryScreenPagesTest, CheckPage) {
         EXPECT_EQ(column(findings, 3)[0], QStringLiteral("9998(?"
                                                          "?)"));
         screen.control<QToolButton>("nbFirst")->click();
-        EXPECT_EQ(screen.entry().SelectedSNo, QStringLiteral("2"));
+        EXPECT_EQ(screen.entry().selectedVoucherNo, 2);
     });
 }
 

@@ -50,7 +50,7 @@ TEST(MainMenuEntry, Button7OpensTheEntryScreenForANewVoucher) {
         }
         if (auto* entry = qobject_cast<JournalEntryScreen*>(&dialog)) {
             ++entryScreens;
-            EXPECT_EQ(entry->entry().NewEntryMode, 1);
+            EXPECT_EQ(entry->entry().mode, EntryMode::NewVoucher);
             EXPECT_EQ(entry->control<QLineEdit>("EditSNo")->text(), QStringLiteral("1"));
             EXPECT_EQ(entry->windowTitle(), QStringLiteral("令和7年度"));
             return int(QDialog::Accepted);
@@ -70,7 +70,6 @@ TEST(MainMenuEntry, Button7OpensTheEntryScreenForANewVoucher) {
 
         window.RadioGroup1Click(0);
         ASSERT_TRUE(workspace.state.unitSelected());
-        workspace.state.NewEntryMode = 0;  // left over from a correction opened elsewhere
         button->click();
         EXPECT_EQ(entryScreens, 1);
     }

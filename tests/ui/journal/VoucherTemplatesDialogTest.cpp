@@ -71,7 +71,7 @@ protected:
         workspace.state.taxMode = kTaxModeGeneral;
         fillTaxLabels(workspace.state);
         entry.today = [] { return QDate(2025, 6, 1); };
-        entry.NewEntryMode = 1;
+        entry.mode = EntryMode::NewVoucher;
         entry.prepareEntryTables();
         entry.firstActivation();
     }
@@ -126,7 +126,7 @@ TEST_F(VoucherTemplatesDialogTest, TheButtonsFollowTheEntryMode) {
         bool store, choose;
     } cases[] = {{0, true, false}, {1, false, true}};
     for (const auto& c : cases) {
-        entry.NewEntryMode = c.newEntryMode;
+        entry.mode = c.newEntryMode == 1 ? EntryMode::NewVoucher : EntryMode::Correction;
         VoucherTemplatesDialog dialog(workspace, entry, nullptr);
         open(dialog, [&](VoucherTemplatesDialog& shown) {
             EXPECT_EQ(shown.storeButton()->isVisibleTo(&shown), c.store) << c.newEntryMode;
@@ -187,7 +187,7 @@ TEST_F(VoucherTemplatesDialogTest, AVoucherStoredInCorrectionIsReadIntoTheNextNe
 
     // New entry: "選　択" fills the buffer; the entry screen then refills its grid from it.
     entry.startNewEntry();
-    const int newNumber = entry.CurrentSNo;
+    const int newNumber = entry.currentVoucherNo;
     VoucherTemplatesDialog reading(workspace, entry, nullptr);
     result = open(reading, [&](VoucherTemplatesDialog& shown) {
         shown.storeButton()->click();  // no storing in new-entry mode
@@ -215,8 +215,8 @@ TEST_F(VoucherTemplatesDialogTest, CancellingLeavesTheBufferAsItWas) {
     line[0].Lcode = QStringLiteral("6100");
     line[0].Lkingaku = QStringLiteral("300");
     MemorizedVouchers(workspace.unit).store(1, line);
-    entry.VoucherLines[0].tekiyou1 = QStringLiteral("typed");
-    const VoucherLineArray before = entry.VoucherLines;
+    entry.voucherLines[0].tekiyou1 = QStringLiteral("typed");
+    const VoucherLineArray before = entry.voucherLines;
 
     for (bool byEscape : {false, true}) {
         VoucherTemplatesDialog dialog(workspace, entry, nullptr);
@@ -232,8 +232,8 @@ TEST_F(VoucherTemplatesDialogTest, CancellingLeavesTheBufferAsItWas) {
         EXPECT_EQ(result, QDialog::Rejected);
         EXPECT_EQ(dialog.templateChosen(), 0);
         for (int i = 0; i < kVoucherLineCount; ++i) {
-            EXPECT_EQ(entry.VoucherLines[i].Lcode, before[i].Lcode);
-            EXPECT_EQ(entry.VoucherLines[i].tekiyou1, before[i].tekiyou1);
+            EXPECT_EQ(entry.voucherLines[i].Lcode, before[i].Lcode);
+            EXPECT_EQ(entry.voucherLines[i].tekiyou1, before[i].tekiyou1);
         }
     }
 }
