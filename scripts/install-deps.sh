@@ -8,6 +8,7 @@ packages=(
   fonts-ipaexfont
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  unzip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -38,7 +38,6 @@ protected:
     void TearDown() override {
         setSpreadsheetOpener(previousOpener);
         for (const QString& path : opened) QFile::remove(path);
-        Dialogs::stopScript();
     }
     void addRow(const QStringList& texts) {
         QList<QStandardItem*> items;
@@ -61,7 +60,7 @@ TEST_F(GridExportTest, WritesVisibleColumnsInShownOrderWithoutGaps) {
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/仕訳一覧表.xlsx")));
     ASSERT_TRUE(test::startsLikeZip(opened[0]));
 
-    if (!test::hasUnzip()) GTEST_SKIP() << "unzip is not installed; the sheet is not read back";
+    ASSERT_TRUE(test::hasUnzip()) << "unzip reads the sheet back; scripts/install-deps.sh installs it";
     const test::Sheet sheet = test::readFirstSheet(opened[0]);
     EXPECT_EQ(sheet.text(QStringLiteral("A1")), QStringLiteral("借方金額"));
     EXPECT_EQ(sheet.text(QStringLiteral("B1")), QStringLiteral("伝票番号"));
@@ -115,7 +114,7 @@ TEST_F(GridExportTest, ReportsARecordThatCannotBeWrittenAndGoesOn) {
     EXPECT_EQ(Dialogs::shownTexts(),
               (QStringList{QStringLiteral("Excelに出力しますか？"), QStringLiteral("エラー発生　レコードID 3")}));
 
-    if (!test::hasUnzip()) GTEST_SKIP() << "unzip is not installed; the sheet is not read back";
+    ASSERT_TRUE(test::hasUnzip()) << "unzip reads the sheet back; scripts/install-deps.sh installs it";
     const test::Sheet sheet = test::readFirstSheet(opened.value(0));
     EXPECT_EQ(sheet.text(QStringLiteral("B4")), QStringLiteral("3"));
     EXPECT_FALSE(sheet.cells.contains(QStringLiteral("C4")));

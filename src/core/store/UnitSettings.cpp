@@ -5,6 +5,8 @@
 #include "store/MakeTable.h"
 #include "store/Password.h"
 
+#include <sqlite3.h>
+
 namespace mdr {
 
 namespace {
@@ -90,8 +92,27 @@ bool registerCompanyName(const Database& master, const QString& typed, AppState&
     return true;
 }
 
+namespace {
+// A unit database that is there but cannot be used now: busy, read-only, damaged or on a full
+// disk. A folder or file that cannot be opened at all is a path problem.
+bool unitDatabaseUnusable(const DbError& error) {
+    switch (error.code() & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FULL:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
 Outcome selectUnit(Workspace& workspace, int index, const QString& itemText,
-                   const std::function<void()>& runInitialSettings, QStringList* notices) {
+                   const std::function<void()>& runInitialSettings, QStringList* notices, bool raiseDatabaseFailures) {
     AppState& state = workspace.state;
     if (index < 0 || index >= kUnitListSize || state.unitPathList[index].isEmpty()) {
         state.selectedUnitIndex = -1;
@@ -120,6 +141,11 @@ Outcome selectUnit(Workspace& workspace, int index, const QString& itemText,
         state.taxBasis = head.taxBasis;
         state.roundingMode = head.rounding;
         workspace.loadTaxSettings();
+    } catch (const DbError& error) {
+        state.selectedUnitIndex = -1;
+        workspace.unit.close();
+        if (raiseDatabaseFailures && unitDatabaseUnusable(error)) throw;
+        return Outcome::error(QString::fromUtf8(kPathInvalid));
     } catch (const std::exception&) {
         state.selectedUnitIndex = -1;
         workspace.unit.close();

@@ -59,9 +59,12 @@ QString companyNameOf(const Database& master);
 // Selecting a unit of the list. `runInitialSettings` is called when the unit has no fiscal
 // start yet (the screen shows the initial settings; the CLI applies its options). On failure
 // the state is left with no unit selected and the outcome carries the path message.
-// `notices` receives messages to show on the way (the journal upgrade notice).
+// `notices` receives messages to show on the way (the journal upgrade notice). With
+// raiseDatabaseFailures a unit database that is busy, read-only, damaged or on a full disk
+// throws its DbError instead, after the state is reset.
 Outcome selectUnit(Workspace& workspace, int index, const QString& itemText,
-                   const std::function<void()>& runInitialSettings, QStringList* notices = nullptr);
+                   const std::function<void()>& runInitialSettings, QStringList* notices = nullptr,
+                   bool raiseDatabaseFailures = false);
 
 // True when the selected unit's chart of accounts has no rows.
 bool chartIsEmpty(const Database& unit);

@@ -1,8 +1,10 @@
 #include "ui/accounts/ChartTemplateDialog.h"
 
+#include "accounts/ChartTemplateService.h"
 #include "accounts/ChartTemplates.h"
-#include "store/Workspace.h"
+#include "store/AppState.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,8 +30,10 @@ const char* const kHint[] = {"間違って選択した場合は、", "データ�
                              "選択してください。"};
 }  // namespace
 
-ChartTemplateDialog::ChartTemplateDialog(Workspace& workspace, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), workspace_(workspace) {
+ChartTemplateDialog::ChartTemplateDialog(ChartTemplateService& templates, const AppState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      templates_(templates),
+      state_(state) {
     setObjectName(QStringLiteral("kamokuMaster"));
     setWindowTitle(QString::fromUtf8(kCaption));
     setMinimumWidth(560);
@@ -85,7 +89,7 @@ ChartTemplateDialog::ChartTemplateDialog(Workspace& workspace, QWidget* parent)
     execute_->setObjectName(QStringLiteral("BitBtn1"));
     execute_->setMinimumHeight(44);
     execute_->setEnabled(false);
-    connect(execute_, &QPushButton::clicked, this, &ChartTemplateDialog::BitBtn1Click);
+    connect(execute_, &QPushButton::clicked, this, &ChartTemplateDialog::loadChosenTemplate);
     right->addWidget(execute_);
     right->addStretch();
     for (const char* line : kHint) {
@@ -101,25 +105,31 @@ ChartTemplateDialog::ChartTemplateDialog(Workspace& workspace, QWidget* parent)
 
 void ChartTemplateDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    unitName_->setText(workspace_.state.unitName);
-    unitPath_->setText(workspace_.state.unitDataPath);
+    unitName_->setText(state_.unitName);
+    unitPath_->setText(state_.unitDataPath);
 }
 
 void ChartTemplateDialog::choose(int index) {
     if (QAbstractButton* item = types_->button(index)) item->click();
 }
 
-void ChartTemplateDialog::BitBtn1Click() {
+void ChartTemplateDialog::loadChosenTemplate() {
     const int index = types_->checkedId();
     if (index < 0) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Outcome outcome = loadTemplateIntoEmptyChart(workspace_.unit, workspace_.state.programDir, index);
-    QApplication::restoreOverrideCursor();
     // A failure is shown and the screen closes all the same: the chart stays empty, and the
     // next selection of the unit offers the choice again.
-    Dialogs::show(this, outcome);
+    bool loaded = false;
+    ErrorBoundary::run(this, [&] {
+        Outcome outcome;
+        {
+            BusyCursor busy;
+            outcome = templates_.loadIntoEmptyChart(index);
+        }
+        Dialogs::show(this, outcome);
+        loaded = outcome.ok();
+    });
     finished_ = true;
-    if (outcome.ok())
+    if (loaded)
         accept();
     else
         QDialog::reject();

@@ -9,15 +9,17 @@ class QLabel;
 class QPushButton;
 
 namespace mdr {
-class Workspace;
-}
+class ChartTemplateService;
+struct AppState;
+}  // namespace mdr
 
 namespace mdr::ui {
 
 class ChartTemplateDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ChartTemplateDialog(Workspace& workspace, QWidget* parent = nullptr);
+    // `state` gives the name and folder of the open unit.
+    ChartTemplateDialog(ChartTemplateService& templates, const AppState& state, QWidget* parent = nullptr);
 
     QButtonGroup* businessTypes() const { return types_; }
     QPushButton* executeButton() const { return execute_; }
@@ -25,8 +27,6 @@ public:
     QLabel* unitPathLabel() const { return unitPath_; }
     // Chooses business type `index` (0 to 5) as a click on its radio item would.
     void choose(int index);
-    // "実　行": loads the chosen template and closes.
-    void BitBtn1Click();
     // Esc: there is no way out without a choice.
     void reject() override;
 
@@ -34,7 +34,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Workspace& workspace_;
+    // "実　行": loads the chosen template and closes.
+    void loadChosenTemplate();
+
+    ChartTemplateService& templates_;
+    const AppState& state_;
     QButtonGroup* types_;
     QPushButton* execute_;
     QLabel* unitName_;

@@ -1,7 +1,8 @@
 #include "ui/accounts/ChartTemplateViewer.h"
 
+#include "accounts/ChartTemplateService.h"
 #include "accounts/ChartTemplates.h"
-#include "store/Workspace.h"
+#include "ui/widgets/ErrorBoundary.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -22,8 +23,8 @@ const char kMissing[] = "見つからないファイル：";
 constexpr int kFileTabs = 4;  // tabs "mdrM1" .. "mdrM4"
 }  // namespace
 
-ChartTemplateViewer::ChartTemplateViewer(Workspace& workspace, QWidget* parent)
-    : QDialog(parent), workspace_(workspace) {
+ChartTemplateViewer::ChartTemplateViewer(const ChartTemplateService& templates, QWidget* parent)
+    : QDialog(parent), templates_(templates) {
     setObjectName(QStringLiteral("kamokuTBL"));
     setWindowTitle(QString::fromUtf8(kCaption));
     resize(900, 640);
@@ -33,7 +34,7 @@ ChartTemplateViewer::ChartTemplateViewer(Workspace& workspace, QWidget* parent)
     auto* load = new QPushButton(QString::fromUtf8(kLoad), this);
     load->setObjectName(QStringLiteral("Button1"));
     load->setAutoDefault(false);
-    connect(load, &QPushButton::clicked, this, &ChartTemplateViewer::Button1Click);
+    connect(load, &QPushButton::clicked, this, [this] { ErrorBoundary::run(this, [this] { readTemplateFiles(); }); });
     top->addWidget(load);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("Label1"));
@@ -63,13 +64,13 @@ ChartTemplateViewer::ChartTemplateViewer(Workspace& workspace, QWidget* parent)
 
 QString ChartTemplateViewer::tabText(int tab) const { return memos_[tab]->toPlainText(); }
 
-void ChartTemplateViewer::Button1Click() {
+void ChartTemplateViewer::readTemplateFiles() {
     QStringList loaded;
     QStringList missing;
     for (int tab = 1; tab <= kFileTabs; ++tab) {
         const int templateIndex = tab - 1;
         const QString name = templateFileName(templateIndex);
-        if (std::optional<QString> text = templateFileText(workspace_.state.programDir, templateIndex)) {
+        if (std::optional<QString> text = templates_.fileText(templateIndex)) {
             memos_[tab]->setPlainText(*text);
             loaded << name;
         } else {

@@ -9,7 +9,7 @@ class QPlainTextEdit;
 class QTabWidget;
 
 namespace mdr {
-class Workspace;
+class ChartTemplateService;
 }
 
 namespace mdr::ui {
@@ -19,17 +19,18 @@ class ChartTemplateViewer : public QDialog {
 public:
     static constexpr int kTabCount = 7;  // "mdrM0" .. "mdrM6"
 
-    explicit ChartTemplateViewer(Workspace& workspace, QWidget* parent = nullptr);
+    explicit ChartTemplateViewer(const ChartTemplateService& templates, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return tabs_; }
     QString tabText(int tab) const;
     QLabel* status() const { return status_; }
-    // "データ読み込み": tabs "mdrM1" to "mdrM4" show the files "mdrM1.CSV" to "mdrM4.CSV" of the
-    // template folder; a tab whose file is missing keeps its text.
-    void Button1Click();
 
 private:
-    Workspace& workspace_;
+    // "データ読み込み": tabs "mdrM1" to "mdrM4" show the files "mdrM1.CSV" to "mdrM4.CSV" of the
+    // template folder; a tab whose file is missing keeps its text.
+    void readTemplateFiles();
+
+    const ChartTemplateService& templates_;
     QTabWidget* tabs_;
     QPlainTextEdit* memos_[kTabCount] = {};
     QLabel* status_;

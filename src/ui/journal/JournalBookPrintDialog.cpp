@@ -1,13 +1,14 @@
 #include "ui/journal/JournalBookPrintDialog.h"
 
 #include "engine/Period.h"
-#include "print/Preview.h"
 #include "print/reports/JournalBookReport.h"
 #include "reports/JournalPrintChoices.h"
 #include "store/Workspace.h"
-#include "ui/journal/PrintPeriodFields.h"
+#include "ui/widgets/ButtonRow.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
+#include "ui/widgets/PeriodFields.h"
+#include "ui/widgets/PrintPreview.h"
 
 #include "ui/widgets/ErrorBoundary.h"
 
@@ -39,7 +40,7 @@ JournalBookPrintDialog::JournalBookPrintDialog(Workspace& workspace, QWidget* pa
     setObjectName(QStringLiteral("input3PForm2"));
     setWindowTitle(QString::fromUtf8(kCaption));
     auto* layout = new QVBoxLayout(this);
-    period_ = new PrintPeriodFields(this);
+    period_ = new PeriodFields(this);
     layout->addWidget(period_);
 
     auto* box = new QGroupBox(QString::fromUtf8(kPageBreakCaption), this);
@@ -53,20 +54,12 @@ JournalBookPrintDialog::JournalBookPrintDialog(Workspace& workspace, QWidget* pa
     }
     layout->addWidget(box);
 
-    auto* buttons = new QHBoxLayout;
-    run_ = new QPushButton(QString::fromUtf8(kRun), this);
-    run_->setObjectName(QStringLiteral("BitBtn1"));
-    run_->setAutoDefault(false);
-    auto* close = new QPushButton(QString::fromUtf8(kClose), this);
-    close->setObjectName(QStringLiteral("BitBtn2"));
-    close->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(run_);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    run_ = makeFootButton(this, QStringLiteral("BitBtn1"), QString::fromUtf8(kRun));
+    auto* close = makeFootButton(this, QStringLiteral("BitBtn2"), QString::fromUtf8(kClose));
+    layout->addLayout(makeButtonRow({run_, close}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(run_, &QPushButton::clicked, this, &JournalBookPrintDialog::BitBtn1Click);
+    connect(run_, &QPushButton::clicked, this, [this] { ErrorBoundary::run(this, [this] { printJournalBook(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     for (int index : {kStartDay, kEndDay}) period_->spin(index)->installEventFilter(this);
     installEnterAsTab(this);
@@ -74,10 +67,10 @@ JournalBookPrintDialog::JournalBookPrintDialog(Workspace& workspace, QWidget* pa
 
 void JournalBookPrintDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) loadChoices();
 }
 
-void JournalBookPrintDialog::FormShow() {
+void JournalBookPrintDialog::loadChoices() {
     const AggregationPeriod stored = openAggregationPeriod(workspace_.unit, workspace_.state, QDate::currentDate());
     period_->setPeriod(stored.from, stored.to);
     const JournalPrintChoices choices = readJournalPrintChoices(workspace_.master);
@@ -102,19 +95,14 @@ void JournalBookPrintDialog::dayExit() {
     if (!outcome.ok()) Dialogs::error(this, outcome.message);
 }
 
-void JournalBookPrintDialog::BitBtn1Click() {
-    print::PrintResult result;
-    {
-        BusyCursor busy;
-        result = print::runJournalBookPrint(workspace_.master, workspace_.unit, workspace_.state, period_->from(),
-                                            period_->to(), std::max(0, pageBreak_->checkedId()));
-    }
-    if (result.outcome.kind != Outcome::Kind::Done) {
-        Dialogs::show(this, result.outcome);
-        return;
-    }
-    shown_ = result.doc;
-    print::previewReport(this, shown_, Modal::run);
+void JournalBookPrintDialog::printJournalBook() {
+    showPrintPreview(
+        this,
+        [this] {
+            return print::runJournalBookPrint(workspace_.master, workspace_.unit, workspace_.state, period_->from(),
+                                              period_->to(), std::max(0, pageBreak_->checkedId()));
+        },
+        &shown_);
 }
 
 void JournalBookPrintDialog::done(int result) {

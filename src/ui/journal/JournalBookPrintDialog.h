@@ -21,21 +21,19 @@ class Workspace;
 
 namespace mdr::ui {
 
-class PrintPeriodFields;
+class PeriodFields;
 
 class JournalBookPrintDialog : public QDialog {
     Q_OBJECT
 public:
     explicit JournalBookPrintDialog(Workspace& workspace, QWidget* parent = nullptr);
 
-    PrintPeriodFields* period() const { return period_; }
+    PeriodFields* period() const { return period_; }
     QButtonGroup* pageBreakChoice() const { return pageBreak_; }  // RadioGroup1 "改ページの選択"
     QPushButton* runButton() const { return run_; }               // BitBtn1
 
     // The pages last shown in the preview.
     const print::LaidOutReport& shownReport() const { return shown_; }
-
-    void BitBtn1Click();  // "実　　行"
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -43,11 +41,13 @@ protected:
     void done(int result) override;
 
 private:
-    void FormShow();
+    void printJournalBook();  // "実　　行"
+
+    void loadChoices();
     void dayExit();
 
     Workspace& workspace_;
-    PrintPeriodFields* period_;
+    PeriodFields* period_;
     QButtonGroup* pageBreak_;
     QPushButton* run_;
     print::LaidOutReport shown_;

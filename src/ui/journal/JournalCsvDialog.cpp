@@ -4,6 +4,7 @@
 #include "store/Workspace.h"
 #include "ui/journal/JournalProgressDialog.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/Modal.h"
 
 #include <QButtonGroup>
@@ -113,8 +114,8 @@ JournalCsvDialog::JournalCsvDialog(Workspace& workspace, QWidget* parent) : QDia
     layout->addWidget(importBox);
     layout->addStretch(1);
 
-    connect(exportButton, &QPushButton::clicked, this, &JournalCsvDialog::Button1Click);
-    connect(importButton, &QPushButton::clicked, this, &JournalCsvDialog::Button2Click);
+    connect(exportButton, &QPushButton::clicked, this, [this] { ErrorBoundary::run(this, [this] { exportCsv(); }); });
+    connect(importButton, &QPushButton::clicked, this, [this] { ErrorBoundary::run(this, [this] { importCsv(); }); });
     installEnterAsTab(this);  // Enter in the first number moves to the second
 }
 
@@ -137,7 +138,7 @@ QString JournalCsvDialog::chooseFile(bool save) const {
     return dialog.selectedFiles().first();
 }
 
-void JournalCsvDialog::Button1Click() {
+void JournalCsvDialog::exportCsv() {
     Outcome refusal;
     const std::optional<VoucherRange> range = parseVoucherRange(from_->text(), to_->text(), &refusal);
     if (!range) {
@@ -158,7 +159,7 @@ void JournalCsvDialog::Button1Click() {
     if (result.outcome.ok()) accept();
 }
 
-void JournalCsvDialog::Button2Click() {
+void JournalCsvDialog::importCsv() {
     const auto mode = static_cast<CsvImportMode>(std::max(0, modes_->checkedId()));
     const QString file = chooseFile(false);
     if (file.isEmpty() || !QFileInfo::exists(file)) return;

@@ -29,14 +29,14 @@ public:
     using FileChooser = std::function<QString(QWidget* parent, bool save, const QString& suggested)>;
     static void setFileChooser(FileChooser chooser);
 
-    void Button1Click();  // "CSV出力"
-    void Button2Click();  // "ＣＳＶ入力"
-
     QLineEdit* fromEdit() const { return from_; }
     QLineEdit* toEdit() const { return to_; }
     QButtonGroup* modes() const { return modes_; }
 
 private:
+    void exportCsv();  // "CSV出力"
+    void importCsv();  // "ＣＳＶ入力"
+
     QString chooseFile(bool save) const;
 
     Workspace& workspace_;

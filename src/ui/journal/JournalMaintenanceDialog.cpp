@@ -6,6 +6,7 @@
 #include "ui/journal/JournalProgressDialog.h"
 #include "ui/journal/ReassignAccountDialog.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/Modal.h"
 
 #include <QGridLayout>
@@ -69,15 +70,15 @@ JournalMaintenanceDialog::JournalMaintenanceDialog(Workspace& workspace, QWidget
     grid->setColumnStretch(2, 1);
     grid->setVerticalSpacing(10);
     const char* names[] = {kRenumber, kRebuild, kDelete, kCsv, kReassign};
-    const std::function<void()> clicks[] = {[this] { Button1Click(); }, [this] { Button2Click(); },
-                                            [this] { Button3Click(); }, [this] { Button4Click(); },
-                                            [this] { Button5Click(); }};
+    const std::function<void()> clicks[] = {[this] { renumberVouchers(); }, [this] { reorganizeLearnedLists(); },
+                                            [this] { deleteVouchers(); }, [this] { openCsvExchange(); },
+                                            [this] { openAccountReassignment(); }};
     for (int i = 0; i < 5; ++i) {
         auto* button = new QPushButton(QString::fromUtf8(kNumbers[i]), this);
         button->setObjectName(QStringLiteral("Button%1").arg(i + 1));
         button->setAutoDefault(false);
         button->setFixedWidth(44);
-        connect(button, &QPushButton::clicked, this, clicks[i]);
+        connect(button, &QPushButton::clicked, this, [this, click = clicks[i]] { ErrorBoundary::run(this, click); });
         grid->addWidget(button, i, 0, Qt::AlignTop);
         auto* name = new QLabel(QString::fromUtf8(names[i]), this);
         name->setObjectName(QStringLiteral("LabelName%1").arg(i + 1));
@@ -123,7 +124,7 @@ JournalMaintenanceDialog::JournalMaintenanceDialog(Workspace& workspace, QWidget
     installEnterAsTab(this);
 }
 
-void JournalMaintenanceDialog::Button1Click() {
+void JournalMaintenanceDialog::renumberVouchers() {
     if (!Dialogs::ask(this, QString::fromUtf8(kRenumberQuestion), Icon::Information)) return;
     Outcome outcome;
     {
@@ -134,7 +135,7 @@ void JournalMaintenanceDialog::Button1Click() {
     if (outcome.ok()) accept();
 }
 
-void JournalMaintenanceDialog::Button2Click() {
+void JournalMaintenanceDialog::reorganizeLearnedLists() {
     if (!Dialogs::ask(this, QString::fromUtf8(kRebuildLearnedQuestion), Icon::Information)) return;
     Outcome outcome;
     {
@@ -145,7 +146,7 @@ void JournalMaintenanceDialog::Button2Click() {
     if (outcome.ok()) accept();
 }
 
-void JournalMaintenanceDialog::Button3Click() {
+void JournalMaintenanceDialog::deleteVouchers() {
     if (!Dialogs::ask(this, QString::fromUtf8(kDeleteRangeQuestion), Icon::Information)) return;
     Outcome refusal;
     const std::optional<VoucherRange> range = parseVoucherRange(from_->text(), to_->text(), &refusal);
@@ -162,12 +163,12 @@ void JournalMaintenanceDialog::Button3Click() {
     if (deletion.outcome.ok()) accept();
 }
 
-void JournalMaintenanceDialog::Button4Click() {
+void JournalMaintenanceDialog::openCsvExchange() {
     JournalCsvDialog csv(workspace_, this);
     Modal::run(csv);
 }
 
-void JournalMaintenanceDialog::Button5Click() {
+void JournalMaintenanceDialog::openAccountReassignment() {
     ReassignAccountDialog reassign(workspace_, this);
     Modal::run(reassign);
     accept();

@@ -27,17 +27,16 @@ public:
 
     static QString caption();  // "各種の補助作業"
 
-    // The five buttons, public so that tests drive them as clicks.
-    void Button1Click();  // 伝票番号の付替え
-    void Button2Click();  // 学習箱の再編成
-    void Button3Click();  // 伝票の削除
-    void Button4Click();  // ＣＳＶ出力・入力
-    void Button5Click();  // 科目コードの付け替え
-
     QLineEdit* rangeFrom() const { return from_; }
     QLineEdit* rangeTo() const { return to_; }
 
 private:
+    void renumberVouchers();         // 伝票番号の付替え
+    void reorganizeLearnedLists();   // 学習箱の再編成
+    void deleteVouchers();           // 伝票の削除
+    void openCsvExchange();          // ＣＳＶ出力・入力
+    void openAccountReassignment();  // 科目コードの付け替え
+
     Workspace& workspace_;
     QLineEdit* from_;
     QLineEdit* to_;

@@ -4,6 +4,7 @@
 #include "store/Workspace.h"
 #include "ui/journal/JournalProgressDialog.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/Modal.h"
 
 #include <QGridLayout>
@@ -64,11 +65,11 @@ ReassignAccountDialog::ReassignAccountDialog(Workspace& workspace, QWidget* pare
     run->setAutoDefault(false);
     layout->addWidget(run, 0, Qt::AlignRight);
     layout->addStretch(1);
-    connect(run, &QPushButton::clicked, this, &ReassignAccountDialog::Button1Click);
+    connect(run, &QPushButton::clicked, this, [this] { ErrorBoundary::run(this, [this] { reassignCode(); }); });
     installEnterAsTab(this);
 }
 
-void ReassignAccountDialog::Button1Click() {
+void ReassignAccountDialog::reassignCode() {
     if (!Dialogs::ask(this, QString::fromUtf8(kReassignQuestion), Icon::Information)) return;
     Reassignment result;
     {

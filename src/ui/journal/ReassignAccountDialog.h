@@ -20,12 +20,12 @@ public:
 
     static QString caption();  // "伝票の科目コードの付替"
 
-    void Button1Click();  // "実　　行"
-
     QLineEdit* oldCode() const { return oldCode_; }
     QLineEdit* newCode() const { return newCode_; }
 
 private:
+    void reassignCode();  // "実　　行"
+
     Workspace& workspace_;
     QLineEdit* oldCode_;
     QLineEdit* newCode_;

@@ -1,13 +1,14 @@
 #include "ui/journal/VoucherPrintDialog.h"
 
 #include "engine/Period.h"
-#include "print/Preview.h"
 #include "print/reports/VoucherSheetReport.h"
 #include "reports/JournalPrintChoices.h"
 #include "store/Workspace.h"
-#include "ui/journal/PrintPeriodFields.h"
+#include "ui/widgets/ButtonRow.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
+#include "ui/widgets/PeriodFields.h"
+#include "ui/widgets/PrintPreview.h"
 
 #include "ui/widgets/ErrorBoundary.h"
 
@@ -75,7 +76,7 @@ VoucherPrintDialog::VoucherPrintDialog(Workspace& workspace, QWidget* parent) : 
     periodBox_ = new QGroupBox(QString::fromUtf8(kPeriodCaption), this);
     periodBox_->setObjectName(QStringLiteral("GroupBox1"));
     auto* periodLayout = new QVBoxLayout(periodBox_);
-    period_ = new PrintPeriodFields(periodBox_);
+    period_ = new PeriodFields(periodBox_);
     periodLayout->addWidget(period_);
     layout->addWidget(periodBox_);
 
@@ -100,20 +101,12 @@ VoucherPrintDialog::VoucherPrintDialog(Workspace& workspace, QWidget* parent) : 
     layout->addWidget(receiptBox_);
     layout->addWidget(radioGroup(this, "RadioGroup4", kKindsCaption, kKindsItems, 2, kinds_, true));
 
-    auto* buttons = new QHBoxLayout;
-    run_ = new QPushButton(QString::fromUtf8(kRun), this);
-    run_->setObjectName(QStringLiteral("BitBtn1"));
-    run_->setAutoDefault(false);
-    auto* close = new QPushButton(QString::fromUtf8(kClose), this);
-    close->setObjectName(QStringLiteral("BitBtn2"));
-    close->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(run_);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    run_ = makeFootButton(this, QStringLiteral("BitBtn1"), QString::fromUtf8(kRun));
+    auto* close = makeFootButton(this, QStringLiteral("BitBtn2"), QString::fromUtf8(kClose));
+    layout->addLayout(makeButtonRow({run_, close}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(run_, &QPushButton::clicked, this, &VoucherPrintDialog::BitBtn1Click);
+    connect(run_, &QPushButton::clicked, this, [this] { ErrorBoundary::run(this, [this] { printVouchers(); }); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(form_, &QButtonGroup::idClicked, this, [this] { updateVisibility(); });
     connect(order_, &QButtonGroup::idClicked, this, [this] { updateVisibility(); });
@@ -122,10 +115,10 @@ VoucherPrintDialog::VoucherPrintDialog(Workspace& workspace, QWidget* parent) : 
 
 void VoucherPrintDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) loadChoices();
 }
 
-void VoucherPrintDialog::FormShow() {
+void VoucherPrintDialog::loadChoices() {
     const AggregationPeriod stored = openAggregationPeriod(workspace_.unit, workspace_.state, QDate::currentDate());
     period_->setPeriod(stored.from, stored.to);
     const JournalPrintChoices choices = readJournalPrintChoices(workspace_.master);
@@ -157,22 +150,14 @@ JournalPrintChoices VoucherPrintDialog::currentChoices() const {
     return choices;
 }
 
-void VoucherPrintDialog::BitBtn1Click() {
+void VoucherPrintDialog::printVouchers() {
     print::VoucherPrintRequest request;
     request.choices = currentChoices();
     request.from = period_->from();
     request.to = period_->to();
-    print::PrintResult result;
-    {
-        BusyCursor busy;
-        result = print::runVoucherPrint(workspace_.master, workspace_.unit, workspace_.state, request);
-    }
-    if (result.outcome.kind != Outcome::Kind::Done) {
-        Dialogs::show(this, result.outcome);
-        return;
-    }
-    shown_ = result.doc;
-    print::previewReport(this, shown_, Modal::run);
+    showPrintPreview(
+        this, [&] { return print::runVoucherPrint(workspace_.master, workspace_.unit, workspace_.state, request); },
+        &shown_);
 }
 
 // Closing keeps the period in Head (when it is a date) and the choices in Regist.

@@ -25,7 +25,7 @@ class Workspace;
 
 namespace mdr::ui {
 
-class PrintPeriodFields;
+class PeriodFields;
 
 class VoucherPrintDialog : public QDialog {
     Q_OBJECT
@@ -36,7 +36,7 @@ public:
     QButtonGroup* orderChoice() const { return order_; }      // RadioGroup2 "整列順"
     QButtonGroup* receiptChoice() const { return receipt_; }  // RadioGroup3 "領収書表示"
     QButtonGroup* kindsChoice() const { return kinds_; }      // RadioGroup4 "入出金振替別表示"
-    PrintPeriodFields* period() const { return period_; }
+    PeriodFields* period() const { return period_; }
     QGroupBox* periodBox() const { return periodBox_; }  // GroupBox1 "期間範囲"
     QGroupBox* numberBox() const { return numberBox_; }  // GroupBox2 "伝票番号範囲"
     QGroupBox* receiptBox() const { return receiptBox_; }
@@ -47,14 +47,14 @@ public:
     // The pages last shown in the preview.
     const print::LaidOutReport& shownReport() const { return shown_; }
 
-    void BitBtn1Click();  // "実　　行"
-
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
-    void FormShow();
+    void printVouchers();  // "実　　行"
+
+    void loadChoices();
     void updateVisibility();
     JournalPrintChoices currentChoices() const;
 
@@ -66,7 +66,7 @@ private:
     QGroupBox* periodBox_;
     QGroupBox* numberBox_;
     QGroupBox* receiptBox_;
-    PrintPeriodFields* period_;
+    PeriodFields* period_;
     QLineEdit* fromNumber_;
     QLineEdit* toNumber_;
     QPushButton* run_;

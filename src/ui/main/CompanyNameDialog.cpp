@@ -1,8 +1,7 @@
 #include "ui/main/CompanyNameDialog.h"
 
-#include "store/Password.h"
-#include "store/UnitSettings.h"
-#include "store/Workspace.h"
+#include "store/ProgramSession.h"
+#include "ui/widgets/ErrorBoundary.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -17,8 +16,8 @@ const char kCaption[] = "法人名登録";
 const char kHeading[] = "会社（ユーザー）名の登録";
 }  // namespace
 
-CompanyNameDialog::CompanyNameDialog(Workspace& workspace, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), workspace_(workspace) {
+CompanyNameDialog::CompanyNameDialog(ProgramSession& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), session_(session) {
     setObjectName(QStringLiteral("SetUphoujinmei"));
     setWindowTitle(QString::fromUtf8(kCaption));
     auto* layout = new QVBoxLayout(this);
@@ -36,19 +35,18 @@ CompanyNameDialog::CompanyNameDialog(Workspace& workspace, QWidget* parent)
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Button1"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &CompanyNameDialog::Button1Click);
+    connect(ok, &QPushButton::clicked, this, [this] { ErrorBoundary::run(this, [this] { registerName(); }); });
     layout->addWidget(ok, 0, Qt::AlignRight);
 }
 
 void CompanyNameDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    ensureHeadMRow(workspace_.master);
-    edit_->setText(storedCompanyName(workspace_.master));
+    ErrorBoundary::run(this, [this] { edit_->setText(session_.storedCompanyName()); });
     edit_->setFocus();
 }
 
-void CompanyNameDialog::Button1Click() {
-    registered_ = registerCompanyName(workspace_.master, edit_->text(), workspace_.state);
+void CompanyNameDialog::registerName() {
+    registered_ = session_.registerCompanyName(edit_->text());
     if (registered_) accept();
 }
 

@@ -6,7 +6,7 @@
 class QLineEdit;
 
 namespace mdr {
-class Workspace;
+class ProgramSession;
 }
 
 namespace mdr::ui {
@@ -14,10 +14,8 @@ namespace mdr::ui {
 class CompanyNameDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CompanyNameDialog(Workspace& workspace, QWidget* parent = nullptr);
+    explicit CompanyNameDialog(ProgramSession& session, QWidget* parent = nullptr);
     QLineEdit* nameEdit() const { return edit_; }
-    // The OK button: closes only when the name without blanks is not empty.
-    void Button1Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -25,7 +23,10 @@ protected:
     void reject() override;
 
 private:
-    Workspace& workspace_;
+    // The OK button: closes only when the name without blanks is not empty.
+    void registerName();
+
+    ProgramSession& session_;
     QLineEdit* edit_;
     bool registered_ = false;
 };

@@ -1,11 +1,7 @@
 #include "ui/main/MainWindow.h"
 
 #include "common/Download.h"
-#include "store/MakeTable.h"
-#include "store/Password.h"
 #include "store/ProgramSettings.h"
-#include "store/UnitRegistry.h"
-#include "store/UnitSettings.h"
 #include "store/Workspace.h"
 #include "ui/accounts/ChartOfAccountsEditor.h"
 #include "ui/accounts/ChartTemplateDialog.h"
@@ -19,6 +15,7 @@
 #include "ui/reports/TrialBalanceScreen.h"
 #include "ui/tax/TaxNotationDialog.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/Modal.h"
 #include "ui/widgets/Shell.h"
 
@@ -84,7 +81,15 @@ QString executableFolder() { return QCoreApplication::applicationDirPath(); }
 QString MainWindow::guardMessage() { return QString::fromUtf8(kGuard); }
 
 MainWindow::MainWindow(Workspace& workspace, ProgramSettings& settings, QWidget* parent)
-    : QMainWindow(parent), workspace_(workspace), settings_(settings) {
+    : QMainWindow(parent),
+      workspace_(workspace),
+      settings_(settings),
+      session_(workspace, settings),
+      unitSettings_(workspace, settings),
+      templates_(workspace),
+      periods_(workspace),
+      books_(workspace),
+      printer_(workspace) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QString::fromUtf8(kCaption));
     workspace_.state.selectedUnitIndex = -1;
@@ -101,7 +106,7 @@ MainWindow::MainWindow(Workspace& workspace, ProgramSettings& settings, QWidget*
     pages_->addTab(buildAuxPage(), QStringLiteral("補助作業メニュー"));
     pages_->addTab(buildHelpPage(), QStringLiteral("操作説明書"));
     pages_->setCurrentIndex(1);
-    connect(pages_, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
+    connect(pages_, &QTabWidget::currentChanged, this, &MainWindow::switchPage);
     layout->addWidget(pages_, 1);
     setCentralWidget(central);
 }
@@ -146,7 +151,8 @@ QPushButton* MainWindow::addButton(QWidget* parent, const char* objectName, cons
     button->setMinimumHeight(40);
     button->setEnabled(screenAvailable);
     if (!screenAvailable) button->setToolTip(QString::fromUtf8(kNotYet));
-    connect(button, &QPushButton::clicked, this, std::move(handler));
+    connect(button, &QPushButton::clicked, this,
+            [this, handler = std::move(handler)] { ErrorBoundary::run(this, handler); });
     buttons_[button->objectName()] = button;
     return button;
 }
@@ -169,7 +175,7 @@ QWidget* MainWindow::buildSetupPage() {
     auto* page = new QWidget(this);
     auto* layout = new QGridLayout(page);
     // Each button is guarded, and disabled until its screen exists.
-    addButton(page, "Button13", "会計期首", true, [this] { Button13Click(); });
+    addButton(page, "Button13", "会計期首", true, [this] { openUnitSettings(); });
     addButton(page, "Button2", "勘定科目変更", true, [this] {
         if (!guard()) return;
         ChartOfAccountsEditor editor(workspace_, settings_, this);
@@ -189,7 +195,7 @@ QWidget* MainWindow::buildSetupPage() {
     viewerArea->setMinimumHeight(12);
     viewerArea->installEventFilter(this);
     clickAreas_[viewerArea] = [this] {
-        ChartTemplateViewer viewer(workspace_, this);
+        ChartTemplateViewer viewer(templates_, this);
         Modal::run(viewer);
     };
     labels_[viewerArea->objectName()] = viewerArea;
@@ -211,10 +217,10 @@ QWidget* MainWindow::buildMainPage() {
     unitBox_->setObjectName(QStringLiteral("RadioGroup1"));
     unitLayout_ = new QVBoxLayout(unitBox_);
     units_ = new QButtonGroup(unitBox_);
-    connect(units_, &QButtonGroup::idClicked, this, &MainWindow::RadioGroup1Click);
+    connect(units_, &QButtonGroup::idClicked, this, &MainWindow::chooseUnit);
     layout->addWidget(unitBox_, 0, 0, 6, 1);
 
-    addButton(page, "Button18", "会計の登録メニュー", true, [this] { Button18Click(); });
+    addButton(page, "Button18", "会計の登録メニュー", true, [this] { openUnitRegistry(); });
     layout->addWidget(buttons_.at(QStringLiteral("Button18")), 6, 0);
 
     auto* dataPath = new QLabel(page);
@@ -230,9 +236,9 @@ QWidget* MainWindow::buildMainPage() {
     addButton(page, "Button15", "総勘定元帳", false, [this] { guard(); });
     addButton(page, "Button4", "試  算  表", true, [this] {
         if (!guard()) return;
-        PeriodDialog period(workspace_, /*showAdjustmentChoice=*/true, this);
+        PeriodDialog period(periods_, /*showAdjustmentChoice=*/true, this);
         if (Modal::run(period) != QDialog::Accepted) return;
-        TrialBalanceScreen trialBalance(workspace_, this);
+        TrialBalanceScreen trialBalance(books_, printer_, periods_, this);
         runScreen(trialBalance);
     });
     addButton(page, "Button1", "月別集計", false, [this] { guard(); });
@@ -260,7 +266,7 @@ QWidget* MainWindow::buildMainPage() {
     toggle->setObjectName(QStringLiteral("Label6"));
     toggle->setFixedSize(16, 10);
     toggle->installEventFilter(this);
-    doubleClickAreas_[toggle] = [this] { Label6DblClick(); };
+    doubleClickAreas_[toggle] = [this] { toggleDownloadButton(); };
     labels_[toggle->objectName()] = toggle;
     linkCorner->addWidget(toggle, 1, 0, Qt::AlignRight);
     layout->addLayout(linkCorner, 3, 2);
@@ -269,8 +275,8 @@ QWidget* MainWindow::buildMainPage() {
     hp->setObjectName(QStringLiteral("PanelHP"));
     auto* hpLayout = new QVBoxLayout(hp);
     hpLayout->addWidget(addButton(hp, "BitBtn6", "HPを開く", true, [this] { Shell::open(settings_.productPage()); }));
-    hpLayout->addWidget(addButton(hp, "Button12", "バージョンアップ", true, [this] { Button12Click(); }));
-    hpLayout->addWidget(addButton(hp, "BtnREM", "リモートツールの起動", true, [this] { BtnREMClick(); }));
+    hpLayout->addWidget(addButton(hp, "Button12", "バージョンアップ", true, [this] { runVersionUp(); }));
+    hpLayout->addWidget(addButton(hp, "BtnREM", "リモートツールの起動", true, [this] { startRemoteMaintenance(); }));
     layout->addWidget(hp, 4, 2, 2, 1);
 
     addButton(page, "BitBtn1", "閉じる", true, [this] { close(); });
@@ -293,7 +299,7 @@ QWidget* MainWindow::buildAuxPage() {
     layout->addWidget(buttons_.at(QStringLiteral("Button21")), 1, 0);
     addButton(page, "Button22", "データテーブルのコピー", false, [this] { guard(); });
     layout->addWidget(buttons_.at(QStringLiteral("Button22")), 2, 0);
-    addButton(page, "BitBtn3", "破損ファイルの修復", false, [this] { BitBtn3Click(); });
+    addButton(page, "BitBtn3", "破損ファイルの修復", false, [this] { repairDamagedFiles(); });
     layout->addWidget(buttons_.at(QStringLiteral("BitBtn3")), 3, 0);
     auto* repair = new QLabel(
         QStringLiteral("データが何らかの原因で破損した場合、この処理を実行すると修復される場合もあります。"), page);
@@ -309,7 +315,7 @@ QWidget* MainWindow::buildAuxPage() {
     showConversion->setObjectName(QStringLiteral("Label13"));
     showConversion->setFixedSize(24, 16);
     showConversion->installEventFilter(this);
-    doubleClickAreas_[showConversion] = [this] { Label13DblClick(); };
+    doubleClickAreas_[showConversion] = [this] { revealConversionButton(); };
     labels_[showConversion->objectName()] = showConversion;
     layout->setRowStretch(6, 1);
     layout->addWidget(showConversion, 7, 2, Qt::AlignRight | Qt::AlignBottom);
@@ -355,7 +361,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease) {
         auto it = clickAreas_.find(watched);
         if (it != clickAreas_.end()) {
-            it->second();
+            ErrorBoundary::run(this, it->second);
             return true;
         }
     } else if (event->type() == QEvent::MouseButtonDblClick) {
@@ -370,7 +376,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 int MainWindow::runScreen(QDialog& dialog) {
     int result = Modal::run(dialog);
-    FormActivate();
+    refreshMenu();
     return result;
 }
 
@@ -385,63 +391,59 @@ void MainWindow::showEvent(QShowEvent* event) {
     started_ = true;
     // Start-up runs once the window is on screen, so its dialogs open over it.
     QTimer::singleShot(0, this, [this] {
-        if (FormShow()) FormActivate();
+        if (startUp()) refreshMenu();
     });
 }
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && started_ && !ended_) FormActivate();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && started_ && !ended_) refreshMenu();
 }
 
-bool MainWindow::FormShow() {
-    workspace_.state.programDir = QDir::cleanPath(workspace_.state.programDir);
-    try {
-        if (!QFileInfo::exists(workspace_.masterPath()))
-            throw DbError(workspace_.masterPath(), QStringLiteral("open"), {});
-        workspace_.openMaster();
-    } catch (const std::exception&) {
+bool MainWindow::startUp() {
+    bool usable = false;
+    ErrorBoundary::run(this, [this, &usable] { usable = session_.openMaster(); });
+    if (!usable) {
         Dialogs::error(this, QString::fromUtf8(kEnvironment));
         endProgram();
-        return false;
     }
-    createMasterTables(workspace_.master);
-    return true;
+    return usable;
 }
 
 bool MainWindow::passwordCheck() {
     AppState& state = workspace_.state;
-    ensureHeadMRow(workspace_.master);
-    state.companyName = storedCompanyName(workspace_.master);
+    state.companyName = session_.storedCompanyName();
     state.companyName.remove(QLatin1Char(' ')).remove(QChar(0x3000));
     if (!state.passwordChecked) {
         PasswordDialog prompt(settings_.defaultPassword(), this);
         Modal::run(prompt);
-        if (!checkUserPassword(workspace_.master, settings_, prompt.enteredText())) return false;
+        if (!session_.checkPassword(prompt.enteredText())) return false;
         state.passwordChecked = true;
     }
     if (state.companyName.isEmpty()) {
-        CompanyNameDialog registration(workspace_, this);
+        CompanyNameDialog registration(session_, this);
         Modal::run(registration);
     }
     return true;
 }
 
-void MainWindow::FormActivate() {
+void MainWindow::refreshMenu() {
     if (activating_ || ended_) return;
     activating_ = true;
     pages_->setCurrentIndex(1);
     workspace_.state.programBaseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     if (workspace_.state.programBaseName == QString::fromLatin1(kProductId))
         buttons_.at(QStringLiteral("Button11"))->setVisible(false);
-    if (!passwordCheck()) {
+    bool passed = false;
+    ErrorBoundary::run(this, [this, &passed] { passed = passwordCheck(); });
+    if (!passed) {
         activating_ = false;
         endProgram();
         return;
     }
     labels_.at(QStringLiteral("L1"))->setText(workspace_.state.companyName);
     labels_.at(QStringLiteral("L3"))->setText(QString::fromUtf8(kReleaseText));
-    rebuildUnitList();
+    ErrorBoundary::run(this, [this] { rebuildUnitList(); });
     activating_ = false;
 }
 
@@ -450,7 +452,7 @@ void MainWindow::rebuildUnitList() {
         units_->removeButton(item);
         delete item;
     }
-    QVector<UnitRow> rows = UnitRegistry(workspace_.master).list();
+    QVector<UnitRow> rows = session_.units();
     workspace_.state.unitPathList.fill(QString());
     for (int i = 0; i < rows.size() && i < kUnitListSize; ++i) {
         auto* item = new QRadioButton(rows[i].name, unitBox_);
@@ -468,7 +470,7 @@ void MainWindow::clearUnitSelection() {
     units_->setExclusive(true);
 }
 
-void MainWindow::RadioGroup1Click(int index) {
+void MainWindow::chooseUnit(int index) {
     AppState& state = workspace_.state;
     if (index < 0 || index >= kUnitListSize || state.unitPathList[index].isEmpty()) {
         clearUnitSelection();
@@ -480,13 +482,20 @@ void MainWindow::RadioGroup1Click(int index) {
     labels_.at(QStringLiteral("Label39"))
         ->setText(QString::fromUtf8(kDataPathBefore) + state.unitPathList[index] + QString::fromUtf8(kDataPathAfter));
     QStringList notices;
-    Outcome outcome = selectUnit(
-        workspace_, index, itemText,
-        [this] {
-            UnitSettingsDialog settings(workspace_, settings_, this);
-            Modal::run(settings);
-        },
-        &notices);
+    Outcome outcome;
+    const bool opened = ErrorBoundary::run(this, [&] {
+        outcome = session_.openUnit(
+            index, itemText,
+            [this] {
+                UnitSettingsDialog settings(unitSettings_, settings_, this);
+                Modal::run(settings);
+            },
+            &notices);
+    });
+    if (!opened) {
+        clearUnitSelection();
+        return;
+    }
     for (const QString& notice : notices) Dialogs::inform(this, notice);
     if (!outcome.ok() || !state.unitSelected()) {
         Dialogs::show(this, outcome);
@@ -495,8 +504,8 @@ void MainWindow::RadioGroup1Click(int index) {
     }
     labels_.at(QStringLiteral("Label39"))
         ->setText(QString::fromUtf8(kDataPathBefore) + state.unitDataPath + QString::fromUtf8(kDataPathAfter));
-    if (chartIsEmpty(workspace_.unit)) {
-        ChartTemplateDialog templateChoice(workspace_, this);
+    if (session_.chartIsEmpty()) {
+        ChartTemplateDialog templateChoice(templates_, state, this);
         Modal::run(templateChoice);
         unitBox_->setFocus();
     }
@@ -504,7 +513,7 @@ void MainWindow::RadioGroup1Click(int index) {
 }
 
 void MainWindow::showTaxMode(bool pageSwitch) {
-    HeadSettings head = readHead(workspace_.unit);
+    HeadSettings head = session_.head();
     QLabel* mode = labels_.at(QStringLiteral("Label9"));
     QLabel* basis = labels_.at(QStringLiteral("Label10"));
     QPushButton* worksheet = buttons_.at(QStringLiteral("BitBtn2"));
@@ -535,7 +544,7 @@ void MainWindow::showTaxMode(bool pageSwitch) {
     }
 }
 
-void MainWindow::PageControl1Change(int page) {
+void MainWindow::switchPage(int page) {
     if (!workspace_.state.unitSelected()) {
         if (page == 0 || page == 2) {
             Dialogs::inform(this, guardMessage());
@@ -556,28 +565,30 @@ bool MainWindow::guard() {
     return false;
 }
 
-void MainWindow::Button18Click() {
+void MainWindow::openUnitRegistry() {
     UnitRegistryDialog registry(workspace_, this);
     runScreen(registry);
     rebuildUnitList();
     workspace_.state.selectedUnitIndex = -1;
 }
 
-void MainWindow::Button13Click() {
+void MainWindow::openUnitSettings() {
     if (!guard()) return;
-    UnitSettingsDialog settings(workspace_, settings_, this);
+    UnitSettingsDialog settings(unitSettings_, settings_, this);
     Modal::run(settings);
     labels_.at(QStringLiteral("L1"))->setText(workspace_.state.companyName);
-    workspace_.loadTaxSettings();
-    FormActivate();
+    session_.reloadTaxSettings();
+    refreshMenu();
 }
 
-void MainWindow::Button12Click() {
+void MainWindow::runVersionUp() {
     if (!Dialogs::ask(this, QString::fromUtf8(kVersionUpQuestion))) return;
     QString target = QDir(executableFolder()).filePath(QString::fromLatin1(kUpdaterFile));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool downloaded = downloadSigned(settings_.updaterUrl(), target, settings_.signingPublicKey());
-    QApplication::restoreOverrideCursor();
+    bool downloaded = false;
+    {
+        BusyCursor busy;
+        downloaded = downloadSigned(settings_.updaterUrl(), target, settings_.signingPublicKey());
+    }
     if (downloaded) {
         QString address = settings_.updaterLocation() + workspace_.state.programBaseName + QStringLiteral(".exe");
         if (Shell::startDetached(target, {address, QString()})) {
@@ -588,12 +599,14 @@ void MainWindow::Button12Click() {
     Dialogs::error(this, QString::fromUtf8(kVersionUpFailed));
 }
 
-void MainWindow::BtnREMClick() {
+void MainWindow::startRemoteMaintenance() {
     if (!Dialogs::ask(this, QString::fromUtf8(kRemoteQuestion))) return;
     QString target = QDir(executableFolder()).filePath(QString::fromLatin1(kRemoteToolFile));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool downloaded = downloadSigned(settings_.remoteToolUrl(), target, settings_.signingPublicKey());
-    QApplication::restoreOverrideCursor();
+    bool downloaded = false;
+    {
+        BusyCursor busy;
+        downloaded = downloadSigned(settings_.remoteToolUrl(), target, settings_.signingPublicKey());
+    }
     if (!downloaded) {
         Dialogs::error(this, QString::fromUtf8(kRemoteDownloadFailed));
         return;
@@ -601,16 +614,16 @@ void MainWindow::BtnREMClick() {
     if (!Shell::startDetached(target, {})) Dialogs::error(this, QString::fromUtf8(kRemoteStartFailed));
 }
 
-void MainWindow::BitBtn3Click() {
+void MainWindow::repairDamagedFiles() {
     if (!guard()) return;
     if (!Dialogs::ask(this, QString::fromUtf8(kRepairQuestion), Icon::Warning)) return;
 }
 
-void MainWindow::Label6DblClick() {
+void MainWindow::toggleDownloadButton() {
     QPushButton* link = buttons_.at(QStringLiteral("Button11"));
     link->setVisible(link->isHidden());
 }
 
-void MainWindow::Label13DblClick() { buttons_.at(QStringLiteral("Button20"))->setVisible(true); }
+void MainWindow::revealConversionButton() { buttons_.at(QStringLiteral("Button20"))->setVisible(true); }
 
 }  // namespace mdr::ui

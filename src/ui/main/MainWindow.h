@@ -2,6 +2,13 @@
 // The main window: checks the environment, asks the password once per run, lists the
 // registered units and opens every other screen.
 
+#include "accounts/ChartTemplateService.h"
+#include "engine/AggregationPeriodService.h"
+#include "print/reports/BookPrinter.h"
+#include "reports/BookReader.h"
+#include "store/ProgramSession.h"
+#include "store/UnitSettingsService.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -28,22 +35,9 @@ public:
 
     // Start-up when first shown: the master database and its tables. False when the
     // environment is not usable (the window closes).
-    bool FormShow();
+    bool startUp();
     // Every activation: page 1, password once per run, company name, unit list.
-    void FormActivate();
-    // A click on the unit list item at `index`.
-    void RadioGroup1Click(int index);
-    // Page switches, with the guard for pages 0 and 2.
-    void PageControl1Change(int page);
-
-    // Handlers of the controls, public so that tests drive them as clicks.
-    void Button18Click();
-    void Button13Click();
-    void Button12Click();
-    void BtnREMClick();
-    void BitBtn3Click();
-    void Label6DblClick();
-    void Label13DblClick();
+    void refreshMenu();
     bool guard();
 
     QTabWidget* pages() const { return pages_; }
@@ -61,6 +55,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A click on the unit list item at `index`: opens the unit, its first settings and, for an
+    // empty chart, the template choice.
+    void chooseUnit(int index);
+    // Page switches, with the guard for pages 0 and 2.
+    void switchPage(int page);
+    void openUnitRegistry();
+    void openUnitSettings();
+    void runVersionUp();
+    void startRemoteMaintenance();
+    void repairDamagedFiles();
+    void toggleDownloadButton();
+    void revealConversionButton();
+
     QWidget* buildTitlePanel();
     QWidget* buildSetupPage();
     QWidget* buildMainPage();
@@ -78,6 +85,12 @@ private:
 
     Workspace& workspace_;
     ProgramSettings& settings_;
+    ProgramSession session_;
+    UnitSettingsService unitSettings_;
+    ChartTemplateService templates_;
+    AggregationPeriodService periods_;
+    BookReader books_;
+    print::BookPrinter printer_;
     QTabWidget* pages_ = nullptr;
     QGroupBox* unitBox_ = nullptr;
     QVBoxLayout* unitLayout_ = nullptr;

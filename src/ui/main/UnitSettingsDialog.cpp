@@ -1,10 +1,9 @@
 #include "ui/main/UnitSettingsDialog.h"
 
-#include "store/Password.h"
 #include "store/ProgramSettings.h"
-#include "store/UnitSettings.h"
-#include "store/Workspace.h"
+#include "store/UnitSettingsService.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/Modal.h"
 #include "ui/widgets/Shell.h"
 
@@ -50,8 +49,8 @@ private:
 };
 }  // namespace
 
-UnitSettingsDialog::UnitSettingsDialog(Workspace& workspace, const ProgramSettings& settings, QWidget* parent)
-    : QDialog(parent), workspace_(workspace), settings_(settings) {
+UnitSettingsDialog::UnitSettingsDialog(UnitSettingsService& service, const ProgramSettings& settings, QWidget* parent)
+    : QDialog(parent), service_(service), settings_(settings) {
     setObjectName(QStringLiteral("head"));
     setWindowTitle(QString::fromUtf8(kCaption));
     auto* layout = new QVBoxLayout(this);
@@ -118,7 +117,8 @@ UnitSettingsDialog::UnitSettingsDialog(Workspace& workspace, const ProgramSettin
         edit->setMaxLength(8);
         sealBox->addWidget(edit, 1, i);
         seals_[i] = edit;
-        connect(edit, &QLineEdit::editingFinished, this, [this, i] { setSeal(workspace_.unit, i, seals_[i]->text()); });
+        connect(edit, &QLineEdit::editingFinished, this,
+                ErrorBoundary::guard(this, [this, i] { service_.setSeal(i, seals_[i]->text()); }));
     }
     layout->addLayout(sealBox);
 
@@ -165,23 +165,22 @@ bool UnitSettingsDialog::commitFiscalStart() {
     bool blank = text.remove(QLatin1Char('/')).remove(QLatin1Char('_')).trimmed().isEmpty();
     if (!date.isValid() && !blank) {
         Dialogs::error(this, QString::fromUtf8(kBadDate));
-        HeadSettings head = readHead(workspace_.unit);
+        HeadSettings head = service_.head();
         fiscalStart_->setText(head.fiscalStart.toString(QString::fromLatin1(kDateFormat)));
         fiscalStart_->setFocus();
         return false;
     }
-    setFiscalStart(workspace_.unit, date);
-    return true;
+    return ErrorBoundary::run(this, [&] { service_.setFiscalStart(date); });
 }
 
 void UnitSettingsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormActivate();
+    ErrorBoundary::run(this, [this] { loadSettings(); });
 }
 
-void UnitSettingsDialog::FormActivate() {
+void UnitSettingsDialog::loadSettings() {
     closing_ = false;
-    HeadSettings head = beginInitialSettings(workspace_.unit, QDate::currentDate());
+    HeadSettings head = service_.begin(QDate::currentDate());
     fiscalStart_->setText(head.fiscalStart.toString(QString::fromLatin1(kDateFormat)));
     for (int i = 0; i < 5; ++i) seals_[i]->setText(head.seals[i]);
     setRadio(1, head.calendarMode != 0 ? 1 : 0);
@@ -189,25 +188,21 @@ void UnitSettingsDialog::FormActivate() {
     setRadio(2, head.taxBasis);
     groups_[3]->button(std::clamp(head.taxMode, 0, 2))->setChecked(true);
     applyVisibility();
-    ensureHeadMRow(workspace_.master);
-    replaceLegacyPassword(workspace_.master, settings_);
     password_->clear();
     password_->setPlaceholderText(QStringLiteral("****"));
     fiscalStart_->setFocus();
 }
 
-void UnitSettingsDialog::FormClose() {
-    for (int i = 0; i < 5; ++i) setSeal(workspace_.unit, i, seals_[i]->text());
-    InitialSettingsChoice choice{radio(1), radio(4), radio(2), radio(3)};
-    finishInitialSettings(workspace_.unit, workspace_.master, choice, workspace_.state);
-    if (!password_->text().isEmpty()) setUserPassword(workspace_.master, password_->text().toLongLong());
+void UnitSettingsDialog::saveSettings() {
+    for (int i = 0; i < 5; ++i) service_.setSeal(i, seals_[i]->text());
+    service_.finish(InitialSettingsChoice{radio(1), radio(4), radio(2), radio(3)}, password_->text());
 }
 
 void UnitSettingsDialog::done(int result) {
     if (!closing_) {
         if (!commitFiscalStart()) return;
         closing_ = true;
-        FormClose();
+        ErrorBoundary::run(this, [this] { saveSettings(); });
     }
     QDialog::done(result);
 }

@@ -11,8 +11,8 @@ class QGroupBox;
 class QLineEdit;
 
 namespace mdr {
-class Workspace;
 class ProgramSettings;
+class UnitSettingsService;
 }  // namespace mdr
 
 namespace mdr::ui {
@@ -20,7 +20,7 @@ namespace mdr::ui {
 class UnitSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    UnitSettingsDialog(Workspace& workspace, const ProgramSettings& settings, QWidget* parent = nullptr);
+    UnitSettingsDialog(UnitSettingsService& service, const ProgramSettings& settings, QWidget* parent = nullptr);
 
     QLineEdit* fiscalStartEdit() const { return fiscalStart_; }
     QLineEdit* passwordEdit() const { return password_; }
@@ -38,10 +38,10 @@ protected:
 private:
     void applyVisibility();
     bool commitFiscalStart();
-    void FormActivate();
-    void FormClose();
+    void loadSettings();
+    void saveSettings();
 
-    Workspace& workspace_;
+    UnitSettingsService& service_;
     const ProgramSettings& settings_;
     QLineEdit* fiscalStart_;
     QLineEdit* password_;

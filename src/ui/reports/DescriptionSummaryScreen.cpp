@@ -1,13 +1,15 @@
 #include "ui/reports/DescriptionSummaryScreen.h"
 
 #include "common/TextRoutines.h"
-#include "print/Preview.h"
+#include "print/reports/BookPrinter.h"
 #include "print/reports/SummaryReports.h"
-#include "store/Workspace.h"
+#include "reports/BookReader.h"
 #include "ui/reports/ReportGrid.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/GridExport.h"
 #include "ui/widgets/Modal.h"
+#include "ui/widgets/PrintPreview.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -31,20 +33,12 @@ const char kExport[] = "エクセル出力";
 const char kClose[] = "閉じる";
 const int kWidths[] = {260, 56, 116, 116, 116, 116};
 
-void preview(QWidget* parent, const std::function<print::PrintResult()>& run) {
-    print::PrintResult result;
-    if (!showingErrors(parent, [&] { result = run(); })) return;
-    if (result.outcome.kind != Outcome::Kind::Done) {
-        Dialogs::show(parent, result.outcome);
-        return;
-    }
-    print::previewReport(parent, result.doc, Modal::run);
-}
 }  // namespace
 
-DescriptionSummaryScreen::DescriptionSummaryScreen(Workspace& workspace, const QString& accountCode,
-                                                   const QString& accountName, QWidget* parent)
-    : QDialog(parent), workspace_(workspace), key_(accountCode) {
+DescriptionSummaryScreen::DescriptionSummaryScreen(BookReader& books, const print::BookPrinter& printer,
+                                                   const QString& accountCode, const QString& accountName,
+                                                   QWidget* parent)
+    : QDialog(parent), books_(books), printer_(printer), key_(accountCode) {
     setObjectName(QStringLiteral("shisanhyou3"));
     setWindowTitle(QString::fromUtf8(kCaption));
     resize(920, 560);
@@ -72,7 +66,7 @@ DescriptionSummaryScreen::DescriptionSummaryScreen(Workspace& workspace, const Q
         zeroLayout->addWidget(item);
     }
     zeroChoice_->button(0)->setChecked(true);
-    connect(zeroChoice_, &QButtonGroup::idClicked, this, [this] { showingErrors(this, [this] { reload(); }); });
+    connect(zeroChoice_, &QButtonGroup::idClicked, this, [this] { ErrorBoundary::run(this, [this] { reload(); }); });
     top->addWidget(zeroBox);
 
     print_ = new QPushButton(QString::fromUtf8(kPrint), this);
@@ -108,19 +102,19 @@ void DescriptionSummaryScreen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        FormShow();
+        loadSummary();
     }
 }
 
-void DescriptionSummaryScreen::FormShow() {
-    showingErrors(this, [this] {
-        buildDescriptionDetails(workspace_.master, workspace_.unit, key_);
+void DescriptionSummaryScreen::loadSummary() {
+    ErrorBoundary::run(this, [this] {
+        books_.buildDescriptionDetails(key_);
         reload();
     });
 }
 
 void DescriptionSummaryScreen::reload() {
-    rows_ = descriptionSummaryRows(workspace_.unit, key_, zeroChoice_->checkedId() == 1);
+    rows_ = books_.descriptionSummaryRows(key_, zeroChoice_->checkedId() == 1);
     QVector<QStringList> texts;
     for (const DescriptionSummaryRow& row : rows_) texts.push_back(descriptionSummaryTexts(row));
     grid_->setRows(texts);
@@ -128,19 +122,15 @@ void DescriptionSummaryScreen::reload() {
 }
 
 void DescriptionSummaryScreen::printClick() {
-    preview(this, [this] {
-        return print::runDescriptionSummaryPrint(workspace_.unit, workspace_.state, key_, heading_->text(),
-                                                 zeroChoice_->checkedId() == 1);
-    });
+    showPrintPreview(
+        this, [this] { return printer_.descriptionSummary(key_, heading_->text(), zeroChoice_->checkedId() == 1); });
 }
 
 void DescriptionSummaryScreen::detailClick() {
     const int row = grid_->currentRow();
     if (row < 0 || row >= static_cast<int>(rows_.size())) return;
     const QString description = rows_[row].description;
-    preview(this, [&] {
-        return print::runDescriptionDetailPrint(workspace_.master, workspace_.unit, workspace_.state, description);
-    });
+    showPrintPreview(this, [&] { return printer_.descriptionDetail(description); });
 }
 
 void DescriptionSummaryScreen::exportClick() { exportGridToExcel(this, grid_, QString::fromUtf8(kCaption)); }

@@ -15,7 +15,12 @@ class QLabel;
 class QPushButton;
 
 namespace mdr {
-class Workspace;
+class AggregationPeriodService;
+class BookReader;
+}  // namespace mdr
+
+namespace mdr::print {
+class BookPrinter;
 }
 
 namespace mdr::ui {
@@ -27,8 +32,8 @@ class DescriptionSummaryScreen : public QDialog {
     Q_OBJECT
 public:
     // accountName: the name as the trial balance shows it; the heading shows it without blanks.
-    DescriptionSummaryScreen(Workspace& workspace, const QString& accountCode, const QString& accountName,
-                             QWidget* parent = nullptr);
+    DescriptionSummaryScreen(BookReader& books, const print::BookPrinter& printer, const QString& accountCode,
+                             const QString& accountName, QWidget* parent = nullptr);
 
     const QString& key() const { return key_; }
     QLabel* heading() const { return heading_; }
@@ -49,10 +54,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormShow();
+    void loadSummary();
     void reload();
 
-    Workspace& workspace_;
+    BookReader& books_;
+    const print::BookPrinter& printer_;
     QString key_;
     QLabel* heading_;
     QButtonGroup* zeroChoice_;

@@ -5,18 +5,18 @@
 
 #include <QDialog>
 
-#include <array>
-
 class QButtonGroup;
 class QGroupBox;
 class QPushButton;
 class QSpinBox;
 
 namespace mdr {
-class Workspace;
+class AggregationPeriodService;
 }
 
 namespace mdr::ui {
+
+class PeriodFields;
 
 class PeriodDialog : public QDialog {
     Q_OBJECT
@@ -26,29 +26,30 @@ public:
 
     // showAdjustmentChoice: whether the radio group "整理伝票の扱い" is shown. Hidden, its
     // choice (adjustmentMode, kept for the program run) still applies.
-    PeriodDialog(Workspace& workspace, bool showAdjustmentChoice, QWidget* parent = nullptr);
+    PeriodDialog(AggregationPeriodService& periods, bool showAdjustmentChoice, QWidget* parent = nullptr);
 
     // Spin fields 0..5: year, month and day of the first day, then of the last day.
-    QSpinBox* spin(int index) const { return spins_[index]; }
+    QSpinBox* spin(int index) const;
     QButtonGroup* adjustmentChoice() const { return adjustment_; }
     QGroupBox* adjustmentBox() const { return adjustmentBox_; }
     QPushButton* runButton() const { return run_; }
     QPushButton* cancelButton() const { return cancel_; }
-
-    void BitBtn1Click();  // "実    行"
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormActivate();
+    // "実    行": computes the balances of the period; closes with Accepted, or ResultNo when
+    // the period or the computation failed.
+    void runAggregation();
+    void loadStoredPeriod();
     void lastDayExit();
     QDate firstDay() const;
     QDate lastDay() const;
 
-    Workspace& workspace_;
-    std::array<QSpinBox*, 6> spins_{};
+    AggregationPeriodService& periods_;
+    PeriodFields* period_;
     QGroupBox* adjustmentBox_;
     QButtonGroup* adjustment_;
     QPushButton* run_;

@@ -11,16 +11,6 @@ namespace {
 constexpr int kRowHeight = 22;
 }
 
-bool showingErrors(QWidget* parent, const std::function<void()>& work) {
-    try {
-        work();
-        return true;
-    } catch (const std::exception& error) {
-        Dialogs::error(parent, QString::fromUtf8(error.what()));
-        return false;
-    }
-}
-
 QColor windowsColor(unsigned value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 ReportGrid::ReportGrid(QWidget* parent) : QTableWidget(parent) {

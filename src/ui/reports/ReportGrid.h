@@ -46,10 +46,6 @@ private:
     ReportGrid* grid_;
 };
 
-// Runs the reading or printing of a book; a database error (a damaged or locked file) is shown
-// in an error box instead of ending the program. False after an error.
-bool showingErrors(QWidget* parent, const std::function<void()>& work);
-
 // A colour given as a Windows colour value 0x00BBGGRR.
 QColor windowsColor(unsigned value);
 

@@ -1,12 +1,13 @@
 #include "ui/reports/SubAccountSummaryScreen.h"
 
-#include "print/Preview.h"
-#include "print/reports/SummaryReports.h"
-#include "store/Workspace.h"
+#include "print/reports/BookPrinter.h"
+#include "reports/BookReader.h"
 #include "ui/reports/ReportGrid.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/GridExport.h"
 #include "ui/widgets/Modal.h"
+#include "ui/widgets/PrintPreview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,9 +24,10 @@ const char kClose[] = "閉じる";
 const int kWidths[] = {80, 190, 120, 120, 120, 120};
 }  // namespace
 
-SubAccountSummaryScreen::SubAccountSummaryScreen(Workspace& workspace, const QString& accountCode,
-                                                 const QString& accountName, QWidget* parent)
-    : QDialog(parent), workspace_(workspace), accountCode_(accountCode) {
+SubAccountSummaryScreen::SubAccountSummaryScreen(const BookReader& books, const print::BookPrinter& printer,
+                                                 const QString& accountCode, const QString& accountName,
+                                                 QWidget* parent)
+    : QDialog(parent), books_(books), printer_(printer), accountCode_(accountCode) {
     setObjectName(QStringLiteral("shisanhyou2"));
     setWindowTitle(QString::fromUtf8(kCaption));
     resize(860, 520);
@@ -65,8 +67,8 @@ SubAccountSummaryScreen::SubAccountSummaryScreen(Workspace& workspace, const QSt
     footer_ = new GridFooter(grid_, this);
     layout->addWidget(footer_);
 
-    showingErrors(this, [this] {
-        const std::vector<SubAccountSummaryRow> rows = subAccountSummaryRows(workspace_.unit, accountCode_);
+    ErrorBoundary::run(this, [this] {
+        const std::vector<SubAccountSummaryRow> rows = books_.subAccountSummaryRows(accountCode_);
         QVector<QStringList> texts;
         for (const SubAccountSummaryRow& row : rows) texts.push_back(subAccountSummaryTexts(row));
         grid_->setRows(texts);
@@ -75,17 +77,7 @@ SubAccountSummaryScreen::SubAccountSummaryScreen(Workspace& workspace, const QSt
 }
 
 void SubAccountSummaryScreen::printClick() {
-    print::PrintResult result;
-    if (!showingErrors(this, [&] {
-            result =
-                print::runSubAccountSummaryPrint(workspace_.unit, workspace_.state, accountCode_, heading_->text());
-        }))
-        return;
-    if (result.outcome.kind != Outcome::Kind::Done) {
-        Dialogs::show(this, result.outcome);
-        return;
-    }
-    print::previewReport(this, result.doc, Modal::run);
+    showPrintPreview(this, [this] { return printer_.subAccountSummary(accountCode_, heading_->text()); });
 }
 
 void SubAccountSummaryScreen::exportClick() { exportGridToExcel(this, grid_, QString::fromUtf8(kCaption)); }

@@ -10,7 +10,12 @@ class QLabel;
 class QPushButton;
 
 namespace mdr {
-class Workspace;
+class AggregationPeriodService;
+class BookReader;
+}  // namespace mdr
+
+namespace mdr::print {
+class BookPrinter;
 }
 
 namespace mdr::ui {
@@ -22,8 +27,8 @@ class SubAccountSummaryScreen : public QDialog {
     Q_OBJECT
 public:
     // accountName: the name as the trial balance shows it; the heading label receives it.
-    SubAccountSummaryScreen(Workspace& workspace, const QString& accountCode, const QString& accountName,
-                            QWidget* parent = nullptr);
+    SubAccountSummaryScreen(const BookReader& books, const print::BookPrinter& printer, const QString& accountCode,
+                            const QString& accountName, QWidget* parent = nullptr);
 
     QLabel* heading() const { return heading_; }
     ReportGrid* grid() const { return grid_; }
@@ -35,7 +40,8 @@ public:
     void exportClick();  // "エクセル出力"
 
 private:
-    Workspace& workspace_;
+    const BookReader& books_;
+    const print::BookPrinter& printer_;
     QString accountCode_;
     QLabel* heading_;
     ReportGrid* grid_;

@@ -1,15 +1,17 @@
 #include "ui/reports/TrialBalanceScreen.h"
 
-#include "print/Preview.h"
-#include "print/reports/TrialBalanceReport.h"
-#include "store/Workspace.h"
+#include "engine/AggregationPeriodService.h"
+#include "print/reports/BookPrinter.h"
+#include "reports/BookReader.h"
 #include "ui/reports/DescriptionSummaryScreen.h"
 #include "ui/reports/PeriodDialog.h"
 #include "ui/reports/ReportGrid.h"
 #include "ui/reports/SubAccountSummaryScreen.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/GridExport.h"
 #include "ui/widgets/Modal.h"
+#include "ui/widgets/PrintPreview.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -53,7 +55,9 @@ int columnWidth(const TrialBalanceColumn& column) {
 }
 }  // namespace
 
-TrialBalanceScreen::TrialBalanceScreen(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
+TrialBalanceScreen::TrialBalanceScreen(BookReader& books, const print::BookPrinter& printer,
+                                       AggregationPeriodService& periods, QWidget* parent)
+    : QDialog(parent), books_(books), printer_(printer), periods_(periods) {
     setObjectName(QStringLiteral("shisanhyou1"));
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -96,7 +100,7 @@ TrialBalanceScreen::TrialBalanceScreen(Workspace& workspace, QWidget* parent) : 
         zeroLayout->addWidget(item);
     }
     zeroChoice_->button(0)->setChecked(true);
-    connect(zeroChoice_, &QButtonGroup::idClicked, this, [this] { showingErrors(this, [this] { reload(); }); });
+    connect(zeroChoice_, &QButtonGroup::idClicked, this, [this] { ErrorBoundary::run(this, [this] { reload(); }); });
     top->addWidget(zeroBox);
     top->addStretch();
     QPushButton* close = addButton("closeButton", kClose, nullptr);
@@ -161,12 +165,12 @@ void TrialBalanceScreen::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!activated_) {
         activated_ = true;
-        FormActivate();
+        reloadBalances();
     }
 }
 
-void TrialBalanceScreen::FormActivate() {
-    showingErrors(this, [this] {
+void TrialBalanceScreen::reloadBalances() {
+    ErrorBoundary::run(this, [this] {
         computeTotals();
         reload();
     });
@@ -176,17 +180,16 @@ void TrialBalanceScreen::FormActivate() {
 }
 
 void TrialBalanceScreen::computeTotals() {
-    for (int tab = 0; tab < kTrialBalanceTabCount; ++tab)
-        totals_[tab] = trialBalanceTotals(workspace_.unit, tabAt(tab));
+    for (int tab = 0; tab < kTrialBalanceTabCount; ++tab) totals_[tab] = books_.trialBalanceTotals(tabAt(tab));
 }
 
 void TrialBalanceScreen::reload() {
-    const BookHeading heading = readBookHeading(workspace_.unit, workspace_.state);
+    const BookHeading heading = books_.heading();
     periodFrom_->setText(heading.from.toString(QString::fromLatin1(kDateDisplay)));
     periodTo_->setText(heading.to.toString(QString::fromLatin1(kDateDisplay)));
     for (int tab = 0; tab < kTrialBalanceTabCount; ++tab) {
         const TrialBalanceTab statement = tabAt(tab);
-        rows_[tab] = trialBalanceRows(workspace_.unit, statement, zeroRows());
+        rows_[tab] = books_.trialBalanceRows(statement, zeroRows());
         QVector<QStringList> texts;
         for (const TrialBalanceRow& row : rows_[tab]) texts.push_back(trialBalanceTexts(row, statement));
         ReportGrid* grid = grids_[tab];
@@ -221,37 +224,21 @@ const TrialBalanceRow* TrialBalanceScreen::currentRow() const {
 }
 
 void TrialBalanceScreen::periodClick() {
-    PeriodDialog period(workspace_, /*showAdjustmentChoice=*/true, this);
+    PeriodDialog period(periods_, /*showAdjustmentChoice=*/true, this);
     Modal::run(period);
-    showingErrors(this, [this] {
+    ErrorBoundary::run(this, [this] {
         computeTotals();
         reload();
     });
     showTotals();
 }
 
-namespace {
-void preview(QWidget* parent, const std::function<print::PrintResult()>& run) {
-    print::PrintResult result;
-    if (!showingErrors(parent, [&] { result = run(); })) return;
-    if (result.outcome.kind != Outcome::Kind::Done) {
-        Dialogs::show(parent, result.outcome);
-        return;
-    }
-    print::previewReport(parent, result.doc, Modal::run);
-}
-}  // namespace
-
 void TrialBalanceScreen::printAClick() {
-    preview(this, [this] {
-        return print::runTrialBalancePrintA(workspace_.unit, workspace_.state, currentTab(), zeroRows());
-    });
+    showPrintPreview(this, [this] { return printer_.trialBalanceA(currentTab(), zeroRows()); });
 }
 
 void TrialBalanceScreen::printBClick() {
-    preview(this, [this] {
-        return print::runTrialBalancePrintB(workspace_.unit, workspace_.state, currentTab(), zeroRows());
-    });
+    showPrintPreview(this, [this] { return printer_.trialBalanceB(currentTab(), zeroRows()); });
 }
 
 void TrialBalanceScreen::exportClick() { exportGridToExcel(this, currentGrid(), QString::fromUtf8(kCaption)); }
@@ -259,14 +246,14 @@ void TrialBalanceScreen::exportClick() { exportGridToExcel(this, currentGrid(), 
 void TrialBalanceScreen::subAccountClick() {
     const TrialBalanceRow* row = currentRow();
     if (!row || !row->hasSubAccounts()) return;
-    SubAccountSummaryScreen summary(workspace_, row->code, row->name, this);
+    SubAccountSummaryScreen summary(books_, printer_, row->code, row->name, this);
     Modal::run(summary);
 }
 
 void TrialBalanceScreen::descriptionClick() {
     const TrialBalanceRow* row = currentRow();
     if (!row || !row->isPostingAccount()) return;
-    DescriptionSummaryScreen summary(workspace_, row->code, row->name, this);
+    DescriptionSummaryScreen summary(books_, printer_, row->code, row->name, this);
     Modal::run(summary);
 }
 

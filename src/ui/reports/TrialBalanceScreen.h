@@ -18,7 +18,12 @@ class QPushButton;
 class QTabWidget;
 
 namespace mdr {
-class Workspace;
+class AggregationPeriodService;
+class BookReader;
+}  // namespace mdr
+
+namespace mdr::print {
+class BookPrinter;
 }
 
 namespace mdr::ui {
@@ -28,7 +33,8 @@ class ReportGrid;
 class TrialBalanceScreen : public QDialog {
     Q_OBJECT
 public:
-    explicit TrialBalanceScreen(Workspace& workspace, QWidget* parent = nullptr);
+    TrialBalanceScreen(BookReader& books, const print::BookPrinter& printer, AggregationPeriodService& periods,
+                       QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return tabs_; }
     ReportGrid* grid(int tab) const { return grids_[tab]; }
@@ -55,7 +61,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormActivate();
+    void reloadBalances();
     void computeTotals();
     void reload();
     void showTotals();
@@ -64,7 +70,9 @@ private:
     const TrialBalanceRow* currentRow() const;
     QPushButton* addButton(const char* objectName, const char* caption, void (TrialBalanceScreen::*handler)());
 
-    Workspace& workspace_;
+    BookReader& books_;
+    const print::BookPrinter& printer_;
+    AggregationPeriodService& periods_;
     QLineEdit* periodFrom_;
     QLineEdit* periodTo_;
     QButtonGroup* zeroChoice_;

@@ -24,7 +24,7 @@ TEST(XlsxWriter, WritesHeaderWidthsAndRows) {
     ASSERT_TRUE(writer.close()) << writer.lastError().toStdString();
     ASSERT_TRUE(test::startsLikeZip(path));
 
-    if (!test::hasUnzip()) GTEST_SKIP() << "unzip is not installed; the sheet is not read back";
+    ASSERT_TRUE(test::hasUnzip()) << "unzip reads the sheet back; scripts/install-deps.sh installs it";
     const test::Sheet sheet = readFirstSheet(path);
     EXPECT_EQ(sheet.text(QStringLiteral("A1")), QStringLiteral("コード"));
     EXPECT_EQ(sheet.text(QStringLiteral("B1")), QStringLiteral("科目名"));
@@ -60,7 +60,7 @@ TEST(XlsxWriter, AFailingCellSkipsTheRestOfItsRecordOnly) {
     EXPECT_TRUE(writer.writeRow({QStringLiteral("next"), QStringLiteral("b3"), QStringLiteral("c3")}));
     ASSERT_TRUE(writer.close());
 
-    if (!test::hasUnzip()) GTEST_SKIP() << "unzip is not installed; the sheet is not read back";
+    ASSERT_TRUE(test::hasUnzip()) << "unzip reads the sheet back; scripts/install-deps.sh installs it";
     const test::Sheet sheet = readFirstSheet(path);
     EXPECT_EQ(sheet.text(QStringLiteral("A2")), QStringLiteral("first"));
     EXPECT_FALSE(sheet.cells.contains(QStringLiteral("B2")));

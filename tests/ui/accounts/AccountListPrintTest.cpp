@@ -46,8 +46,6 @@ TEST(AccountListPrintTest, PrintButtonsPreviewTheChartAndTheSubAccounts) {
     });
     ChartOfAccountsEditor editor(fx.workspace, settings);
     Modal::run(editor);
-    Modal::setRunner({});
-    Dialogs::stopScript();
     EXPECT_EQ(previews, (QStringList{"勘定科目一覧表 3", "補助科目一覧表 1"}));
 }
 

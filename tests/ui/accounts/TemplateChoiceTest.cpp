@@ -8,6 +8,7 @@
 #include "store/UnitRegistry.h"
 #include "store/UnitSettings.h"
 #include "store/Workspace.h"
+#include "support/Click.h"
 #include "support/TempProgramDir.h"
 #include "ui/accounts/ChartTemplateDialog.h"
 #include "ui/accounts/ChartTemplateViewer.h"
@@ -23,6 +24,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -63,12 +65,8 @@ protected:
             return int(QDialog::Rejected);
         });
         window = std::make_unique<MainWindow>(workspace, settings);
-        ASSERT_TRUE(window->FormShow());
-        window->FormActivate();
-    }
-    void TearDown() override {
-        Modal::setRunner({});
-        Dialogs::stopScript();
+        ASSERT_TRUE(window->startUp());
+        window->refreshMenu();
     }
 
     test::TempProgramDir dir;
@@ -98,7 +96,7 @@ TEST_F(TemplateChoiceTest, SelectingAUnitWithoutAChartLoadsTheChosenTemplateOnce
         choice.executeButton()->click();
         EXPECT_FALSE(choice.isVisible());
     };
-    window->RadioGroup1Click(0);
+    test::click(*window->unitList(), QStringLiteral("RadioItem0"));
     EXPECT_EQ(choicesShown, 1);
     ASSERT_TRUE(workspace.state.unitSelected());
     const QList<AccountRow> chart = loadAccounts(workspace.unit);
@@ -109,8 +107,8 @@ TEST_F(TemplateChoiceTest, SelectingAUnitWithoutAChartLoadsTheChosenTemplateOnce
     EXPECT_TRUE(Dialogs::shownTexts().isEmpty());
 
     // The chart has rows now: selecting the unit again goes straight through.
-    window->FormActivate();
-    window->RadioGroup1Click(0);
+    window->refreshMenu();
+    test::click(*window->unitList(), QStringLiteral("RadioItem0"));
     EXPECT_EQ(choicesShown, 1);
     EXPECT_EQ(loadAccounts(workspace.unit).size(), 138);
 }
@@ -125,9 +123,9 @@ TEST_F(TemplateChoiceTest, TemplateFileOfTheTemplateFolderIsPreferred) {
     file.close();
     onChoice = [](ChartTemplateDialog& choice) {
         choice.choose(0);
-        choice.BitBtn1Click();
+        test::click(choice, QStringLiteral("BitBtn1"));
     };
-    window->RadioGroup1Click(0);
+    test::click(*window->unitList(), QStringLiteral("RadioItem0"));
     const QList<AccountRow> chart = loadAccounts(workspace.unit);
     ASSERT_EQ(chart.size(), 1);
     EXPECT_EQ(chart.first().name, QStringLiteral("現金"));
@@ -137,9 +135,9 @@ TEST_F(TemplateChoiceTest, TemplateFileOfTheTemplateFolderIsPreferred) {
 TEST_F(TemplateChoiceTest, ViewerShowsTheBuiltInTextsAndReadsTemplateFilesForViewingOnly) {
     onChoice = [](ChartTemplateDialog& choice) {
         choice.choose(0);
-        choice.BitBtn1Click();
+        test::click(choice, QStringLiteral("BitBtn1"));
     };
-    window->RadioGroup1Click(0);
+    test::click(*window->unitList(), QStringLiteral("RadioItem0"));
     window->pages()->setCurrentIndex(0);
     QDir().mkpath(templateFolder(dir.path()));
     QFile file(templateFolder(dir.path()) + QStringLiteral("mdrM2.CSV"));
@@ -153,7 +151,7 @@ TEST_F(TemplateChoiceTest, ViewerShowsTheBuiltInTextsAndReadsTemplateFilesForVie
         ASSERT_EQ(viewer.tabs()->count(), 7);
         for (int tab = 0; tab < 7; ++tab) EXPECT_EQ(viewer.tabs()->tabText(tab), QStringLiteral("mdrM%1").arg(tab));
         for (int tab = 1; tab < 7; ++tab) EXPECT_EQ(viewer.tabText(tab), builtInTemplateText(tab - 1));
-        viewer.Button1Click();
+        test::click(viewer, QStringLiteral("Button1"));
         EXPECT_EQ(viewer.tabText(2), QStringLiteral("\"科目コード\",\"科目名\"\n\"1110\",\"現金\"\n"));
         EXPECT_EQ(viewer.tabText(1), builtInTemplateText(0));  // no mdrM1.CSV: unchanged
         EXPECT_EQ(viewer.tabText(5), builtInTemplateText(4));  // beyond the four file tabs

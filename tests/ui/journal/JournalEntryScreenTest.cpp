@@ -231,7 +231,7 @@ TEST_F(EntryScreenPagesTest, AuxiliaryOperationsReloadTheChangedJournal) {
         on[QStringLiteral("Input_Work2")] = [](QDialog& dialog) {
             dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("2"));
             dialog.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("2"));
-            static_cast<ui::JournalMaintenanceDialog&>(dialog).Button3Click();
+            dialog.findChild<QPushButton*>(QStringLiteral("Button3"))->click();
         };
         screen.control<QPushButton>("BtnAux")->click();
         // Voucher 2 went: the count and the next number follow the journal.

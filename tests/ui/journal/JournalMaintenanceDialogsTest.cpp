@@ -51,11 +51,7 @@ protected:
             return dialog.result();
         });
     }
-    void TearDown() override {
-        Modal::setRunner({});
-        JournalCsvDialog::setFileChooser({});
-        Dialogs::stopScript();
-    }
+    void TearDown() override { JournalCsvDialog::setFileChooser({}); }
 
     // "SNo date Lcode/LHcode Rcode/RHcode" per line in number order.
     QStringList journal() const {

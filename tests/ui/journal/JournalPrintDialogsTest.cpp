@@ -6,10 +6,10 @@
 #include "print/reports/ReportParts.h"
 #include "reports/JournalPrintChoices.h"
 #include "ui/journal/JournalBookPrintDialog.h"
-#include "ui/journal/PrintPeriodFields.h"
 #include "ui/journal/VoucherPrintDialog.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
+#include "ui/widgets/PeriodFields.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +41,6 @@ protected:
         fx.voucher(3, QStringLiteral("2025-05-01"), QStringLiteral("6100"), QStringLiteral("1110"), {1});
         Dialogs::startScript();
     }
-    void TearDown() override {
-        Modal::setRunner({});
-        Dialogs::stopScript();
-    }
-
     // Opens a dialog through the modal seam; `user` acts on it. A print preview it opens is
     // counted and closed.
     template <class Dialog>
@@ -68,7 +63,7 @@ protected:
         return Modal::run(dialog);
     }
 
-    static void setPeriod(PrintPeriodFields* period, QDate from, QDate to) {
+    static void setPeriod(PeriodFields* period, QDate from, QDate to) {
         const int values[] = {from.year(), from.month(), from.day(), to.year(), to.month(), to.day()};
         for (int i = 0; i < 6; ++i) period->spin(i)->setValue(values[i]);
     }

@@ -6,7 +6,7 @@
 #include "store/UnitRegistry.h"
 #include "store/UnitSettings.h"
 #include "store/Workspace.h"
-#include "support/TempProgramDir.h"
+#include "support/MainMenuFixture.h"
 #include "ui/accounts/ChartTemplateDialog.h"
 #include "ui/main/CompanyNameDialog.h"
 #include "ui/main/MainWindow.h"
@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -36,30 +37,21 @@ using namespace mdr::ui;
 
 namespace {
 
-// Answers every screen the main window opens; each test says what to do on each.
-struct Script {
-    QString password = QStringLiteral("8517");
-    QString companyName = QStringLiteral("ミドリ商店");
-    std::function<void(UnitRegistryDialog&)> registry = [](UnitRegistryDialog& screen) {
-        screen.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
-    };
-    std::function<void(UnitSettingsDialog&)> initialSettings = [](UnitSettingsDialog&) {};
-    int passwordPrompts = 0;
-    int initialSettingsShown = 0;
-
-    void install() {
-        Modal::setRunner([this](QDialog& dialog) {
-            if (auto* prompt = qobject_cast<PasswordDialog*>(&dialog)) {
-                ++passwordPrompts;
-                prompt->edit()->setText(password);
-                return int(QDialog::Accepted);
-            }
+// HM.db with HeadM only, as installed; the company name and the unit registry are answered
+// as a user would.
+class MainWindowTest : public test::MainMenuFixture {
+protected:
+    MainWindowTest() : MainMenuFixture(false) {}
+    void SetUp() override {
+        MainMenuFixture::SetUp();
+        onUnitSettings = [this](UnitSettingsDialog& screen) { initialSettings(screen); };
+        onScreen = [this](QDialog& dialog) {
             if (auto* registration = qobject_cast<CompanyNameDialog*>(&dialog)) {
                 registration->nameEdit()->setText(QStringLiteral("   "));
-                registration->Button1Click();  // blanks only: stays open
+                test::click(*registration, QStringLiteral("Button1"));  // blanks only: stays open
                 EXPECT_TRUE(registration->isVisible());
                 registration->nameEdit()->setText(companyName);
-                registration->Button1Click();
+                test::click(*registration, QStringLiteral("Button1"));
                 EXPECT_FALSE(registration->isVisible());
                 return dialog.result();
             }
@@ -67,44 +59,24 @@ struct Script {
                 registry(*screen);
                 return dialog.result();
             }
-            if (auto* settings = qobject_cast<UnitSettingsDialog*>(&dialog)) {
-                ++initialSettingsShown;
-                initialSettings(*settings);
-                return int(QDialog::Accepted);
-            }
-            if (auto* templateChoice = qobject_cast<ChartTemplateDialog*>(&dialog)) {
-                // A new unit's empty chart: the first business type.
-                templateChoice->choose(0);
-                templateChoice->BitBtn1Click();
-                return dialog.result();
-            }
             ADD_FAILURE() << "unexpected screen " << dialog.objectName().toStdString();
             return int(QDialog::Rejected);
-        });
+        };
     }
-};
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Dialogs::startScript();
-        script.install();
-    }
-    void TearDown() override {
-        Modal::setRunner({});
-        Dialogs::stopScript();
-    }
-    void start() {
-        window = std::make_unique<MainWindow>(workspace, settings);
-        ASSERT_TRUE(window->FormShow());
-        window->FormActivate();
+    void start() { startWindow(); }
+    void doubleClick(const QString& labelName) {
+        QLabel* target = window->label(labelName);
+        ASSERT_NE(target, nullptr);
+        QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
     }
 
-    test::TempProgramDir dir{false};  // HM.db with HeadM only, as installed
-    Workspace workspace{dir.path()};
-    ProgramSettings settings{dir.path()};
-    Script script;
-    std::unique_ptr<MainWindow> window;
+    QString companyName = QStringLiteral("ミドリ商店");
+    std::function<void(UnitRegistryDialog&)> registry = [](UnitRegistryDialog& screen) {
+        test::click(screen, QStringLiteral("BitBtn1"));
+    };
+    std::function<void(UnitSettingsDialog&)> initialSettings = [](UnitSettingsDialog&) {};
 };
 
 }  // namespace
@@ -112,12 +84,12 @@ protected:
 TEST_F(MainWindowTest, PasswordOnceCompanyNameOnceAndTheGuard) {
     start();
     EXPECT_FALSE(window->ended());
-    EXPECT_EQ(script.passwordPrompts, 1);
+    EXPECT_EQ(passwordPrompts, 1);
     EXPECT_EQ(window->label(QStringLiteral("L1"))->text(), QStringLiteral("ミドリ商店"));
     EXPECT_EQ(window->label(QStringLiteral("L3"))->text(), QStringLiteral("最新更新日2025年02月19日 "));
     EXPECT_TRUE(workspace.master.tableExists(QStringLiteral("BUMON")));  // master tables completed
-    window->FormActivate();
-    EXPECT_EQ(script.passwordPrompts, 1);
+    window->refreshMenu();
+    EXPECT_EQ(passwordPrompts, 1);
 
     // No unit: pages 0 and 2 are refused, the help page is not.
     for (int page : {0, 2}) {
@@ -131,15 +103,15 @@ TEST_F(MainWindowTest, PasswordOnceCompanyNameOnceAndTheGuard) {
     EXPECT_EQ(window->pages()->currentIndex(), 3);
     EXPECT_TRUE(Dialogs::shownTexts().isEmpty());
     EXPECT_FALSE(window->guard());
-    window->Button13Click();
-    EXPECT_EQ(script.initialSettingsShown, 0);
+    clickMenu("Button13");
+    EXPECT_EQ(unitSettingsShown, 0);
 }
 
 TEST_F(MainWindowTest, WrongPasswordEndsTheProgram) {
-    script.password = QStringLiteral("1111");
+    password = QStringLiteral("1111");
     window = std::make_unique<MainWindow>(workspace, settings);
-    ASSERT_TRUE(window->FormShow());
-    window->FormActivate();
+    ASSERT_TRUE(window->startUp());
+    window->refreshMenu();
     EXPECT_TRUE(window->ended());
     EXPECT_FALSE(workspace.state.passwordChecked);
 }
@@ -147,14 +119,14 @@ TEST_F(MainWindowTest, WrongPasswordEndsTheProgram) {
 TEST_F(MainWindowTest, MissingMasterDatabaseEndsWithTheEnvironmentMessage) {
     QFile::remove(dir.file(QStringLiteral("HM.db")));
     window = std::make_unique<MainWindow>(workspace, settings);
-    EXPECT_FALSE(window->FormShow());
+    EXPECT_FALSE(window->startUp());
     EXPECT_TRUE(window->ended());
     EXPECT_EQ(Dialogs::shownTexts(), QStringList{QStringLiteral("実行できる環境ではありませんので、終了します。")});
 }
 
 TEST_F(MainWindowTest, RegisterAndSelectANewUnit) {
     start();
-    script.registry = [](UnitRegistryDialog& screen) {
+    registry = [](UnitRegistryDialog& screen) {
         DataGrid* grid = screen.grid();
         ASSERT_EQ(grid->rowCount(), 10);
         // Enter walks name → path → next row's name.
@@ -173,7 +145,7 @@ TEST_F(MainWindowTest, RegisterAndSelectANewUnit) {
         EXPECT_EQ(grid->rowCount(), 10);  // ten rows already
         screen.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     };
-    window->Button18Click();
+    clickMenu("Button18");
     EXPECT_EQ(UnitRegistry(workspace.master).list()[0].path, QStringLiteral("data/2026/"));
     EXPECT_TRUE(QDir(dir.file(QStringLiteral("data/2026"))).exists());
     QGroupBox* list = window->unitList();
@@ -181,7 +153,7 @@ TEST_F(MainWindowTest, RegisterAndSelectANewUnit) {
     ASSERT_EQ(items.size(), 10);
     EXPECT_EQ(items[0]->text(), QStringLiteral("令和8年度"));
 
-    script.initialSettings = [](UnitSettingsDialog& screen) {
+    initialSettings = [](UnitSettingsDialog& screen) {
         // A new unit opens with no tax computation: basis and rounding hidden.
         EXPECT_EQ(screen.radio(4), 1);
         EXPECT_FALSE(screen.radioBox(2)->isVisible());
@@ -195,8 +167,8 @@ TEST_F(MainWindowTest, RegisterAndSelectANewUnit) {
         screen.sealEdit(0)->setText(QStringLiteral("社長"));
         screen.passwordEdit()->setText(QStringLiteral("1234"));
     };
-    window->RadioGroup1Click(0);
-    EXPECT_EQ(script.initialSettingsShown, 1);
+    clickUnit(0);
+    EXPECT_EQ(unitSettingsShown, 1);
     EXPECT_EQ(workspace.state.selectedUnitIndex, 0);
     EXPECT_EQ(window->label(QStringLiteral("Label39"))->text(), QStringLiteral("データパス名【data/2026/】"));
     EXPECT_EQ(window->label(QStringLiteral("Label9"))->text(), QStringLiteral("消費税本則計算"));
@@ -214,14 +186,14 @@ TEST_F(MainWindowTest, RegisterAndSelectANewUnit) {
     window->pages()->setCurrentIndex(0);
     EXPECT_EQ(window->pages()->currentIndex(), 0);
     EXPECT_EQ(window->label(QStringLiteral("Label9"))->text(), QStringLiteral("本則計算（税抜会計)"));
-    script.initialSettings = [](UnitSettingsDialog& screen) {
+    initialSettings = [](UnitSettingsDialog& screen) {
         // Opened from the menu on a set-up unit: what is stored, untouched.
         EXPECT_EQ(screen.radio(4), 0);
         EXPECT_EQ(screen.radio(2), 1);
         EXPECT_EQ(screen.fiscalStartEdit()->text(), QStringLiteral("2026/04/01"));
     };
-    window->Button13Click();
-    EXPECT_EQ(script.initialSettingsShown, 2);
+    clickMenu("Button13");
+    EXPECT_EQ(unitSettingsShown, 2);
     EXPECT_EQ(readHead(workspace.unit).taxBasis, 1);
     EXPECT_EQ(window->pages()->currentIndex(), 1);
     EXPECT_TRUE(workspace.state.unitSelected());
@@ -235,15 +207,15 @@ TEST_F(MainWindowTest, ImpossiblePathGivesThePathMessage) {
     blocker.close();
     UnitRegistry(workspace.master).ensureRows();
     UnitRegistry(workspace.master).save({0, QStringLiteral("bad"), QStringLiteral("plainfile/x/")});
-    window->FormActivate();
+    window->refreshMenu();
     Dialogs::clearShown();
-    window->RadioGroup1Click(0);
+    clickUnit(0);
     EXPECT_EQ(workspace.state.selectedUnitIndex, -1);
     EXPECT_EQ(Dialogs::shownTexts(),
               QStringList{QStringLiteral("パス名が不正です\n\n「会計の登録メニュー」に入ってパス名を確認ください。")});
     // An item without a path: nothing selected, nothing shown.
     Dialogs::clearShown();
-    window->RadioGroup1Click(1);
+    clickUnit(1);
     EXPECT_EQ(workspace.state.selectedUnitIndex, -1);
     EXPECT_TRUE(Dialogs::shownTexts().isEmpty());
 }
@@ -252,10 +224,29 @@ TEST_F(MainWindowTest, HiddenButtonsAppearOnDoubleClicks) {
     start();
     QPushButton* conversion = window->button(QStringLiteral("Button20"));
     EXPECT_TRUE(conversion->isHidden());
-    window->Label13DblClick();
+    doubleClick(QStringLiteral("Label13"));
     EXPECT_FALSE(conversion->isHidden());
     QPushButton* link = window->button(QStringLiteral("Button11"));
     bool hidden = link->isHidden();
-    window->Label6DblClick();
+    doubleClick(QStringLiteral("Label6"));
     EXPECT_NE(link->isHidden(), hidden);
+}
+
+TEST_F(MainWindowTest, UnusableUnitDatabaseGivesThePlainReason) {
+    start();
+    UnitRegistry(workspace.master).ensureRows();
+    UnitRegistry(workspace.master).save({0, QStringLiteral("壊れた会計"), QStringLiteral("broken/")});
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("broken"))));
+    QFile damaged(dir.file(QStringLiteral("broken/mdrE5Data.db")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    window->refreshMenu();
+    Dialogs::clearShown();
+    clickUnit(0);
+    EXPECT_FALSE(workspace.state.unitSelected());
+    EXPECT_EQ(Dialogs::shownTexts(),
+              QStringList{QStringLiteral("データベースの処理に失敗しました。\n"
+                                         "データベースが壊れているか、データベースではありません。")});
+    for (QRadioButton* item : window->unitList()->findChildren<QRadioButton*>()) EXPECT_FALSE(item->isChecked());
 }

@@ -3,6 +3,7 @@
 // last choice, and a computation that fails.
 
 #include "accounts/ChartTemplates.h"
+#include "engine/AggregationPeriodService.h"
 #include "engine/BalanceEngine.h"
 #include "engine/Period.h"
 #include "store/UnitSettings.h"
@@ -67,11 +68,6 @@ protected:
         post(3, "2025-05-31", 1000, 1);  // an adjustment voucher
         Dialogs::startScript();
     }
-    void TearDown() override {
-        Modal::setRunner({});
-        Dialogs::stopScript();
-    }
-
     void post(int sno, const char* date, int amount, int adjustment) {
         Statement insert = workspace.unit.prepare(
             "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, FlgU) "
@@ -87,7 +83,8 @@ protected:
             user(static_cast<PeriodDialog&>(dialog));
             return int(QDialog::Rejected);
         });
-        PeriodDialog dialog(workspace, showChoice, nullptr);
+        AggregationPeriodService periods(workspace);
+        PeriodDialog dialog(periods, showChoice, nullptr);
         return Modal::run(dialog);
     }
 

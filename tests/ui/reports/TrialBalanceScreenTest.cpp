@@ -3,9 +3,13 @@
 // the selected account (with the "残高合計0円" switch).
 
 #include "accounts/ChartTemplates.h"
+#include "engine/AggregationPeriodService.h"
 #include "engine/Period.h"
+#include "print/reports/BookPrinter.h"
+#include "reports/BookReader.h"
 #include "store/UnitSettings.h"
 #include "store/Workspace.h"
+#include "support/Click.h"
 #include "support/TempProgramDir.h"
 #include "ui/reports/DescriptionSummaryScreen.h"
 #include "ui/reports/PeriodDialog.h"
@@ -13,6 +17,7 @@
 #include "ui/reports/SubAccountSummaryScreen.h"
 #include "ui/reports/TrialBalanceScreen.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/GridExport.h"
 #include "ui/widgets/Modal.h"
 
@@ -40,6 +45,9 @@ class TrialBalanceScreenTest : public ::testing::Test {
 protected:
     test::TempProgramDir dir;
     Workspace workspace{dir.path()};
+    BookReader books{workspace};
+    print::BookPrinter printer{workspace};
+    AggregationPeriodService periods{workspace};
     std::unique_ptr<TrialBalanceScreen> screen;
     // What each dialog opened through Modal::run does; by default it is recorded and closed.
     std::function<int(QDialog&)> onDialog = [](QDialog&) { return int(QDialog::Rejected); };
@@ -71,15 +79,11 @@ protected:
             opened << dialog.objectName() + QLatin1Char(':') + dialog.metaObject()->className();
             return onDialog(dialog);
         });
-        screen = std::make_unique<TrialBalanceScreen>(workspace);
+        screen = std::make_unique<TrialBalanceScreen>(books, printer, periods);
         screen->show();
         QApplication::processEvents();
     }
-    void TearDown() override {
-        screen.reset();
-        Modal::setRunner({});
-        Dialogs::stopScript();
-    }
+    void TearDown() override { screen.reset(); }
 
     void post(int sno, const char* date, const char* lcode, const char* lh, const char* rcode, int amount,
               const char* text) {
@@ -224,7 +228,7 @@ TEST_F(TrialBalanceScreenTest, AnotherPeriodPrintsAndExport) {
         QApplication::processEvents();
         EXPECT_FALSE(period.adjustmentBox()->isHidden());
         period.spin(1)->setValue(1);  // from January: the capital comes in inside the period
-        period.BitBtn1Click();
+        test::click(period, QStringLiteral("BitBtn1"));
         return period.result();
     };
     screen->periodClick();
@@ -259,11 +263,13 @@ TEST_F(TrialBalanceScreenTest, AFileWithoutItsChartShowsTheErrorInsteadOfEnding)
     screen.reset();
     workspace.unit.exec("ALTER TABLE kamoku RENAME TO kamoku_old");
     Dialogs::clearShown();
-    screen = std::make_unique<TrialBalanceScreen>(workspace);
+    screen = std::make_unique<TrialBalanceScreen>(books, printer, periods);
     screen->show();
     QApplication::processEvents();
     ASSERT_EQ(Dialogs::shownTexts().size(), 1);
-    EXPECT_TRUE(Dialogs::shownTexts().first().contains("kamoku"));
+    // The plain message of the error boundary, never the statement.
+    EXPECT_TRUE(Dialogs::shownTexts().first().startsWith(QString::fromUtf8(kDatabaseFailedMessage)));
+    EXPECT_FALSE(Dialogs::shownTexts().first().contains("kamoku"));
     EXPECT_EQ(screen->grid(0)->rowCount(), 0);
     screen->printAClick();
     EXPECT_EQ(Dialogs::shownTexts().size(), 2);

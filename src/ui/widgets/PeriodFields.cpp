@@ -1,4 +1,4 @@
-#include "ui/journal/PrintPeriodFields.h"
+#include "ui/widgets/PeriodFields.h"
 
 #include "engine/Period.h"
 
@@ -16,7 +16,7 @@ const char kMonth[] = "月";
 const char kDay[] = "日";
 }  // namespace
 
-PrintPeriodFields::PrintPeriodFields(QWidget* parent) : QWidget(parent) {
+PeriodFields::PeriodFields(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     const char* const rowLabels[] = {kFrom, kTo};
@@ -39,7 +39,7 @@ PrintPeriodFields::PrintPeriodFields(QWidget* parent) : QWidget(parent) {
     }
 }
 
-void PrintPeriodFields::setPeriod(QDate from, QDate to) {
+void PeriodFields::setPeriod(QDate from, QDate to) {
     const QDate dates[] = {from, to};
     for (int row = 0; row < 2; ++row) {
         if (!dates[row].isValid()) continue;
@@ -49,8 +49,8 @@ void PrintPeriodFields::setPeriod(QDate from, QDate to) {
     }
 }
 
-QDate PrintPeriodFields::from() const { return periodDate(spins_[0]->value(), spins_[1]->value(), spins_[2]->value()); }
+QDate PeriodFields::from() const { return periodDate(spins_[0]->value(), spins_[1]->value(), spins_[2]->value()); }
 
-QDate PrintPeriodFields::to() const { return periodDate(spins_[3]->value(), spins_[4]->value(), spins_[5]->value()); }
+QDate PeriodFields::to() const { return periodDate(spins_[3]->value(), spins_[4]->value(), spins_[5]->value()); }
 
 }  // namespace mdr::ui

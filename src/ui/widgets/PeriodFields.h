@@ -1,6 +1,6 @@
 #pragma once
-// The period of the two journal print dialogs: "自" and "至", each a year (1990-2999), month
-// and day spin field (SpinEdit1..SpinEdit6).
+// A period as two rows of spin fields, "自" and "至", each a year (1990-2999), month and day
+// (SpinEdit1..SpinEdit6): the period dialog and the journal print dialogs.
 
 #include <QDate>
 #include <QWidget>
@@ -11,10 +11,10 @@ class QSpinBox;
 
 namespace mdr::ui {
 
-class PrintPeriodFields : public QWidget {
+class PeriodFields : public QWidget {
     Q_OBJECT
 public:
-    explicit PrintPeriodFields(QWidget* parent = nullptr);
+    explicit PeriodFields(QWidget* parent = nullptr);
 
     // 0..5: year, month and day of the first day, then of the last day.
     QSpinBox* spin(int index) const { return spins_[index]; }
