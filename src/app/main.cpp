@@ -10,7 +10,12 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <sys/stat.h>
+
 int main(int argc, char** argv) {
+    // The books are private: every database, folder and file the program creates is its
+    // owner's alone (databases 0600), as with mdrE5cli.
+    ::umask(077);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("mdrE5"));
     QFont font(QStringLiteral("IPAexGothic"));
