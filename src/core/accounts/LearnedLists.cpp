@@ -1,10 +1,15 @@
 #include "accounts/LearnedLists.h"
 
+#include "store/Workspace.h"
+
 #include "common/TextRoutines.h"
 
 #include <utility>
 
 namespace mdr {
+
+LearnedLists::LearnedLists(const Workspace& workspace)
+    : LearnedLists(workspace.unit, workspace.state.accountCodeLength) {}
 
 namespace {
 

@@ -43,12 +43,16 @@ struct LearnedDescription {
     QString text;      // 摘要名
 };
 
+class Workspace;
+
 class LearnedLists {
 public:
     // unit: the selected unit's database (unit). accountCodeLength: accountCodeLength;
     // only codes of exactly this length are recorded.
     explicit LearnedLists(const Database& unit, int accountCodeLength = 4)
         : unit_(unit), codeLength_(accountCodeLength) {}
+    // The open unit of the workspace, with its account code length.
+    explicit LearnedLists(const Workspace& workspace);
 
     // --- learned debit accounts (WKTBL0) ---
 

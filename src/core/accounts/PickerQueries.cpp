@@ -1,8 +1,12 @@
 #include "accounts/PickerQueries.h"
 
+#include "store/Workspace.h"
+
 #include <algorithm>
 
 namespace mdr {
+
+PickerQueries::PickerQueries(const Workspace& workspace) : unit_(workspace.unit) {}
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 namespace mdr {
 
+class Workspace;
+
 // One kamoku row as the account picker shows it.
 struct PickerAccount {
     QString code;
@@ -40,6 +42,8 @@ struct PickerSubAccount {
 class PickerQueries {
 public:
     explicit PickerQueries(const Database& unit) : unit_(unit) {}
+    // The open unit of the workspace.
+    PickerQueries(const Workspace& workspace);
 
     // Every kamoku row in code order.
     QVector<PickerAccount> accounts() const;

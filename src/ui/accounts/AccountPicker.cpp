@@ -1,6 +1,5 @@
 #include "ui/accounts/AccountPicker.h"
 
-#include "store/Workspace.h"
 #include "ui/accounts/PickerKeys.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Modal.h"
@@ -9,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace mdr::ui {
 
@@ -24,7 +25,7 @@ const QColor kStandOutBack(0xCC, 0xE8, 0xFF);
 enum Column { kCode = 0, kName = 1 };
 }  // namespace
 
-AccountPicker::AccountPicker(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
+AccountPicker::AccountPicker(PickerQueries queries, QWidget* parent) : QDialog(parent), queries_(std::move(queries)) {
     setObjectName(QStringLiteral("kamoku_SEL"));
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);  // no title-bar buttons
@@ -46,7 +47,7 @@ AccountPicker::AccountPicker(Workspace& workspace, QWidget* parent) : QDialog(pa
 }
 
 void AccountPicker::fill() {
-    rows_ = PickerQueries(workspace_.unit).accounts();
+    rows_ = queries_.accounts();
     grid_->clearContents();
     grid_->setRowCount(static_cast<int>(rows_.size()));
     for (int r = 0; r < rows_.size(); ++r) {

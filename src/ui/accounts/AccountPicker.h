@@ -16,10 +16,6 @@
 
 #include <optional>
 
-namespace mdr {
-class Workspace;
-}
-
 namespace mdr::ui {
 
 class DataGrid;
@@ -33,7 +29,8 @@ struct AccountChoice {
 class AccountPicker : public QDialog {
     Q_OBJECT
 public:
-    explicit AccountPicker(Workspace& workspace, QWidget* parent = nullptr);
+    // The picker reads the chart through `queries` (a workspace converts to them).
+    explicit AccountPicker(PickerQueries queries, QWidget* parent = nullptr);
 
     // Shows the picker at `typed` (see positionAt) and returns the account it closed on.
     std::optional<AccountChoice> pick(const QString& typed);
@@ -65,7 +62,7 @@ private:
     void choose();
     void goToRow(int row);
 
-    Workspace& workspace_;
+    PickerQueries queries_;
     DataGrid* grid_;
     QVector<PickerAccount> rows_;
     QString typed_;

@@ -1,6 +1,5 @@
 #include "ui/accounts/AnySubAccountPicker.h"
 
-#include "store/Workspace.h"
 #include "ui/accounts/PickerKeys.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Modal.h"
@@ -8,6 +7,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace mdr::ui {
 
@@ -18,8 +19,8 @@ const char* const kTitles[] = {"科目code", "科目名", "補助code", "補助�
 enum Column { kAccountCode = 0, kAccountName = 1, kSubCode = 2, kSubName = 3 };
 }  // namespace
 
-AnySubAccountPicker::AnySubAccountPicker(Workspace& workspace, QWidget* parent)
-    : QDialog(parent), workspace_(workspace) {
+AnySubAccountPicker::AnySubAccountPicker(PickerQueries queries, QWidget* parent)
+    : QDialog(parent), queries_(std::move(queries)) {
     setObjectName(QStringLiteral("hojo_SEL2"));
     setWindowTitle(QString::fromUtf8(kCaption));
     resize(560, 460);
@@ -43,7 +44,7 @@ AnySubAccountPicker::AnySubAccountPicker(Workspace& workspace, QWidget* parent)
 void AnySubAccountPicker::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     typed_.clear();
-    rows_ = PickerQueries(workspace_.unit).allSubAccounts();
+    rows_ = queries_.allSubAccounts();
     grid_->clearContents();
     grid_->setRowCount(static_cast<int>(rows_.size()));
     for (int r = 0; r < rows_.size(); ++r) {

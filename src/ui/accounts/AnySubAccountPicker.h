@@ -15,10 +15,6 @@
 #include <QDialog>
 #include <QVector>
 
-namespace mdr {
-class Workspace;
-}
-
 namespace mdr::ui {
 
 class DataGrid;
@@ -26,7 +22,8 @@ class DataGrid;
 class AnySubAccountPicker : public QDialog {
     Q_OBJECT
 public:
-    explicit AnySubAccountPicker(Workspace& workspace, QWidget* parent = nullptr);
+    // The picker reads the chart through `queries` (a workspace converts to them).
+    explicit AnySubAccountPicker(PickerQueries queries, QWidget* parent = nullptr);
 
     std::optional<SubAccountChoice> pick();
 
@@ -46,7 +43,7 @@ private:
     const PickerSubAccount* current() const;
     void goToRow(int row);
 
-    Workspace& workspace_;
+    PickerQueries queries_;
     DataGrid* grid_;
     QVector<PickerSubAccount> rows_;
     QString typed_;

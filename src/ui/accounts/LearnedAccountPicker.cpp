@@ -30,7 +30,7 @@ enum Column { kCode = 0, kName = 1 };
 
 LearnedAccountPicker::LearnedAccountPicker(Workspace& workspace, const char* objectName, const char* caption,
                                            QWidget* parent)
-    : QDialog(parent), workspace_(workspace) {
+    : QDialog(parent), lists_(workspace), queries_(workspace) {
     setObjectName(QString::fromUtf8(objectName));
     setWindowTitle(QString::fromUtf8(caption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);  // no title-bar buttons
@@ -66,9 +66,7 @@ LearnedAccountPicker::LearnedAccountPicker(Workspace& workspace, const char* obj
     connect(cancelButton_, &QPushButton::clicked, this, &LearnedAccountPicker::reject);
 }
 
-LearnedLists LearnedAccountPicker::lists() const {
-    return LearnedLists(workspace_.unit, workspace_.state.accountCodeLength);
-}
+LearnedLists LearnedAccountPicker::lists() const { return lists_; }
 
 void LearnedAccountPicker::fill(int currentRow) {
     rows_ = readList();
@@ -89,7 +87,7 @@ void LearnedAccountPicker::showEvent(QShowEvent* event) {
 }
 
 AccountPicker* LearnedAccountPicker::accountPicker() {
-    if (!accountPicker_) accountPicker_ = new AccountPicker(workspace_, this);
+    if (!accountPicker_) accountPicker_ = new AccountPicker(queries_, this);
     return accountPicker_;
 }
 

@@ -58,7 +58,8 @@ protected:
     // Esc and the window's close: as Cancel.
     void reject() override;
 
-    Workspace& workspace_;
+    LearnedLists lists_;
+    PickerQueries queries_;
 
 private:
     void fill(int currentRow);

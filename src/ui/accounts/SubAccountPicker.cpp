@@ -1,6 +1,5 @@
 #include "ui/accounts/SubAccountPicker.h"
 
-#include "store/Workspace.h"
 #include "ui/accounts/PickerKeys.h"
 #include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Modal.h"
@@ -8,6 +7,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace mdr::ui {
 
@@ -19,7 +20,8 @@ const char kNameTitle[] = "補助科目名";
 enum Column { kCode = 0, kName = 1 };
 }  // namespace
 
-SubAccountPicker::SubAccountPicker(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
+SubAccountPicker::SubAccountPicker(PickerQueries queries, QWidget* parent)
+    : QDialog(parent), queries_(std::move(queries)) {
     setObjectName(QStringLiteral("hojo_SEL"));
     setWindowTitle(QString::fromUtf8(kCaption));
     resize(360, 420);
@@ -37,7 +39,7 @@ SubAccountPicker::SubAccountPicker(Workspace& workspace, QWidget* parent) : QDia
 }
 
 void SubAccountPicker::restrictTo(const QString& accountCode) {
-    rows_ = PickerQueries(workspace_.unit).subAccountsOf(accountCode);
+    rows_ = queries_.subAccountsOf(accountCode);
     grid_->clearContents();
     grid_->setRowCount(static_cast<int>(rows_.size()));
     for (int r = 0; r < rows_.size(); ++r) {

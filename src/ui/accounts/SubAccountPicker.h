@@ -10,10 +10,6 @@
 
 #include <optional>
 
-namespace mdr {
-class Workspace;
-}
-
 namespace mdr::ui {
 
 class DataGrid;
@@ -28,7 +24,8 @@ struct SubAccountChoice {
 class SubAccountPicker : public QDialog {
     Q_OBJECT
 public:
-    explicit SubAccountPicker(Workspace& workspace, QWidget* parent = nullptr);
+    // The picker reads the chart through `queries` (a workspace converts to them).
+    explicit SubAccountPicker(PickerQueries queries, QWidget* parent = nullptr);
 
     // Shows the sub-accounts of `accountCode`; none when the account has no sub-accounts.
     std::optional<SubAccountChoice> pick(const QString& accountCode);
@@ -46,7 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Workspace& workspace_;
+    PickerQueries queries_;
     DataGrid* grid_;
     QVector<PickerSubAccount> rows_;
 };
