@@ -1,8 +1,11 @@
 #include "accounts/SubAccounts.h"
 
 #include "common/TextRoutines.h"
+#include "store/Workspace.h"
 
 namespace mdr {
+
+SubAccountBook::SubAccountBook(const Workspace& workspace) : unit_(workspace.unit) {}
 
 namespace {
 constexpr int kCodeLength = 3;

@@ -37,4 +37,18 @@ QList<SubAccountRow> loadSubAccounts(const Database& unit, const QString& accoun
 Outcome saveSubAccount(const Database& unit, SubAccountRow& row);
 void deleteSubAccount(const Database& unit, qint64 rowId);
 
+class Workspace;
+
+// The sub-accounts of the open unit, for the sub-account editor (a workspace converts to it).
+class SubAccountBook {
+public:
+    SubAccountBook(const Workspace& workspace);
+    QList<SubAccountRow> load(const QString& accountCode) const { return loadSubAccounts(unit_, accountCode); }
+    Outcome save(SubAccountRow& row) const { return saveSubAccount(unit_, row); }
+    void remove(qint64 rowId) const { deleteSubAccount(unit_, rowId); }
+
+private:
+    const Database& unit_;
+};
+
 }  // namespace mdr

@@ -1,6 +1,5 @@
 #include "ui/accounts/SubAccountEditor.h"
 
-#include "store/Workspace.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/RecordGrid.h"
@@ -11,7 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+
 #include <QVBoxLayout>
+#include <utility>
+
+#include <utility>
 
 #include <algorithm>
 
@@ -27,9 +30,9 @@ enum Column { kCode = 0, kName = 1 };
 
 }  // namespace
 
-SubAccountEditor::SubAccountEditor(Workspace& workspace, const QString& accountCode, const QString& accountName,
+SubAccountEditor::SubAccountEditor(SubAccountBook book, const QString& accountCode, const QString& accountName,
                                    QWidget* parent)
-    : QDialog(parent), workspace_(workspace), accountCode_(accountCode) {
+    : QDialog(parent), book_(std::move(book)), accountCode_(accountCode) {
     setObjectName(QStringLiteral("hojokamoku"));
     setWindowTitle(QString::fromUtf8(kCaption));
     resize(460, 520);
@@ -95,7 +98,7 @@ void SubAccountEditor::showEvent(QShowEvent* event) {
 RecordGrid::Rows SubAccountEditor::gridRows() {
     RecordGrid::Rows rows;
     rows.count = [this] { return int(rows_.size()); };
-    rows.load = [this] { rows_ = loadSubAccounts(workspace_.unit, accountCode_); };
+    rows.load = [this] { rows_ = book_.load(accountCode_); };
     rows.text = [this](int row, int column) { return column == kCode ? rows_[row].code : rows_[row].name; };
     rows.setText = [this](int row, int column, const QString& text, bool& changed) {
         QString& field = column == kCode ? rows_[row].code : rows_[row].name;
@@ -111,11 +114,11 @@ RecordGrid::Rows SubAccountEditor::gridRows() {
     rows.drop = [this](int row) { rows_.removeAt(row); };
     rows.write = [this](int row) {
         // Without a valid code the row is not written and the cursor stays on it.
-        Outcome outcome = saveSubAccount(workspace_.unit, rows_[row]);
+        Outcome outcome = book_.save(rows_[row]);
         if (!outcome.ok()) Dialogs::show(this, outcome);
         return outcome.ok();
     };
-    rows.erase = [this](int row) { deleteSubAccount(workspace_.unit, rows_[row].rowId); };
+    rows.erase = [this](int row) { book_.remove(rows_[row].rowId); };
     rows.settle = [this](int row) { checkCode(row); };
     rows.prepareEditor = [](QLineEdit* edit, int column) {
         edit->setMaxLength(column == kCode ? 3 : 20);
@@ -145,7 +148,7 @@ void SubAccountEditor::done(int result) {
         if (row >= 0 && row == grid_->dirtyRow()) {
             bool keepOpen = false;
             const bool ran = ErrorBoundary::run(this, [&] {
-                Outcome outcome = saveSubAccount(workspace_.unit, rows_[row]);
+                Outcome outcome = book_.save(rows_[row]);
                 // A code already used keeps the screen open; a row without a valid code is dropped.
                 if (!outcome.ok() && !outcome.message.isEmpty()) {
                     Dialogs::show(this, outcome);

@@ -10,17 +10,13 @@
 class QLabel;
 class QPushButton;
 
-namespace mdr {
-class Workspace;
-}
-
 namespace mdr::ui {
 
 class SubAccountEditor : public QDialog {
     Q_OBJECT
 public:
     // accountCode / accountName: the account whose sub-accounts are shown and created.
-    SubAccountEditor(Workspace& workspace, const QString& accountCode, const QString& accountName,
+    SubAccountEditor(SubAccountBook book, const QString& accountCode, const QString& accountName,
                      QWidget* parent = nullptr);
 
     RecordGrid* grid() const { return grid_; }
@@ -38,7 +34,7 @@ private:
     // Pads or empties the typed code of a row ("1" is no code, "5" stays as typed by the rule).
     void checkCode(int row);
 
-    Workspace& workspace_;
+    SubAccountBook book_;
     QString accountCode_;
     RecordGrid* grid_;
     QPushButton* delete_;
