@@ -61,7 +61,14 @@ void ensureHeadMRow(const Database& master) {
         master.exec(QStringLiteral("INSERT INTO HeadM (\"法人名\") VALUES (NULL)"));
 }
 
-bool checkUserPassword(const Database& master, const ProgramSettings& settings, const QString& entered) {
+bool checkUserPassword(const Database& master, const ProgramSettings& settings, const QString& typed) {
+    // A password is a number kept as four digits: "42" set in the initial settings is "0042",
+    // and the prompt takes it either way, so no short password can lock the user out.
+    bool numeric = false;
+    const qint64 typedNumber = typed.toLongLong(&numeric);
+    const QString entered = numeric && typed.size() < 4 && typedNumber >= 0 && !typed.startsWith(QLatin1Char('+'))
+                                ? paddedPassword(typedNumber)
+                                : typed;
     StoredPassword stored = readStored(master);
     bool accepted = false;
     if (isHash(stored.hash)) {
@@ -74,7 +81,7 @@ bool checkUserPassword(const Database& master, const ProgramSettings& settings, 
         accepted = entered == expected;
         if (accepted && legacyPlain) storeHash(master, hashSecret(expected));
     }
-    if (!accepted) accepted = verifySecret(settings.masterCodeHash(), entered);
+    if (!accepted) accepted = verifySecret(settings.masterCodeHash(), typed);
     return accepted;
 }
 

@@ -35,7 +35,8 @@ TEST(Password, AcceptedAndRefusedEntries) {
         {1234, "1234", true},
         {1234, "8517", false},
         {5, "0005", true},  // compared as four digits
-        {5, "5", false},
+        {5, "5", true},     // as set: the prompt pads it to four digits too
+        {5, "50", false},
         {1234, "9371", true},  // the master code, whatever is stored
         {QVariant(), "9371", true},
     };
@@ -69,8 +70,11 @@ TEST(Password, NewPasswordAndLegacyReset) {
     dir.openMaster(master);
     ProgramSettings settings(dir.path());
     setUserPassword(master, 42);
-    EXPECT_TRUE(checkUserPassword(master, settings, QStringLiteral("0042")));
-    EXPECT_FALSE(checkUserPassword(master, settings, QStringLiteral("8517")));
+    // Set as "42" in the initial settings: the prompt takes it as typed or as four digits.
+    for (const char* typed : {"0042", "42", "042"})
+        EXPECT_TRUE(checkUserPassword(master, settings, QString::fromLatin1(typed))) << typed;
+    for (const char* typed : {"8517", "4200", "0043", "+42", "-42", ""})
+        EXPECT_FALSE(checkUserPassword(master, settings, QString::fromLatin1(typed))) << typed;
 
     storePlain(master, 90817);
     replaceLegacyPassword(master, settings);
