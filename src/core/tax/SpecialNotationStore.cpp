@@ -64,6 +64,12 @@ void SpecialNotationStore::remove(int id) const {
     del.run();
 }
 
+bool SpecialNotationStore::inUse(int id) const {
+    Statement used = unit_.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM denpyou1 WHERE FlgX = :id)"));
+    used.bind(":id", id);
+    return used.step() && used.integer(0) != 0;
+}
+
 QString SpecialNotationStore::name(int id) const {
     Statement row = unit_.prepare(QStringLiteral("SELECT Skisaimei FROM syohizeiset WHERE SkisaiID = :id"));
     row.bind(":id", id);

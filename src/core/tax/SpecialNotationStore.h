@@ -17,6 +17,10 @@ struct SpecialNotationItem {
     QString name;  // Skisaimei
 };
 
+// Deleting an item is asked first and refused while lines use it.
+inline constexpr char kSpecialNotationDeleteQuestion[] = "この記載事項を削除しますか？";
+inline constexpr char kSpecialNotationInUse[] = "この記載事項は仕訳で使われているため削除できません。";
+
 // Width of Skisaimei (CHARACTER(20)).
 inline constexpr int kSpecialNotationNameWidth = 20;
 
@@ -40,6 +44,8 @@ public:
     // Stores a new name, cut to the column's width; false when there is no such item.
     bool rename(int id, const QString& name) const;
     void remove(int id) const;
+    // True while a journal line is marked with the item: such an item cannot be deleted.
+    bool inUse(int id) const;
     // The name of an item; empty when there is none (FlgX 0 included).
     QString name(int id) const;
 

@@ -1,6 +1,7 @@
 #include "ui/tax/TaxNotationDialog.h"
 
 #include "tax/SpecialNotationStore.h"
+#include "ui/widgets/Dialogs.h"
 #include "ui/widgets/ErrorBoundary.h"
 
 #include <QHBoxLayout>
@@ -98,6 +99,13 @@ RecordGrid::Rows TaxNotationDialog::gridRows() {
     };
     rows.drop = [this](int row) { items_.removeAt(row); };
     rows.write = [](int) { return true; };
+    rows.confirmDelete = [this](int row) {
+        if (notes_.inUse(items_[row].id)) {
+            Dialogs::warn(this, QString::fromUtf8(kSpecialNotationInUse));
+            return false;
+        }
+        return Dialogs::ask(this, QString::fromUtf8(kSpecialNotationDeleteQuestion), Icon::Question);
+    };
     rows.erase = [this](int row) { notes_.remove(items_[row].id); };
     rows.editable = [](int, int column) { return column == kName; };
     rows.alignment = [](int column) {

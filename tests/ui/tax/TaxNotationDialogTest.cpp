@@ -7,6 +7,7 @@
 #include "tax/SpecialNotationStore.h"
 #include "ui/tax/TaxNotationDialog.h"
 #include "ui/widgets/DataGrid.h"
+#include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 
 #include <gtest/gtest.h>
@@ -165,8 +166,15 @@ TEST_F(TaxNotationDialogTest, NamesAreEditedItemsAddedAndDeletedInTheGrid) {
         shown.findChild<QToolButton*>(QStringLiteral("nbPost"))->click();
         EXPECT_EQ(store.name(10), QStringLiteral("自動販売機"));
 
+        // Deleting is asked first: No keeps the item, Yes deletes it.
+        Dialogs::startScript();
         clickCell(grid, 0, 1);
+        Dialogs::queueAnswer(false);
         shown.findChild<QToolButton*>(QStringLiteral("nbDelete"))->click();
+        EXPECT_EQ(grid->rowCount(), 10);
+        Dialogs::queueAnswer(true);
+        shown.findChild<QToolButton*>(QStringLiteral("nbDelete"))->click();
+        EXPECT_EQ(Dialogs::shownTexts().last(), QStringLiteral("この記載事項を削除しますか？"));
         EXPECT_EQ(grid->rowCount(), 9);
         EXPECT_EQ(cellText(grid, 0, 0), QStringLiteral("2"));
         return int(QDialog::Rejected);
@@ -183,4 +191,23 @@ TEST_F(TaxNotationDialogTest, NamesAreEditedItemsAddedAndDeletedInTheGrid) {
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(store.name(1), QString());
+}
+
+TEST_F(TaxNotationDialogTest, AnItemMarkedOnAJournalLineIsNotDeleted) {
+    SpecialNotationStore store(workspace.unit);
+    store.seedIfEmpty();
+    workspace.unit.exec(
+        QStringLiteral("INSERT INTO denpyou1 (SNo, Sub_No, hizuke, FlgX) VALUES (1, 1, '2026-01-05', 2)"));
+    TaxNotationDialog screen(workspace, nullptr);
+    Dialogs::startScript();
+    open(screen, [&](TaxNotationDialog& shown) {
+        clickCell(shown.grid(), 1, 1);
+        shown.findChild<QToolButton*>(QStringLiteral("nbDelete"))->click();
+        EXPECT_EQ(shown.grid()->rowCount(), 9);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(Dialogs::shownTexts(),
+              QStringList{QStringLiteral("この記載事項は仕訳で使われているため削除できません。")});
+    EXPECT_EQ(store.list().size(), 9);
+    EXPECT_FALSE(store.name(2).isEmpty());
 }
