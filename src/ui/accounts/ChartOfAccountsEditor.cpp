@@ -1,5 +1,6 @@
 #include "ui/accounts/ChartOfAccountsEditor.h"
 
+#include "accounts/ChartCsvCheck.h"
 #include "store/ProgramSettings.h"
 #include "store/Workspace.h"
 #include "ui/accounts/AccountListPrint.h"
@@ -343,8 +344,19 @@ void ChartOfAccountsEditor::importCsv() {
                                                                 QString::fromUtf8(kOpenFilter));
     if (file.isEmpty()) return;
     if (!grid_->postRow()) return;
-    ErrorBoundary::run(this, [&] { importAccountsCsv(workspace_.unit, file); });
+    // A file the editor would not accept, or one without data lines, replaces nothing.
+    if (const QStringList refusals = checkChartCsv(file); !refusals.isEmpty()) {
+        Dialogs::warn(this, refusals.join(QLatin1Char('\n')));
+        return;
+    }
+    if (!Dialogs::ask(this, QString::fromUtf8(kChartCsvReplaceQuestion), Icon::Warning)) return;
+    CsvLoadResult loaded;
+    ErrorBoundary::run(this, [&] { loaded = replaceChartFromCsv(workspace_.unit, file); });
     grid_->reload(0, 0);
+    if (!loaded.refusals.isEmpty()) {
+        const QString tally = QString::fromUtf8(kChartCsvTally).arg(loaded.appended).arg(loaded.refusals.size());
+        Dialogs::warn(this, QStringList{tally, loaded.refusals.join(QLatin1Char('\n'))}.join(QLatin1Char('\n')));
+    }
 }
 
 void ChartOfAccountsEditor::exportSpreadsheet() {
