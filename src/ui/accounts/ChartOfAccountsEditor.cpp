@@ -1,6 +1,7 @@
 #include "ui/accounts/ChartOfAccountsEditor.h"
 
 #include "accounts/ChartCsvCheck.h"
+#include "print/reports/ChartListPrinter.h"
 #include "store/ProgramSettings.h"
 #include "store/Workspace.h"
 #include "ui/accounts/AccountListPrint.h"
@@ -123,10 +124,10 @@ ChartOfAccountsEditor::ChartOfAccountsEditor(Workspace& workspace, const Program
     top->addWidget(addButton(this, "Button10", QStringLiteral("補助科目の設定"), [this] { openCurrentSubAccounts(); }));
     // The prints read the table: a row still being edited is written first.
     top->addWidget(addButton(this, "Button1", QStringLiteral("科目印刷"), [this] {
-        if (grid_->postRow()) previewAccountList(workspace_, this);
+        if (grid_->postRow()) previewAccountList(print::ChartListPrinter(workspace_), this);
     }));
     top->addWidget(addButton(this, "Button2", QStringLiteral("補助科目印刷"), [this] {
-        if (grid_->postRow()) previewSubAccountList(workspace_, this);
+        if (grid_->postRow()) previewSubAccountList(print::ChartListPrinter(workspace_), this);
     }));
     top->addWidget(addButton(this, "Button4", QStringLiteral("エクセル出力"), [this] { exportSpreadsheet(); }));
     top->addWidget(addButton(this, "Button3", QStringLiteral("ＣＳＶ出力"), [this] { exportCsv(); }));
