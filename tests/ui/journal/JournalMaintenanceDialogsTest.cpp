@@ -212,3 +212,21 @@ TEST_F(JournalMaintenanceDialogs, CsvExportAsksBeforeWritingOverAFileAndImportTe
 }
 
 }  // namespace
+
+namespace {
+
+// A file that cannot be written is shown with its cause and keeps the dialog open: nothing
+// claims the export was done.
+TEST_F(JournalMaintenanceDialogs, CsvExportThatCannotWriteShowsTheCauseAndStaysOpen) {
+    const QString file = dir.path() + QStringLiteral("/missing folder/Denpyo.CSV");
+    JournalCsvDialog::setFileChooser([&](QWidget*, bool, const QString&) { return file; });
+    on[QStringLiteral("CSV_Out")] = [&](QDialog& dialog) { click(dialog, "Button1"); };
+    JournalCsvDialog csv(csvService);
+    EXPECT_NE(Modal::run(csv), QDialog::Accepted);
+    ASSERT_EQ(Dialogs::shownTexts().size(), 1);
+    EXPECT_TRUE(Dialogs::shownTexts().first().startsWith(QString::fromUtf8(kCsvCannotWrite).arg(file) + u'\n'))
+        << Dialogs::shownTexts().first().toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+}  // namespace
