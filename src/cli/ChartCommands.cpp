@@ -15,9 +15,7 @@ namespace {
 
 const char kOverwriteRefused[] = "同名のファイルがあります。上書きする場合は --yes を付けてください。";
 const char kNoFile[] = "ファイルがありません: ";
-const char kReplaceQuestion[] = "勘定科目をファイルの内容ですべて置き換えます。";
 const char kReplaceNeedsYes[] = "実行するには --yes を付けてください。";
-const char kTally[] = "%1 件を取り込みました。%2 件は取り込めませんでした。";
 
 QString flagText(const std::optional<int>& value) { return value ? QString::number(*value) : QString(); }
 
@@ -72,12 +70,12 @@ int chartImport(const QString& programDir, const Args& args) {
         for (const QString& refusal : refusals) message(refusal);
         return kRefused;
     }
-    if (!confirmedByYes(args, QString::fromUtf8(kReplaceQuestion), kReplaceNeedsYes)) return kRefused;
+    if (!confirmedByYes(args, QString::fromUtf8(kChartCsvReplaceQuestion), kReplaceNeedsYes)) return kRefused;
     // The editor deletes the rows without a code when it closes; here the import is the
     // whole session.
     const CsvLoadResult loaded = replaceChartFromCsv(workspace->unit, file);
     if (!loaded.refusals.isEmpty()) {
-        message(QString::fromUtf8(kTally).arg(loaded.appended).arg(loaded.refusals.size()));
+        message(QString::fromUtf8(kChartCsvTally).arg(loaded.appended).arg(loaded.refusals.size()));
         for (const QString& refusal : loaded.refusals) message(refusal);
         return kRefused;
     }

@@ -10,6 +10,7 @@
 #include "journal/JournalColumns.h"
 #include "journal/Voucher.h"
 #include "journal/VoucherCsv.h"
+#include "store/Workspace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -440,6 +441,20 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
     }
     if (!result.outcome.ok()) result.stored = 0;
     return result;
+}
+
+JournalCsvService::JournalCsvService(Workspace& workspace) : workspace_(workspace) {}
+
+QString JournalCsvService::folder() const {
+    return workspace_.unitFolder().isEmpty() ? workspace_.state.programDir : workspace_.unitFolder();
+}
+
+CsvExport JournalCsvService::exportCsv(VoucherRange range, const QString& path, const JournalProgress& progress) {
+    return exportJournalCsv(workspace_.unit, range, path, progress);
+}
+
+CsvImport JournalCsvService::importCsv(const QString& path, CsvImportMode mode, const JournalProgress& progress) {
+    return importJournalCsv(workspace_.unit, path, mode, progress);
 }
 
 }  // namespace mdr

@@ -108,4 +108,18 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
 // The file's text by the rules above (byte-order mark, otherwise CP932).
 QString decodeJournalCsvFile(const QByteArray& bytes);
 
+// The journal's CSV file exchange on the open unit, for the CSV screen.
+class JournalCsvService {
+public:
+    explicit JournalCsvService(Workspace& workspace);
+
+    // Where the file dialogs start: the unit folder, or the program folder without a unit.
+    QString folder() const;
+    CsvExport exportCsv(VoucherRange range, const QString& path, const JournalProgress& progress = {});
+    CsvImport importCsv(const QString& path, CsvImportMode mode, const JournalProgress& progress = {});
+
+private:
+    Workspace& workspace_;
+};
+
 }  // namespace mdr

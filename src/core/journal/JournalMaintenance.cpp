@@ -3,6 +3,7 @@
 #include "accounts/LearnedLists.h"
 #include "journal/BulkStatement.h"
 #include "journal/JournalColumns.h"
+#include "store/Workspace.h"
 
 #include <sqlite3.h>
 
@@ -296,6 +297,27 @@ Reassignment reassignAccountCode(const Database& unit, const QString& oldCode, c
         result = Reassignment{Outcome::error(failure(kReassignFailed, error)), 0, 0};
     }
     return result;
+}
+
+JournalMaintenanceService::JournalMaintenanceService(Workspace& workspace) : workspace_(workspace) {}
+
+QString JournalMaintenanceService::unitName() const { return workspace_.state.unitName; }
+
+Outcome JournalMaintenanceService::renumberByDate(const JournalProgress& progress) {
+    return mdr::renumberByDate(workspace_.unit, workspace_.master, progress);
+}
+
+Outcome JournalMaintenanceService::rebuildLearnedLists(const JournalProgress& progress) {
+    return mdr::rebuildLearnedLists(workspace_.unit, progress);
+}
+
+RangeDeletion JournalMaintenanceService::deleteVoucherRange(VoucherRange range, const JournalProgress& progress) {
+    return mdr::deleteVoucherRange(workspace_.unit, range, progress);
+}
+
+Reassignment JournalMaintenanceService::reassignAccountCode(const QString& oldCode, const QString& newCode,
+                                                            const JournalProgress& progress) {
+    return mdr::reassignAccountCode(workspace_.unit, oldCode, newCode, progress);
 }
 
 }  // namespace mdr

@@ -18,6 +18,8 @@
 
 namespace mdr {
 
+class Workspace;
+
 // Progress of a long run: (work done, work in all), now and then; the last call has done = total.
 using JournalProgress = std::function<void(qint64 done, qint64 total)>;
 
@@ -83,5 +85,22 @@ struct Reassignment {
 // put the new account on every unused side. Progress counts the two sides.
 Reassignment reassignAccountCode(const Database& unit, const QString& oldCode, const QString& newCode,
                                  const JournalProgress& progress = {});
+
+// The maintenance runs of the journal on the open unit, for the maintenance screens.
+class JournalMaintenanceService {
+public:
+    explicit JournalMaintenanceService(Workspace& workspace);
+
+    // The unit's name, empty when it has none.
+    QString unitName() const;
+    Outcome renumberByDate(const JournalProgress& progress = {});
+    Outcome rebuildLearnedLists(const JournalProgress& progress = {});
+    RangeDeletion deleteVoucherRange(VoucherRange range, const JournalProgress& progress = {});
+    Reassignment reassignAccountCode(const QString& oldCode, const QString& newCode,
+                                     const JournalProgress& progress = {});
+
+private:
+    Workspace& workspace_;
+};
 
 }  // namespace mdr

@@ -1,5 +1,7 @@
 #include "reports/JournalPrintChoices.h"
 
+#include "store/Workspace.h"
+
 namespace mdr {
 
 namespace {
@@ -61,5 +63,19 @@ void storePrintPeriod(const Database& unit, QDate from, QDate to) {
     Statement store = unit.prepare(QStringLiteral("UPDATE Head SET \"自期日\" = :from, \"至期日\" = :to"));
     store.bind(":from", from).bind(":to", to).run();
 }
+
+JournalPrintSettings::JournalPrintSettings(Workspace& workspace) : workspace_(workspace) {}
+
+JournalPrintChoices JournalPrintSettings::choices() const { return readJournalPrintChoices(workspace_.master); }
+
+void JournalPrintSettings::storeVoucherChoices(const JournalPrintChoices& choices) {
+    storeVoucherPrintChoices(workspace_.master, choices);
+}
+
+void JournalPrintSettings::storeJournalBookChoice(int pageBreak) {
+    mdr::storeJournalBookChoice(workspace_.master, pageBreak);
+}
+
+void JournalPrintSettings::storePrintPeriod(QDate from, QDate to) { mdr::storePrintPeriod(workspace_.unit, from, to); }
 
 }  // namespace mdr

@@ -10,6 +10,8 @@
 
 namespace mdr {
 
+class Workspace;
+
 inline constexpr int kJournalPrintRegistId = 1;
 
 // Voucher forms ("選　　　　択"), the P1 values.
@@ -44,5 +46,19 @@ void storeJournalBookChoice(const Database& master, int pageBreak);
 
 // Stores the print period in Head: it becomes the unit's current period for the other screens.
 void storePrintPeriod(const Database& unit, QDate from, QDate to);
+
+// The stored choices and the print period of the open unit, for the two journal print screens.
+class JournalPrintSettings {
+public:
+    explicit JournalPrintSettings(Workspace& workspace);
+
+    JournalPrintChoices choices() const;
+    void storeVoucherChoices(const JournalPrintChoices& choices);
+    void storeJournalBookChoice(int pageBreak);
+    void storePrintPeriod(QDate from, QDate to);
+
+private:
+    Workspace& workspace_;
+};
 
 }  // namespace mdr

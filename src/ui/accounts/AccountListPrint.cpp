@@ -1,18 +1,16 @@
 #include "ui/accounts/AccountListPrint.h"
 
-#include "print/reports/AccountListReport.h"
-#include "print/reports/SubAccountListReport.h"
-#include "store/Workspace.h"
+#include "print/reports/ChartListPrinter.h"
 #include "ui/widgets/PrintPreview.h"
 
 namespace mdr::ui {
 
-void previewAccountList(Workspace& workspace, QWidget* parent) {
-    showPrintPreview(parent, [&] { return print::runAccountListPrint(workspace.unit); });
+void previewAccountList(const print::ChartListPrinter& printer, QWidget* parent) {
+    showPrintPreview(parent, [&] { return printer.accountList(); });
 }
 
-void previewSubAccountList(Workspace& workspace, QWidget* parent) {
-    showPrintPreview(parent, [&] { return print::runSubAccountListPrint(workspace.unit); });
+void previewSubAccountList(const print::ChartListPrinter& printer, QWidget* parent) {
+    showPrintPreview(parent, [&] { return printer.subAccountList(); });
 }
 
 }  // namespace mdr::ui

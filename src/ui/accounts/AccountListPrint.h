@@ -4,13 +4,13 @@
 
 class QWidget;
 
-namespace mdr {
-class Workspace;
+namespace mdr::print {
+class ChartListPrinter;
 }
 
 namespace mdr::ui {
 
-void previewAccountList(Workspace& workspace, QWidget* parent);
-void previewSubAccountList(Workspace& workspace, QWidget* parent);
+void previewAccountList(const print::ChartListPrinter& printer, QWidget* parent);
+void previewSubAccountList(const print::ChartListPrinter& printer, QWidget* parent);
 
 }  // namespace mdr::ui

@@ -1,5 +1,7 @@
 #include "ui/accounts/ChartOfAccountsEditor.h"
 
+#include "accounts/ChartCsvCheck.h"
+#include "print/reports/ChartListPrinter.h"
 #include "store/ProgramSettings.h"
 #include "store/Workspace.h"
 #include "ui/accounts/AccountListPrint.h"
@@ -122,10 +124,10 @@ ChartOfAccountsEditor::ChartOfAccountsEditor(Workspace& workspace, const Program
     top->addWidget(addButton(this, "Button10", QStringLiteral("補助科目の設定"), [this] { openCurrentSubAccounts(); }));
     // The prints read the table: a row still being edited is written first.
     top->addWidget(addButton(this, "Button1", QStringLiteral("科目印刷"), [this] {
-        if (grid_->postRow()) previewAccountList(workspace_, this);
+        if (grid_->postRow()) previewAccountList(print::ChartListPrinter(workspace_), this);
     }));
     top->addWidget(addButton(this, "Button2", QStringLiteral("補助科目印刷"), [this] {
-        if (grid_->postRow()) previewSubAccountList(workspace_, this);
+        if (grid_->postRow()) previewSubAccountList(print::ChartListPrinter(workspace_), this);
     }));
     top->addWidget(addButton(this, "Button4", QStringLiteral("エクセル出力"), [this] { exportSpreadsheet(); }));
     top->addWidget(addButton(this, "Button3", QStringLiteral("ＣＳＶ出力"), [this] { exportCsv(); }));
@@ -343,8 +345,19 @@ void ChartOfAccountsEditor::importCsv() {
                                                                 QString::fromUtf8(kOpenFilter));
     if (file.isEmpty()) return;
     if (!grid_->postRow()) return;
-    ErrorBoundary::run(this, [&] { importAccountsCsv(workspace_.unit, file); });
+    // A file the editor would not accept, or one without data lines, replaces nothing.
+    if (const QStringList refusals = checkChartCsv(file); !refusals.isEmpty()) {
+        Dialogs::warn(this, refusals.join(QLatin1Char('\n')));
+        return;
+    }
+    if (!Dialogs::ask(this, QString::fromUtf8(kChartCsvReplaceQuestion), Icon::Warning)) return;
+    CsvLoadResult loaded;
+    ErrorBoundary::run(this, [&] { loaded = replaceChartFromCsv(workspace_.unit, file); });
     grid_->reload(0, 0);
+    if (!loaded.refusals.isEmpty()) {
+        const QString tally = QString::fromUtf8(kChartCsvTally).arg(loaded.appended).arg(loaded.refusals.size());
+        Dialogs::warn(this, QStringList{tally, loaded.refusals.join(QLatin1Char('\n'))}.join(QLatin1Char('\n')));
+    }
 }
 
 void ChartOfAccountsEditor::exportSpreadsheet() {

@@ -1,9 +1,9 @@
 #include "ui/journal/JournalBookPrintDialog.h"
 
+#include "engine/AggregationPeriodService.h"
 #include "engine/Period.h"
-#include "print/reports/JournalBookReport.h"
+#include "print/reports/JournalPrinter.h"
 #include "reports/JournalPrintChoices.h"
-#include "store/Workspace.h"
 #include "ui/widgets/ButtonRow.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
@@ -35,8 +35,9 @@ constexpr int kStartDay = 2, kEndDay = 5;  // spin fields of the two days
 
 }  // namespace
 
-JournalBookPrintDialog::JournalBookPrintDialog(Workspace& workspace, QWidget* parent)
-    : QDialog(parent), workspace_(workspace) {
+JournalBookPrintDialog::JournalBookPrintDialog(const AggregationPeriodService& periods, JournalPrintSettings& settings,
+                                               const print::JournalPrinter& printer, QWidget* parent)
+    : QDialog(parent), periods_(periods), settings_(settings), printer_(printer) {
     setObjectName(QStringLiteral("input3PForm2"));
     setWindowTitle(QString::fromUtf8(kCaption));
     auto* layout = new QVBoxLayout(this);
@@ -71,9 +72,9 @@ void JournalBookPrintDialog::showEvent(QShowEvent* event) {
 }
 
 void JournalBookPrintDialog::loadChoices() {
-    const AggregationPeriod stored = openAggregationPeriod(workspace_.unit, workspace_.state, QDate::currentDate());
+    const AggregationPeriod stored = periods_.open(QDate::currentDate());
     period_->setPeriod(stored.from, stored.to);
-    const JournalPrintChoices choices = readJournalPrintChoices(workspace_.master);
+    const JournalPrintChoices choices = settings_.choices();
     if (QAbstractButton* button = pageBreak_->button(choices.pageBreak)) button->setChecked(true);
     period_->spin(0)->setFocus();
 }
@@ -98,15 +99,12 @@ void JournalBookPrintDialog::dayExit() {
 void JournalBookPrintDialog::printJournalBook() {
     showPrintPreview(
         this,
-        [this] {
-            return print::runJournalBookPrint(workspace_.master, workspace_.unit, workspace_.state, period_->from(),
-                                              period_->to(), std::max(0, pageBreak_->checkedId()));
-        },
+        [this] { return printer_.journalBook(period_->from(), period_->to(), std::max(0, pageBreak_->checkedId())); },
         &shown_);
 }
 
 void JournalBookPrintDialog::done(int result) {
-    storeJournalBookChoice(workspace_.master, std::max(0, pageBreak_->checkedId()));
+    settings_.storeJournalBookChoice(std::max(0, pageBreak_->checkedId()));
     QDialog::done(result);
 }
 

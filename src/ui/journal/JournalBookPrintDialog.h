@@ -2,7 +2,7 @@
 // "仕訳日記帳の集計期間": the journal book (仕訳日記帳). Opened modally from the entry screen's
 // "仕訳日記帳印刷":
 //
-//     JournalBookPrintDialog dialog(workspace, this);
+//     JournalBookPrintDialog dialog(periods, settings, printer, this);
 //     Modal::run(dialog);
 //
 // The period comes from Head and the page-break choice from Regist row 1 when it is shown;
@@ -16,7 +16,12 @@ class QButtonGroup;
 class QPushButton;
 
 namespace mdr {
-class Workspace;
+class AggregationPeriodService;
+class JournalPrintSettings;
+}  // namespace mdr
+
+namespace mdr::print {
+class JournalPrinter;
 }
 
 namespace mdr::ui {
@@ -26,7 +31,8 @@ class PeriodFields;
 class JournalBookPrintDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit JournalBookPrintDialog(Workspace& workspace, QWidget* parent = nullptr);
+    JournalBookPrintDialog(const AggregationPeriodService& periods, JournalPrintSettings& settings,
+                           const print::JournalPrinter& printer, QWidget* parent = nullptr);
 
     PeriodFields* period() const { return period_; }
     QButtonGroup* pageBreakChoice() const { return pageBreak_; }  // RadioGroup1 "改ページの選択"
@@ -46,7 +52,9 @@ private:
     void loadChoices();
     void dayExit();
 
-    Workspace& workspace_;
+    const AggregationPeriodService& periods_;
+    JournalPrintSettings& settings_;
+    const print::JournalPrinter& printer_;
     PeriodFields* period_;
     QButtonGroup* pageBreak_;
     QPushButton* run_;

@@ -1,7 +1,6 @@
 #include "ui/journal/JournalCsvDialog.h"
 
 #include "journal/JournalCsv.h"
-#include "store/Workspace.h"
 #include "ui/journal/JournalProgressDialog.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/ErrorBoundary.h"
@@ -65,7 +64,7 @@ QString JournalCsvDialog::caption() { return QString::fromUtf8(kCaption); }
 
 void JournalCsvDialog::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
 
-JournalCsvDialog::JournalCsvDialog(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
+JournalCsvDialog::JournalCsvDialog(JournalCsvService& csv, QWidget* parent) : QDialog(parent), csv_(csv) {
     setObjectName(QStringLiteral("CSV_Out"));
     setWindowTitle(caption());
     resize(520, 380);
@@ -121,7 +120,7 @@ JournalCsvDialog::JournalCsvDialog(Workspace& workspace, QWidget* parent) : QDia
 
 QString JournalCsvDialog::chooseFile(bool save) const {
     const QString suggested =
-        QDir(workspace_.unitFolder().isEmpty() ? workspace_.state.programDir : workspace_.unitFolder())
+        QDir(csv_.folder())
             .filePath(QStringLiteral("%1.%2").arg(QLatin1String(kCsvDefaultName), QLatin1String(kCsvExtension)));
     auto* self = const_cast<JournalCsvDialog*>(this);
     if (fileChooser()) return fileChooser()(self, save, suggested);
@@ -153,7 +152,7 @@ void JournalCsvDialog::exportCsv() {
     CsvExport result;
     {
         JournalProgressDialog progress(this, QString::fromUtf8(kExport));
-        result = exportJournalCsv(workspace_.unit, *range, file, progress.callback());
+        result = csv_.exportCsv(*range, file, progress.callback());
     }
     Dialogs::show(this, result.outcome);
     if (result.outcome.ok()) accept();
@@ -168,7 +167,7 @@ void JournalCsvDialog::importCsv() {
     CsvImport result;
     {
         JournalProgressDialog progress(this, QString::fromUtf8(kImport));
-        result = importJournalCsv(workspace_.unit, file, mode, progress.callback());
+        result = csv_.importCsv(file, mode, progress.callback());
     }
     if (!result.conversionNotice.isEmpty()) Dialogs::inform(this, result.conversionNotice);
     Dialogs::show(this, result.outcome);

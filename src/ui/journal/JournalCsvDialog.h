@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace mdr {
-class Workspace;
+class JournalCsvService;
 }
 
 namespace mdr::ui {
@@ -21,7 +21,7 @@ namespace mdr::ui {
 class JournalCsvDialog : public QDialog {
     Q_OBJECT
 public:
-    JournalCsvDialog(Workspace& workspace, QWidget* parent = nullptr);
+    JournalCsvDialog(JournalCsvService& csv, QWidget* parent = nullptr);
 
     static QString caption();  // "ＣＳＶ出力・入力"
 
@@ -39,7 +39,7 @@ private:
 
     QString chooseFile(bool save) const;
 
-    Workspace& workspace_;
+    JournalCsvService& csv_;
     QLineEdit* from_;
     QLineEdit* to_;
     QButtonGroup* modes_;

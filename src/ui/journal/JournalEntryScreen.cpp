@@ -2,10 +2,14 @@
 
 #include "accounts/LearnedLists.h"
 #include "common/TextRoutines.h"
+#include "engine/AggregationPeriodService.h"
 #include "journal/EntryLines.h"
 #include "journal/JournalCheck.h"
+#include "journal/JournalCsv.h"
 #include "journal/JournalLines.h"
 #include "journal/JournalSearch.h"
+#include "print/reports/JournalPrinter.h"
+#include "reports/JournalPrintChoices.h"
 #include "store/ProgramSettings.h"
 #include "store/Workspace.h"
 #include "tax/TaxCategories.h"
@@ -800,7 +804,9 @@ void JournalEntryScreen::templateCommand() {
 void JournalEntryScreen::auxCommand() {
     grid_->leaveCurrentField();
     grid_->postCurrentLine();
-    JournalMaintenanceDialog dialog(workspace_, this);
+    JournalMaintenanceService maintenance(workspace_);
+    JournalCsvService csv(workspace_);
+    JournalMaintenanceDialog dialog(maintenance, csv, this);
     Modal::run(dialog);
     QDir::setCurrent(workspace_.state.programDir);
     // The journal may have been renumbered, cut or reassigned: count the vouchers again, go to
@@ -813,11 +819,14 @@ void JournalEntryScreen::auxCommand() {
 void JournalEntryScreen::printCommand(bool journalBook) {
     grid_->leaveCurrentField();
     grid_->postCurrentLine();
+    const AggregationPeriodService periods(workspace_);
+    JournalPrintSettings settings(workspace_);
+    const print::JournalPrinter printer(workspace_);
     if (journalBook) {
-        JournalBookPrintDialog dialog(workspace_, this);
+        JournalBookPrintDialog dialog(periods, settings, printer, this);
         Modal::run(dialog);
     } else {
-        VoucherPrintDialog dialog(workspace_, this);
+        VoucherPrintDialog dialog(periods, settings, printer, this);
         Modal::run(dialog);
     }
     QDir::setCurrent(workspace_.state.programDir);

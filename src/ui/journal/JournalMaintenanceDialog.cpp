@@ -1,7 +1,7 @@
 #include "ui/journal/JournalMaintenanceDialog.h"
 
+#include "journal/JournalCsv.h"
 #include "journal/JournalMaintenance.h"
-#include "store/Workspace.h"
 #include "ui/journal/JournalCsvDialog.h"
 #include "ui/journal/JournalProgressDialog.h"
 #include "ui/journal/ReassignAccountDialog.h"
@@ -52,10 +52,12 @@ QLabel* label(QWidget* parent, const char* objectName, const QString& text, bool
 
 QString JournalMaintenanceDialog::caption() { return QString::fromUtf8(kCaption); }
 
-JournalMaintenanceDialog::JournalMaintenanceDialog(Workspace& workspace, QWidget* parent)
-    : QDialog(parent), workspace_(workspace) {
+JournalMaintenanceDialog::JournalMaintenanceDialog(JournalMaintenanceService& maintenance,
+                                                   JournalCsvService& csvExchange, QWidget* parent)
+    : QDialog(parent), maintenance_(maintenance), csv_(csvExchange) {
     setObjectName(QStringLiteral("Input_Work2"));
-    setWindowTitle(workspace_.state.unitName.isEmpty() ? caption() : workspace_.state.unitName);
+    const QString unitName = maintenance_.unitName();
+    setWindowTitle(unitName.isEmpty() ? caption() : unitName);
     resize(620, 460);
     auto* layout = new QVBoxLayout(this);
     auto* title = label(this, "LabelTitle", caption());
@@ -129,7 +131,7 @@ void JournalMaintenanceDialog::renumberVouchers() {
     Outcome outcome;
     {
         JournalProgressDialog progress(this, QString::fromUtf8(kRenumber));
-        outcome = renumberByDate(workspace_.unit, workspace_.master, progress.callback());
+        outcome = maintenance_.renumberByDate(progress.callback());
     }
     Dialogs::show(this, outcome);
     if (outcome.ok()) accept();
@@ -140,7 +142,7 @@ void JournalMaintenanceDialog::reorganizeLearnedLists() {
     Outcome outcome;
     {
         JournalProgressDialog progress(this, QString::fromUtf8(kRebuild));
-        outcome = rebuildLearnedLists(workspace_.unit, progress.callback());
+        outcome = maintenance_.rebuildLearnedLists(progress.callback());
     }
     Dialogs::show(this, outcome);
     if (outcome.ok()) accept();
@@ -157,19 +159,19 @@ void JournalMaintenanceDialog::deleteVouchers() {
     RangeDeletion deletion;
     {
         JournalProgressDialog progress(this, QString::fromUtf8(kDelete));
-        deletion = deleteVoucherRange(workspace_.unit, *range, progress.callback());
+        deletion = maintenance_.deleteVoucherRange(*range, progress.callback());
     }
     Dialogs::show(this, deletion.outcome);
     if (deletion.outcome.ok()) accept();
 }
 
 void JournalMaintenanceDialog::openCsvExchange() {
-    JournalCsvDialog csv(workspace_, this);
+    JournalCsvDialog csv(csv_, this);
     Modal::run(csv);
 }
 
 void JournalMaintenanceDialog::openAccountReassignment() {
-    ReassignAccountDialog reassign(workspace_, this);
+    ReassignAccountDialog reassign(maintenance_, this);
     Modal::run(reassign);
     accept();
 }

@@ -15,15 +15,17 @@ class QLineEdit;
 class QPushButton;
 
 namespace mdr {
-class Workspace;
-}
+class JournalCsvService;
+class JournalMaintenanceService;
+}  // namespace mdr
 
 namespace mdr::ui {
 
 class JournalMaintenanceDialog : public QDialog {
     Q_OBJECT
 public:
-    JournalMaintenanceDialog(Workspace& workspace, QWidget* parent = nullptr);
+    JournalMaintenanceDialog(JournalMaintenanceService& maintenance, JournalCsvService& csvExchange,
+                             QWidget* parent = nullptr);
 
     static QString caption();  // "各種の補助作業"
 
@@ -37,7 +39,8 @@ private:
     void openCsvExchange();          // ＣＳＶ出力・入力
     void openAccountReassignment();  // 科目コードの付け替え
 
-    Workspace& workspace_;
+    JournalMaintenanceService& maintenance_;
+    JournalCsvService& csv_;
     QLineEdit* from_;
     QLineEdit* to_;
 };

@@ -1,7 +1,6 @@
 #include "ui/journal/ReassignAccountDialog.h"
 
 #include "journal/JournalMaintenance.h"
-#include "store/Workspace.h"
 #include "ui/journal/JournalProgressDialog.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/ErrorBoundary.h"
@@ -28,8 +27,8 @@ constexpr int kCodeWidth = 5;  // denpyou1.Lcode / Rcode
 
 QString ReassignAccountDialog::caption() { return QString::fromUtf8(kCaption); }
 
-ReassignAccountDialog::ReassignAccountDialog(Workspace& workspace, QWidget* parent)
-    : QDialog(parent), workspace_(workspace) {
+ReassignAccountDialog::ReassignAccountDialog(JournalMaintenanceService& maintenance, QWidget* parent)
+    : QDialog(parent), maintenance_(maintenance) {
     setObjectName(QStringLiteral("denpyoReNo"));
     setWindowTitle(caption());
     resize(440, 220);
@@ -74,7 +73,7 @@ void ReassignAccountDialog::reassignCode() {
     Reassignment result;
     {
         JournalProgressDialog progress(this, caption());
-        result = reassignAccountCode(workspace_.unit, oldCode_->text(), newCode_->text(), progress.callback());
+        result = maintenance_.reassignAccountCode(oldCode_->text(), newCode_->text(), progress.callback());
     }
     Dialogs::show(this, result.outcome);
     // Missing codes keep the dialog open for typing them; after a run (or its failure, which

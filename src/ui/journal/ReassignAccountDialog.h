@@ -8,7 +8,7 @@
 class QLineEdit;
 
 namespace mdr {
-class Workspace;
+class JournalMaintenanceService;
 }
 
 namespace mdr::ui {
@@ -16,7 +16,7 @@ namespace mdr::ui {
 class ReassignAccountDialog : public QDialog {
     Q_OBJECT
 public:
-    ReassignAccountDialog(Workspace& workspace, QWidget* parent = nullptr);
+    ReassignAccountDialog(JournalMaintenanceService& maintenance, QWidget* parent = nullptr);
 
     static QString caption();  // "伝票の科目コードの付替"
 
@@ -26,7 +26,7 @@ public:
 private:
     void reassignCode();  // "実　　行"
 
-    Workspace& workspace_;
+    JournalMaintenanceService& maintenance_;
     QLineEdit* oldCode_;
     QLineEdit* newCode_;
 };

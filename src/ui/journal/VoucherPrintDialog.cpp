@@ -1,9 +1,8 @@
 #include "ui/journal/VoucherPrintDialog.h"
 
-#include "engine/Period.h"
-#include "print/reports/VoucherSheetReport.h"
+#include "engine/AggregationPeriodService.h"
+#include "print/reports/JournalPrinter.h"
 #include "reports/JournalPrintChoices.h"
-#include "store/Workspace.h"
 #include "ui/widgets/ButtonRow.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
@@ -65,7 +64,9 @@ int checked(const QButtonGroup* group) { return std::max(0, group->checkedId());
 
 }  // namespace
 
-VoucherPrintDialog::VoucherPrintDialog(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
+VoucherPrintDialog::VoucherPrintDialog(const AggregationPeriodService& periods, JournalPrintSettings& settings,
+                                       const print::JournalPrinter& printer, QWidget* parent)
+    : QDialog(parent), periods_(periods), settings_(settings), printer_(printer) {
     setObjectName(QStringLiteral("Input3PForm"));
     setWindowTitle(QString::fromUtf8(kCaption));
     auto* layout = new QVBoxLayout(this);
@@ -119,9 +120,9 @@ void VoucherPrintDialog::showEvent(QShowEvent* event) {
 }
 
 void VoucherPrintDialog::loadChoices() {
-    const AggregationPeriod stored = openAggregationPeriod(workspace_.unit, workspace_.state, QDate::currentDate());
+    const AggregationPeriod stored = periods_.open(QDate::currentDate());
     period_->setPeriod(stored.from, stored.to);
-    const JournalPrintChoices choices = readJournalPrintChoices(workspace_.master);
+    const JournalPrintChoices choices = settings_.choices();
     check(form_, choices.form);
     check(order_, choices.order);
     check(receipt_, choices.receipt);
@@ -140,7 +141,7 @@ void VoucherPrintDialog::updateVisibility() {
 }
 
 JournalPrintChoices VoucherPrintDialog::currentChoices() const {
-    JournalPrintChoices choices = readJournalPrintChoices(workspace_.master);
+    JournalPrintChoices choices = settings_.choices();
     choices.form = checked(form_);
     choices.order = checked(order_);
     choices.receipt = checked(receipt_);
@@ -156,15 +157,14 @@ void VoucherPrintDialog::printVouchers() {
     request.from = period_->from();
     request.to = period_->to();
     showPrintPreview(
-        this, [&] { return print::runVoucherPrint(workspace_.master, workspace_.unit, workspace_.state, request); },
-        &shown_);
+        this, [&] { return printer_.vouchers(request); }, &shown_);
 }
 
 // Closing keeps the period in Head (when it is a date) and the choices in Regist.
 void VoucherPrintDialog::done(int result) {
     const QDate from = period_->from(), to = period_->to();
-    if (from.isValid() && to.isValid()) storePrintPeriod(workspace_.unit, from, to);
-    storeVoucherPrintChoices(workspace_.master, currentChoices());
+    if (from.isValid() && to.isValid()) settings_.storePrintPeriod(from, to);
+    settings_.storeVoucherChoices(currentChoices());
     QDialog::done(result);
 }
 

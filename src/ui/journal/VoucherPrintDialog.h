@@ -2,7 +2,7 @@
 // "印刷する伝票番号の範囲": the voucher print (仕訳伝票). Opened modally from the entry screen's
 // "仕訳伝票印刷":
 //
-//     VoucherPrintDialog dialog(workspace, this);
+//     VoucherPrintDialog dialog(periods, settings, printer, this);
 //     Modal::run(dialog);
 //
 // The choices come from Regist row 1 and the period from Head when it is shown; "実　　行"
@@ -20,7 +20,12 @@ class QLineEdit;
 class QPushButton;
 
 namespace mdr {
-class Workspace;
+class AggregationPeriodService;
+class JournalPrintSettings;
+}  // namespace mdr
+
+namespace mdr::print {
+class JournalPrinter;
 }
 
 namespace mdr::ui {
@@ -30,7 +35,8 @@ class PeriodFields;
 class VoucherPrintDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit VoucherPrintDialog(Workspace& workspace, QWidget* parent = nullptr);
+    VoucherPrintDialog(const AggregationPeriodService& periods, JournalPrintSettings& settings,
+                       const print::JournalPrinter& printer, QWidget* parent = nullptr);
 
     QButtonGroup* formChoice() const { return form_; }        // RadioGroup1 "選　　　　択"
     QButtonGroup* orderChoice() const { return order_; }      // RadioGroup2 "整列順"
@@ -58,7 +64,9 @@ private:
     void updateVisibility();
     JournalPrintChoices currentChoices() const;
 
-    Workspace& workspace_;
+    const AggregationPeriodService& periods_;
+    JournalPrintSettings& settings_;
+    const print::JournalPrinter& printer_;
     QButtonGroup* form_;
     QButtonGroup* order_;
     QButtonGroup* receipt_;

@@ -1,6 +1,7 @@
 // The account editor and the sub-account editor driven by keys, as a user would.
 
 #include "accounts/AccountEditor.h"
+#include "accounts/ChartCsvCheck.h"
 #include "accounts/ChartTemplates.h"
 #include "accounts/SubAccounts.h"
 #include "common/Cp932.h"
@@ -269,14 +270,70 @@ TEST_F(AccountEditorScreenTest, HiddenCsvButtonsWriteAndReplaceTheChart) {
         ASSERT_TRUE(csv.open(QIODevice::Append));
         csv.write(cp932::encode(QStringLiteral("\"\",\"コードなし\",0,1,0,,,\r\n")));
         csv.close();
+        Dialogs::queueAnswer(true);
         editor.button(QStringLiteral("Button5"))->click();
-        EXPECT_EQ(editor.grid()->rowCount(), 105);
-        EXPECT_EQ(editor.rows().first().name, QStringLiteral("コードなし"));  // NULL codes sort first
+        // The import is a whole session: the code-less row is gone at once.
+        EXPECT_EQ(editor.grid()->rowCount(), 104);
+        EXPECT_EQ(rowOf(editor, QString()), -1);
     });
     ChartOfAccountsEditor::setFileChooser({});
-    // The old file was kept (FlgF 3 is not in it), and the code-less row went on closing.
+    // The old file was kept (FlgF 3 is not in it).
     EXPECT_EQ(stored(QStringLiteral("1110")).flgF, std::nullopt);
     EXPECT_EQ(loadAccounts(workspace.unit).size(), 104);
+}
+
+TEST_F(AccountEditorScreenTest, CsvInputChecksTheFileAndAsksBeforeReplacingTheChart) {
+    const QByteArray header = cp932::encode(
+        QStringLiteral("\"科目コード\",\"科目名\",\"FlgA\",\"FlgB\",\"FlgC\",\"補助科目\",\"小科目\",\"消費税\"\n"));
+    const QByteArray twoLines = cp932::encode(QStringLiteral("\"1110\",\"現金\",,,,,,\n\"1120\",\"預金\",,,,1,,\n"));
+    const QString question = QString::fromUtf8(kChartCsvReplaceQuestion);
+    struct Case {
+        const char* name;
+        QByteArray content;
+        std::optional<bool> answer;  // to the replace question, when it is asked
+        QString shownStart;          // the one message shown starts so
+        int rowsAfter;               // 104: the chart stayed
+    };
+    const Case cases[] = {
+        {"LF-only lines are stored whole", header + twoLines, true, question, 2},
+        {"a flag out of the editor's rules",
+         header + twoLines + cp932::encode(QStringLiteral("\"1130\",\"x\",x,,,,,\n")), std::nullopt,
+         QStringLiteral("4 行目: "), 104},
+        {"no data line", header, std::nullopt, QString::fromUtf8(kChartCsvNoData), 104},
+        {"No to the question", header + twoLines, false, question, 104},
+    };
+    const QString file = workspace.unitFolder() + QStringLiteral("chart.csv");
+    ChartOfAccountsEditor::setFileChooser([&](QWidget*, const QString&) { return file; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.content);
+        out.close();
+        const QList<AccountRow> before = loadAccounts(workspace.unit);
+        Dialogs::clearShown();
+        if (c.answer) Dialogs::queueAnswer(*c.answer);
+        withEditor([&](ChartOfAccountsEditor& editor) {
+            editor.button(QStringLiteral("Button5"))->click();
+            EXPECT_EQ(editor.grid()->rowCount(), c.rowsAfter);
+        });
+        ASSERT_EQ(Dialogs::shownTexts().size(), 1);
+        EXPECT_TRUE(Dialogs::shownTexts().first().startsWith(c.shownStart))
+            << Dialogs::shownTexts().first().toStdString();
+        const QList<AccountRow> after = loadAccounts(workspace.unit);
+        EXPECT_EQ(after.size(), c.rowsAfter);
+        if (c.rowsAfter == 104) {
+            EXPECT_TRUE(after == before);
+        } else {
+            EXPECT_EQ(stored(QStringLiteral("1120")).name, QStringLiteral("預金"));
+            EXPECT_EQ(stored(QStringLiteral("1120")).flgD, 1);
+            // Back to the template for the next case.
+            workspace.unit.exec(QStringLiteral("DELETE FROM kamoku"));
+            ASSERT_GT(loadChartTemplate(workspace.unit, dir.path(), 0), 0);
+        }
+    }
+    ChartOfAccountsEditor::setFileChooser({});
 }
 
 TEST_F(AccountEditorScreenTest, SubAccountsOfAnAccountWithTheFlag) {

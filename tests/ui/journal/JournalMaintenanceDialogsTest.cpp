@@ -78,11 +78,13 @@ protected:
 
     test::TempProgramDir dir;
     Workspace workspace{dir.path()};
+    JournalMaintenanceService maintenance{workspace};
+    JournalCsvService csvService{workspace};
     std::map<QString, std::function<void(QDialog&)>> on;
 };
 
 TEST_F(JournalMaintenanceDialogs, RangeDeletionAsksFirstAndRefusesABadBound) {
-    JournalMaintenanceDialog work(workspace);
+    JournalMaintenanceDialog work(maintenance, csvService);
     EXPECT_EQ(work.windowTitle(), QStringLiteral("令和7年度"));
     on[QStringLiteral("Input_Work2")] = [&](QDialog& dialog) {
         type(dialog, "Edit1", QStringLiteral("2"));
@@ -109,7 +111,7 @@ TEST_F(JournalMaintenanceDialogs, RangeDeletionAsksFirstAndRefusesABadBound) {
 }
 
 TEST_F(JournalMaintenanceDialogs, RenumberingRunsOnYesAndSaysItIsDone) {
-    JournalMaintenanceDialog work(workspace);
+    JournalMaintenanceDialog work(maintenance, csvService);
     on[QStringLiteral("Input_Work2")] = [&](QDialog& dialog) {
         Dialogs::queueAnswer(false);
         click(dialog, "Button1");
@@ -124,7 +126,7 @@ TEST_F(JournalMaintenanceDialogs, RenumberingRunsOnYesAndSaysItIsDone) {
 }
 
 TEST_F(JournalMaintenanceDialogs, CodeReassignmentFromButtonFiveRunsOnlyAfterYesAndClosesBoth) {
-    JournalMaintenanceDialog work(workspace);
+    JournalMaintenanceDialog work(maintenance, csvService);
     on[QStringLiteral("Input_Work2")] = [&](QDialog& dialog) { click(dialog, "Button5"); };
     on[QStringLiteral("denpyoReNo")] = [&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("伝票の科目コードの付替"));
@@ -165,7 +167,7 @@ TEST_F(JournalMaintenanceDialogs, CsvExportAsksBeforeWritingOverAFileAndImportTe
         EXPECT_TRUE(dialog.isVisible());
         click(dialog, "Button1");
     };
-    JournalMaintenanceDialog work(workspace);
+    JournalMaintenanceDialog work(maintenance, csvService);
     on[QStringLiteral("Input_Work2")] = [&](QDialog& dialog) { click(dialog, "Button4"); };
     Modal::run(work);
     EXPECT_EQ(Dialogs::shownTexts(),
@@ -193,20 +195,38 @@ TEST_F(JournalMaintenanceDialogs, CsvExportAsksBeforeWritingOverAFileAndImportTe
     const int linesBefore = workspace.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toInt();
     Dialogs::queueAnswer(false);
     {
-        JournalCsvDialog refused(workspace);
+        JournalCsvDialog refused(csvService);
         Modal::run(refused);
     }
     ASSERT_EQ(Dialogs::shownTexts().size(), 1);
     EXPECT_EQ(workspace.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toInt(), linesBefore);
     EXPECT_FALSE(workspace.unit.scalar(QStringLiteral("SELECT Lkingaku FROM denpyou1 WHERE SNo = 3")).isNull());
     Dialogs::clearShown();
-    JournalCsvDialog csv(workspace);
+    JournalCsvDialog csv(csvService);
     EXPECT_EQ(Modal::run(csv), QDialog::Accepted);
     ASSERT_EQ(Dialogs::shownTexts().size(), 3);
     EXPECT_TRUE(Dialogs::shownTexts()[0].endsWith(QStringLiteral("よろしいですか？")));
     EXPECT_TRUE(Dialogs::shownTexts()[1].startsWith(QStringLiteral("ConversionError\n'3x0' は金額ではありません")));
     EXPECT_EQ(Dialogs::shownTexts()[2], QStringLiteral(" 3 件の仕訳を読込見ました。"));
     EXPECT_TRUE(workspace.unit.scalar(QStringLiteral("SELECT Lkingaku FROM denpyou1 WHERE SNo = 3")).isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// A file that cannot be written is shown with its cause and keeps the dialog open: nothing
+// claims the export was done.
+TEST_F(JournalMaintenanceDialogs, CsvExportThatCannotWriteShowsTheCauseAndStaysOpen) {
+    const QString file = dir.path() + QStringLiteral("/missing folder/Denpyo.CSV");
+    JournalCsvDialog::setFileChooser([&](QWidget*, bool, const QString&) { return file; });
+    on[QStringLiteral("CSV_Out")] = [&](QDialog& dialog) { click(dialog, "Button1"); };
+    JournalCsvDialog csv(csvService);
+    EXPECT_NE(Modal::run(csv), QDialog::Accepted);
+    ASSERT_EQ(Dialogs::shownTexts().size(), 1);
+    EXPECT_TRUE(Dialogs::shownTexts().first().startsWith(QString::fromUtf8(kCsvCannotWrite).arg(file) + u'\n'))
+        << Dialogs::shownTexts().first().toStdString();
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // show and store, the run into the print preview, and the date refusals.
 
 #include "core/reports/ReportFixture.h"
+#include "engine/AggregationPeriodService.h"
 #include "engine/Period.h"
+#include "print/reports/JournalPrinter.h"
 #include "print/reports/ReportParts.h"
 #include "reports/JournalPrintChoices.h"
 #include "ui/journal/JournalBookPrintDialog.h"
@@ -59,7 +61,10 @@ protected:
             user(static_cast<Dialog&>(dialog));
             return int(QDialog::Accepted);
         });
-        Dialog dialog(fx.workspace, nullptr);
+        const AggregationPeriodService periods(fx.workspace);
+        JournalPrintSettings settings(fx.workspace);
+        const print::JournalPrinter printer(fx.workspace);
+        Dialog dialog(periods, settings, printer, nullptr);
         return Modal::run(dialog);
     }
 
