@@ -2,20 +2,17 @@
 
 #include "accounts/LearnedLists.h"
 #include "store/Workspace.h"
-#include "ui/widgets/DataGrid.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/Modal.h"
+#include "ui/widgets/RecordGrid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace mdr::ui {
 
@@ -26,62 +23,6 @@ const char kHintNew[] = "○　新しい摘要名の登録は空白欄までカ�
 const char kHintSlash[] = "○　水道代／６月分と登録すると、[／] までが記憶されます。";
 const char kDelete[] = "不要な摘要名の削除";
 const char kColumnTitle[] = "摘要名";
-
-struct NavigatorButton {
-    const char* objectName;
-    const char* glyph;
-};
-const NavigatorButton kNavigator[] = {
-    {"nbFirst", "|◀"}, {"nbPrior", "◀"}, {"nbNext", "▶"}, {"nbLast", "▶|"}, {"nbInsert", "＋"}};
-
-// The editor of the description column: at most 60 characters; Enter chooses, Esc cancels
-// the edit and the picker, Down on the last row opens a new row.
-class DescriptionDelegate : public QStyledItemDelegate {
-public:
-    DescriptionDelegate(DescriptionPicker* screen, DataGrid* grid)
-        : QStyledItemDelegate(grid), screen_(screen), grid_(grid) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            line->setObjectName(QStringLiteral("DescriptionEditor"));
-            line->setMaxLength(kLearnedDescriptionLength);
-        }
-        return editor;
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        auto* editor = qobject_cast<QLineEdit*>(object);
-        if (editor && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                const QString typed = editor->text();
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                screen_->chooseCurrent(typed);
-                return true;
-            }
-            if (key == Qt::Key_Escape) {
-                emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-                screen_->cancel();
-                return true;
-            }
-            if (key == Qt::Key_Down && grid_->currentRow() == grid_->rowCount() - 1) {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                screen_->appendRow();
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-private:
-    DescriptionPicker* screen_;
-    DataGrid* grid_;
-};
 }  // namespace
 
 DescriptionPicker::DescriptionPicker(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
@@ -95,20 +36,40 @@ DescriptionPicker::DescriptionPicker(Workspace& workspace, QWidget* parent) : QD
         layout->addWidget(hint);
     }
 
+    RecordGrid::Rows rows;
+    rows.count = [this] { return static_cast<int>(rows_.size()); };
+    rows.load = [this] { load(); };
+    rows.text = [this](int row, int) { return rows_[row].text; };
+    rows.setText = [this](int row, int, const QString& text, bool& changed) {
+        changed = text != rows_[row].text;
+        rows_[row].text = text;
+        return true;
+    };
+    rows.isNew = [this](int row) { return !rows_[row].position; };
+    rows.insertNew = [this](int row) {
+        rows_.insert(row, {std::nullopt, QString()});
+        return true;
+    };
+    rows.drop = [this](int row) { rows_.remove(row); };
+    rows.write = [this](int row) { return write(row); };
+    rows.prepareEditor = [](QLineEdit* editor, int) {
+        editor->setObjectName(QStringLiteral("DescriptionEditor"));
+        editor->setMaxLength(kLearnedDescriptionLength);
+    };
+    rows.key = [this](int key, const QString&) { return handleKey(key); };
+    RecordGrid::Options options;
+    options.cancelOnEscape = false;  // Esc closes the picker
+    options.appendOnDown = false;    // the key handler appends, from an open cell too
+    grid_ = new RecordGrid({QString::fromUtf8(kColumnTitle)}, std::move(rows), options, this);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setEditTriggers(grid_->editTriggers() | QAbstractItemView::DoubleClicked);
+    grid_->setTabKeyNavigation(false);
+
     auto* tools = new QHBoxLayout;
-    navigator_ = new QWidget(this);
-    navigator_->setObjectName(QStringLiteral("DBNavigator1"));
-    auto* navigatorLayout = new QHBoxLayout(navigator_);
-    navigatorLayout->setContentsMargins(0, 0, 0, 0);
-    navigatorLayout->setSpacing(0);
-    for (const NavigatorButton& navigatorButton : kNavigator) {
-        auto* button = new QToolButton(navigator_);
-        button->setObjectName(QString::fromUtf8(navigatorButton.objectName));
-        button->setText(QString::fromUtf8(navigatorButton.glyph));
-        button->setMinimumWidth(34);
-        button->setFocusPolicy(Qt::NoFocus);
-        navigatorLayout->addWidget(button);
-    }
+    navigator_ = grid_->navigator(this, {QStringLiteral("nbFirst"), QStringLiteral("nbPrior"), QStringLiteral("nbNext"),
+                                         QStringLiteral("nbLast"), QStringLiteral("nbInsert")});
+    // The navigator's insert opens the new row for typing at once.
+    connect(navigatorButton(QStringLiteral("nbInsert")), &QToolButton::clicked, grid_, &RecordGrid::editCurrent);
     tools->addWidget(navigator_);
     tools->addStretch(1);
     deleteButton_ = new QPushButton(QString::fromUtf8(kDelete), this);
@@ -116,33 +77,12 @@ DescriptionPicker::DescriptionPicker(Workspace& workspace, QWidget* parent) : QD
     deleteButton_->setAutoDefault(false);
     tools->addWidget(deleteButton_);
     layout->addLayout(tools);
-
-    grid_ = new DataGrid(0, 1, this);
-    grid_->setObjectName(QStringLiteral("DBGrid1"));
-    grid_->setHorizontalHeaderLabels({QString::fromUtf8(kColumnTitle)});
-    grid_->verticalHeader()->setVisible(false);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                           QAbstractItemView::DoubleClicked);
-    grid_->setTabKeyNavigation(false);
-    grid_->setItemDelegate(new DescriptionDelegate(this, grid_));
-    grid_->installEventFilter(this);
     layout->addWidget(grid_);
 
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_) postRow(item->row());
-    });
     connect(deleteButton_, &QPushButton::clicked, this, &DescriptionPicker::deleteCurrentRow);
-    connect(navigatorButton(QStringLiteral("nbFirst")), &QToolButton::clicked, this, [this] { goToRow(0); });
-    connect(navigatorButton(QStringLiteral("nbPrior")), &QToolButton::clicked, this,
-            [this] { goToRow(grid_->currentRow() - 1); });
-    connect(navigatorButton(QStringLiteral("nbNext")), &QToolButton::clicked, this,
-            [this] { goToRow(grid_->currentRow() + 1); });
-    connect(navigatorButton(QStringLiteral("nbLast")), &QToolButton::clicked, this,
-            [this] { goToRow(grid_->rowCount() - 1); });
-    connect(navigatorButton(QStringLiteral("nbInsert")), &QToolButton::clicked, this, &DescriptionPicker::insertRow);
 }
+
+DataGrid* DescriptionPicker::grid() const { return grid_; }
 
 QToolButton* DescriptionPicker::navigatorButton(const QString& objectName) const {
     return navigator_->findChild<QToolButton*>(objectName);
@@ -150,7 +90,7 @@ QToolButton* DescriptionPicker::navigatorButton(const QString& objectName) const
 
 void DescriptionPicker::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    fill(0);
+    grid_->reload(0);
     grid_->setFocus();
 }
 
@@ -162,50 +102,56 @@ std::optional<QString> DescriptionPicker::pick(const QString& debitCode, const Q
     return chosen_;
 }
 
-void DescriptionPicker::fill(int currentRow) {
-    filling_ = true;
+void DescriptionPicker::load() {
     rows_.clear();
     for (const LearnedDescription& description : LearnedLists(workspace_.unit).descriptions(debitCode_, creditCode_))
         rows_.push_back({description.position, description.text});
     if (rows_.isEmpty()) rows_.push_back({std::nullopt, QString()});  // ready for the first description
-    grid_->clearContents();
-    grid_->setRowCount(static_cast<int>(rows_.size()));
-    for (int r = 0; r < rows_.size(); ++r) grid_->setItem(r, 0, new QTableWidgetItem(rows_[r].stored));
-    filling_ = false;
-    goToRow(std::clamp(currentRow, 0, static_cast<int>(rows_.size()) - 1));
 }
 
-void DescriptionPicker::goToRow(int row) {
-    if (row < 0 || row >= grid_->rowCount()) return;
-    grid_->setCurrentCell(row, 0);
-    grid_->scrollToItem(grid_->item(row, 0));
-}
-
-void DescriptionPicker::postRow(int row) {
-    if (row < 0 || row >= rows_.size()) return;
-    const QString text = grid_->item(row, 0) ? grid_->item(row, 0)->text() : QString();
+bool DescriptionPicker::write(int row) {
+    const QString text = rows_[row].text;
     const std::optional<int> position =
         LearnedLists(workspace_.unit).saveDescription(debitCode_, creditCode_, rows_[row].position, text);
-    if (position && !descriptionToStore(text).isEmpty()) rows_[row] = {position, descriptionToStore(text)};
     // The grid shows what was stored ("水道代／６月分" becomes "水道代／").
-    filling_ = true;
-    grid_->item(row, 0)->setText(rows_[row].stored);
-    filling_ = false;
+    if (position && !descriptionToStore(text).isEmpty()) rows_[row] = {position, descriptionToStore(text)};
+    return true;
 }
 
-int DescriptionPicker::unsavedRow() const {
-    for (int r = 0; r < rows_.size(); ++r)
-        if (!rows_[r].position) return r;
-    return -1;
+bool DescriptionPicker::handleKey(int key) {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            chooseCurrent();
+            return true;
+        case Qt::Key_Escape:
+            cancel();
+            return true;
+        case Qt::Key_Down:
+            // Down on the last row, in the grid or in an open cell, opens a new row.
+            if (grid_->currentRow() != grid_->rowCount() - 1) return false;
+            appendRow();
+            return true;
+        default:
+            return false;
+    }
 }
 
-void DescriptionPicker::chooseCurrent(const QString& typed) {
+void DescriptionPicker::chooseCurrent() {
+    grid_->commitEditing();
     const int row = grid_->currentRow();
-    const std::optional<int> position = row >= 0 && row < rows_.size() ? rows_[row].position : std::nullopt;
-    const QString stored = LearnedLists(workspace_.unit).chooseDescription(debitCode_, creditCode_, position, typed);
-    // The description goes over as it stood in the grid; the list keeps it up to the "／".
-    chosen_ = stored.isEmpty() ? QString() : typed;
-    done(QDialog::Accepted);
+    const QString typed = row >= 0 && row < rows_.size() ? rows_[row].text : QString();
+    bool chosen = false;
+    ErrorBoundary::run(this, [&] {
+        if (!grid_->postRow()) return;
+        const std::optional<int> position = row >= 0 && row < rows_.size() ? rows_[row].position : std::nullopt;
+        const QString stored =
+            LearnedLists(workspace_.unit).chooseDescription(debitCode_, creditCode_, position, typed);
+        // The description goes over as it stood in the grid; the list keeps it up to the "／".
+        chosen_ = stored.isEmpty() ? QString() : typed;
+        chosen = true;
+    });
+    if (chosen) done(QDialog::Accepted);
 }
 
 void DescriptionPicker::cancel() {
@@ -215,59 +161,25 @@ void DescriptionPicker::cancel() {
 
 void DescriptionPicker::deleteCurrentRow() {
     const int row = grid_->currentRow();
-    if (row >= 0 && row < rows_.size() && rows_[row].position)
-        LearnedLists(workspace_.unit).deleteDescription(debitCode_, creditCode_, *rows_[row].position);
-    fill(row);  // a row not written yet simply disappears
+    if (row < 0 || row >= rows_.size()) return;
+    if (!rows_[row].position) {
+        grid_->deleteCurrentRow();  // a row not written yet simply disappears
+    } else {
+        // The rest are renumbered: read again.
+        ErrorBoundary::run(this, [&] {
+            LearnedLists(workspace_.unit).deleteDescription(debitCode_, creditCode_, *rows_[row].position);
+        });
+        grid_->reload(row);
+    }
     grid_->setFocus();
 }
 
 void DescriptionPicker::insertRow() {
-    grid_->commitEditing();
-    int row = unsavedRow();
-    if (row < 0) {
-        row = std::max(grid_->currentRow(), 0);
-        filling_ = true;
-        rows_.insert(row, {std::nullopt, QString()});
-        grid_->insertRow(row);
-        grid_->setItem(row, 0, new QTableWidgetItem());
-        filling_ = false;
-    }
-    goToRow(row);
+    grid_->insertNewRow();
     grid_->setFocus();
-    grid_->editItem(grid_->item(row, 0));
+    grid_->editCurrent();
 }
 
-void DescriptionPicker::appendRow() {
-    int row = unsavedRow();
-    if (row < 0) {
-        row = static_cast<int>(rows_.size());
-        filling_ = true;
-        rows_.push_back({std::nullopt, QString()});
-        grid_->setRowCount(row + 1);
-        grid_->setItem(row, 0, new QTableWidgetItem());
-        filling_ = false;
-    }
-    goToRow(row);
-}
-
-bool DescriptionPicker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const int row = grid_->currentRow();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            chooseCurrent(row >= 0 && grid_->item(row, 0) ? grid_->item(row, 0)->text() : QString());
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            cancel();
-            return true;
-        }
-        if (key == Qt::Key_Down && row == grid_->rowCount() - 1) {
-            appendRow();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
+void DescriptionPicker::appendRow() { grid_->appendNewRow(); }
 
 }  // namespace mdr::ui

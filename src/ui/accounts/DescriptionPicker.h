@@ -4,9 +4,9 @@
 // chosen description as it stood in the grid, or none when the picker was cancelled.
 //
 // Enter chooses the current row's description, learns it (up to its first "／") and moves it
-// to the front of the pair's list; Esc chooses nothing. A row is written when it
-// is edited and left; a new row goes to the end of the list. Down on the last row, or the
-// navigator's insert, opens a blank row for a new description.
+// to the front of the pair's list; Esc chooses nothing. A row is written when it is edited
+// and left (on the record grid); a new row goes to the end of the list. Down on the last row,
+// or the navigator's insert, opens a blank row for a new description.
 
 #include <QDialog>
 #include <QString>
@@ -25,6 +25,7 @@ class Workspace;
 namespace mdr::ui {
 
 class DataGrid;
+class RecordGrid;
 
 class DescriptionPicker : public QDialog {
     Q_OBJECT
@@ -35,13 +36,13 @@ public:
     // none), or none when cancelled.
     std::optional<QString> pick(const QString& debitCode, const QString& creditCode);
 
-    DataGrid* grid() const { return grid_; }
+    DataGrid* grid() const;
     QPushButton* deleteButton() const { return deleteButton_; }
     // The navigator buttons by VCL name: "nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert".
     QToolButton* navigatorButton(const QString& objectName) const;
 
-    // Enter on the current row (`typed`: the text in the grid as the user left it).
-    void chooseCurrent(const QString& typed);
+    // Enter on the current row: its text as the user left it in the grid.
+    void chooseCurrent();
     // Esc: nothing chosen, the picker closed.
     void cancel();
     // "不要な摘要名の削除": deletes the current row at once and renumbers the rest.
@@ -53,29 +54,26 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override { cancel(); }
 
 private:
     struct Row {
         std::optional<int> position;  // none for a row not written yet
-        QString stored;
+        QString text;                 // as stored, or as typed since
     };
 
-    void fill(int currentRow);
-    void postRow(int row);
-    int unsavedRow() const;
-    void goToRow(int row);
+    void load();
+    bool write(int row);
+    bool handleKey(int key);
 
     Workspace& workspace_;
-    DataGrid* grid_;
+    RecordGrid* grid_;
     QPushButton* deleteButton_;
     QWidget* navigator_;
     QVector<Row> rows_;
     QString debitCode_;
     QString creditCode_;
     std::optional<QString> chosen_;
-    bool filling_ = false;
 };
 
 }  // namespace mdr::ui

@@ -102,6 +102,15 @@ bool windowFocusChange(const QFocusEvent* event) {
 bool isAmount(EntryGrid::Field field) { return field == EntryGrid::LAmount || field == EntryGrid::RAmount; }
 
 QString plainAmount(const std::optional<Money>& amount) { return amount ? amount->toPlainString() : QString(); }
+
+// An amount beyond the largest one a voucher keeps is refused with its own message, and the
+// field goes back to the amount it held; true when refused.
+bool refuseTooLargeAmount(QWidget* parent, QLineEdit* edit, const std::optional<Money>& kept) {
+    if (!Money::exceedsLimit(edit->text())) return false;
+    edit->setText(plainAmount(kept));
+    Dialogs::warn(parent, QString::fromUtf8(kAmountTooLarge));
+    return true;
+}
 QString shownAmount(const std::optional<Money>& amount) { return amount ? amount->format(false) : QString(); }
 
 }  // namespace
@@ -587,6 +596,7 @@ void EntryGrid::left(int index, Field field) {
         }
         case LAmount:
         case RAmount:
+            refuseTooLargeAmount(this, edit, field == LAmount ? line.row.LKingaku : line.row.RKingaku);
             collect(index);
             showAmount(index, field);
             break;
@@ -895,6 +905,11 @@ void EntryGrid::refreshLabelsAndTotals(int index) {
 
 void EntryGrid::confirmAmount(int index, bool debit) {
     Line& line = lines_[index];
+    const Field field = debit ? LAmount : RAmount;
+    if (refuseTooLargeAmount(this, line.fields[field], debit ? line.row.LKingaku : line.row.RKingaku)) {
+        line.fields[field]->selectAll();
+        return;  // the cursor stays
+    }
     collect(index);
     EntryRow& row = line.row;
     if (!debit && !row.RKingaku && !row.Lcode.isEmpty()) row.RKingaku = row.LKingaku;

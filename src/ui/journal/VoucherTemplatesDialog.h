@@ -13,7 +13,6 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidgetItem;
 class QToolButton;
 
 namespace mdr {
@@ -24,7 +23,7 @@ class VoucherEntry;
 namespace mdr::ui {
 
 class DataGrid;
-class RowLeaveGuard;
+class RecordGrid;
 
 class VoucherTemplatesDialog : public QDialog {
     Q_OBJECT
@@ -36,7 +35,7 @@ public:
     // 1 when the dialog stored or read a template, 0 otherwise.
     int templateChosen() const { return TemplateChosen; }
 
-    DataGrid* grid() const { return grid_; }
+    DataGrid* grid() const;
     QPushButton* storeButton() const { return store_; }
     QPushButton* chooseButton() const { return choose_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -51,7 +50,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // One row of the grid: a template of the list, or a new row not stored yet.
@@ -66,16 +64,9 @@ private:
     void storeTemplate();
     // "選　択": reads the current template into the line buffer and closes.
     void readTemplate();
-    void reload();
-    void showRow(int row);
-    void itemChanged(QTableWidgetItem* item);
-    bool leaveRow(int fromRow, int& toRow);
-    // Writes a row; a new row left untouched is dropped unless keepUntouched. False (after a
-    // message) when the number is refused; the cursor then stays on the row.
-    bool writeRow(int row, bool keepUntouched);
-    void insertGridRow(int row);
-    void removeGridRow(int row);
-    void moveTo(int row);
+    void load();
+    // Writes a row; false (after a message) when the number is refused.
+    bool writeRow(int row);
     bool gridKey(int key);
     // The template of the current row, written first; empty (after a message) when none.
     std::optional<int> currentTemplate(bool createWhenNew);
@@ -84,15 +75,11 @@ private:
     VoucherEntry& entry_;
     int TemplateChosen = 0;
     QLabel* label_;
-    DataGrid* grid_;
-    RowLeaveGuard* guard_;
+    RecordGrid* grid_;
     QPushButton* store_;
     QPushButton* choose_;
     QPushButton* cancel_;
     QList<GridRow> rows_;
-    int dirtyRow_ = -1;
-    bool filling_ = false;
-    bool posting_ = false;
 };
 
 }  // namespace mdr::ui

@@ -3,6 +3,7 @@
 #include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/RowLeaveGuard.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -84,6 +85,12 @@ RecordGrid::RecordGrid(const QStringList& titles, Rows rows, Options options, QW
     guard_ = RowLeaveGuard::install(this, [this](int from, int& to) { return leaveRow(from, to); });
     connect(guard_, &QItemSelectionModel::currentChanged, this, &RecordGrid::cursorMoved);
     connect(this, &QTableWidget::itemChanged, this, &RecordGrid::cellChanged);
+    if (options_.writeOnFocusLeave) connect(qApp, &QApplication::focusChanged, this, &RecordGrid::focusChanged);
+}
+
+void RecordGrid::focusChanged(QWidget* old, QWidget* now) {
+    auto inside = [this](QWidget* widget) { return widget && (widget == this || isAncestorOf(widget)); };
+    if (inside(old) && !inside(now) && dirtyRow_ >= 0 && !writing_ && isVisible()) writeRow(dirtyRow_);
 }
 
 bool RecordGrid::isEditable(int row, int column) const { return !rows_.editable || rows_.editable(row, column); }
@@ -149,7 +156,9 @@ void RecordGrid::cellChanged(QTableWidgetItem* cell) {
 
 bool RecordGrid::writeRow(int row) {
     bool written = false;
+    writing_ = true;  // a message shown by a refusal moves the focus
     ErrorBoundary::run(this, [&] { written = rows_.write(row); });
+    writing_ = false;
     if (!written) return false;
     dirtyRow_ = -1;
     showRow(row);
@@ -186,11 +195,12 @@ void RecordGrid::placeCursor(int row, int column) {
     emit cursorMoved();
 }
 
-bool RecordGrid::postRow() {
+bool RecordGrid::postRow(bool evenUntouchedNew) {
     commitEditing();
     const int row = currentRow();
-    if (rows_.settle && row >= 0 && row < rowCount_()) rows_.settle(row);
-    if (dirtyRow_ < 0) return true;
+    const bool onRow = row >= 0 && row < rowCount_();
+    if (rows_.settle && onRow) rows_.settle(row);
+    if (dirtyRow_ < 0) return evenUntouchedNew && onRow && rows_.isNew(row) ? writeRow(row) : true;
     return writeRow(dirtyRow_);
 }
 
@@ -328,7 +338,7 @@ QWidget* RecordGrid::navigator(QWidget* parent, const QStringList& buttons, bool
         else if (name == QLatin1String("nbEdit"))
             action = [this] { editCurrent(); };
         else if (name == QLatin1String("nbPost"))
-            action = [this] { postRow(); };
+            action = [this] { postRow(options_.navigatorPostsNewRow); };
         else
             action = [this] { cancelRow(); };
         auto* tool = new QToolButton(bar);

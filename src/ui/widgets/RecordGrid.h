@@ -75,10 +75,12 @@ public:
     };
 
     struct Options {
-        bool appendOnDown = true;         // Down on the last row appends a row
-        bool cancelOnEscape = true;       // Esc drops the edits of the row
-        bool appendKeepsColumn = true;    // an appended row gets the cursor's column, else the first editable
-        bool enterWrapsOnLastRow = true;  // Enter in the last column of the last row goes to its first column
+        bool appendOnDown = true;           // Down on the last row appends a row
+        bool cancelOnEscape = true;         // Esc drops the edits of the row
+        bool appendKeepsColumn = true;      // an appended row gets the cursor's column, else the first editable
+        bool enterWrapsOnLastRow = true;    // Enter in the last column of the last row goes to its first column
+        bool navigatorPostsNewRow = false;  // the navigator's post writes a new row even when nothing was typed
+        bool writeOnFocusLeave = false;     // the dirty row is written when the focus leaves the grid
     };
 
     RecordGrid(const QStringList& titles, Rows rows, QWidget* parent = nullptr);
@@ -95,7 +97,9 @@ public:
     void clearDirty() { dirtyRow_ = -1; }
 
     // The commands (navigator, keys and the screens' buttons).
-    bool postRow();  // writes the dirty row; false when refused
+    // Writes the dirty row, or with `evenUntouchedNew` the current row when it is a new row
+    // nothing was typed into; false when refused.
+    bool postRow(bool evenUntouchedNew = false);
     void cancelRow();
     void insertNewRow();
     void appendNewRow();
@@ -125,6 +129,7 @@ private:
     bool writeRow(int row);
     void removeGridRow(int row);
     void placeCursor(int row, int column);
+    void focusChanged(QWidget* old, QWidget* now);
     int firstEditableColumn(int row) const;
     bool isEditable(int row, int column) const;
     int rowCount_() const { return rows_.count(); }
@@ -134,6 +139,7 @@ private:
     RowLeaveGuard* guard_;
     int dirtyRow_ = -1;
     bool filling_ = false;
+    bool writing_ = false;
 };
 
 }  // namespace mdr::ui

@@ -93,6 +93,25 @@ TEST_F(EntryScreenTest, AmountKeys) {
     });
 }
 
+TEST_F(EntryScreenTest, AmountBeyondTheLimitIsRefused) {
+    const QString tooLarge = QStringLiteral("金額は 999,999,999,999 円までです。");
+    run([&](JournalEntryScreen& screen) {
+        keys(">5020>");
+        ASSERT_EQ(where(screen), QStringLiteral("LKingaku@1"));
+        const QString total = screen.grid()->debitTotal()->text();
+        keys("10000000000000>");  // Enter: refused, the cursor stays
+        EXPECT_EQ(Dialogs::shownTexts(), QStringList{tooLarge});
+        EXPECT_EQ(where(screen), QStringLiteral("LKingaku@1"));
+        EXPECT_TRUE(text(screen, 1, F::LAmount).isEmpty());
+        EXPECT_TRUE(text(screen, 1, F::LCategory).isEmpty());
+        keys("10000000000000<");  // leaving the field: refused too
+        EXPECT_EQ(Dialogs::shownTexts(), (QStringList{tooLarge, tooLarge}));
+        EXPECT_TRUE(text(screen, 1, F::LAmount).isEmpty());
+        EXPECT_EQ(screen.grid()->debitTotal()->text(), total);
+        for (const EntryRow& row : readEntryRows(workspace.master)) EXPECT_FALSE(row.LKingaku.has_value());
+    });
+}
+
 TEST_F(EntryScreenTest, CodesConfirmedByEnter) {
     run([&](JournalEntryScreen& screen) {
         // A short code: the account picker opens at the first code not less than it.

@@ -32,6 +32,15 @@ protected:
         Dialogs::startScript();
         store = {{1, {1, QStringLiteral("A"), QStringLiteral("one")}},
                  {2, {2, QStringLiteral("B"), QStringLiteral("two")}}};
+        make(RecordGrid::Options{});
+        window.show();
+    }
+    void TearDown() override { Dialogs::stopScript(); }
+
+    // The grid and its navigator, made again with other options.
+    void make(RecordGrid::Options options) {
+        delete grid;
+        delete navigator;
         RecordGrid::Rows adapter;
         adapter.count = [this] { return int(rows.size()); };
         adapter.load = [this] {
@@ -64,14 +73,14 @@ protected:
         adapter.erase = [this](int row) { store.erase(rows[row].id); };
         adapter.revert = [this](int row) { rows[row] = store.at(rows[row].id); };
         adapter.confirmDelete = [](int) { return Dialogs::ask(nullptr, QStringLiteral("delete?")); };
-        grid = new RecordGrid({QStringLiteral("code"), QStringLiteral("name")}, std::move(adapter), &window);
+        grid = new RecordGrid({QStringLiteral("code"), QStringLiteral("name")}, std::move(adapter), options, &window);
         navigator = grid->navigator(&window,
                                     {QStringLiteral("nbFirst"), QStringLiteral("nbLast"), QStringLiteral("nbInsert"),
                                      QStringLiteral("nbDelete"), QStringLiteral("nbPost"), QStringLiteral("nbCancel")});
         grid->reload();
-        window.show();
+        grid->show();
+        navigator->show();
     }
-    void TearDown() override { Dialogs::stopScript(); }
 
     static void key(QWidget* target, int code, const QString& text = {}) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
@@ -166,6 +175,30 @@ TEST_F(RecordGridTest, AFailingWriteIsShownPlainlyAndKeepsTheEdits) {
     failWrites = false;
     click("nbPost");
     EXPECT_EQ(store.at(1).name, QStringLiteral("uno"));
+}
+
+TEST_F(RecordGridTest, OptionsWriteWhenTheFocusLeavesAndPostAnUntouchedNewRow) {
+    RecordGrid::Options options;
+    options.writeOnFocusLeave = true;
+    options.navigatorPostsNewRow = true;
+    make(options);
+    auto* outside = new QLineEdit(&window);
+    outside->show();
+    QApplication::setActiveWindow(&window);
+
+    grid->setFocus();
+    grid->setCurrentCell(0, 1);
+    type(QStringLiteral("uno"));
+    outside->setFocus();
+    EXPECT_EQ(grid->dirtyRow(), -1);
+    EXPECT_EQ(store.at(1).name, QStringLiteral("uno"));
+
+    // Posted as it is, the blank new row reaches the store's check (which refuses it).
+    grid->setFocus();
+    click("nbInsert");
+    ASSERT_EQ(grid->rowCount(), 3);
+    click("nbPost");
+    EXPECT_EQ(Dialogs::shownTexts(), QStringList{QStringLiteral("code?")});
 }
 
 }  // namespace
