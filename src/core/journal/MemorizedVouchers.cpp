@@ -1,5 +1,7 @@
 #include "journal/MemorizedVouchers.h"
 
+#include "store/Workspace.h"
+
 #include "common/Money.h"
 #include "common/TextRoutines.h"
 #include "journal/VoucherEntry.h"
@@ -7,6 +9,8 @@
 #include <stdexcept>
 
 namespace mdr {
+
+MemorizedVouchers::MemorizedVouchers(const Workspace& workspace) : MemorizedVouchers(workspace.unit) {}
 
 namespace {
 

@@ -24,9 +24,13 @@ struct MemorizedTemplate {
     int lineCount = 0;  // lines stored under the template (filled by list())
 };
 
+class Workspace;
+
 class MemorizedVouchers {
 public:
     explicit MemorizedVouchers(const Database& unit) : unit_(unit) {}
+    // The templates of the workspace's open unit.
+    explicit MemorizedVouchers(const Workspace& workspace);
 
     // Every template in ID order, with the number of its lines.
     QList<MemorizedTemplate> list() const;

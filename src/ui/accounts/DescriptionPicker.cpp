@@ -25,7 +25,7 @@ const char kDelete[] = "不要な摘要名の削除";
 const char kColumnTitle[] = "摘要名";
 }  // namespace
 
-DescriptionPicker::DescriptionPicker(Workspace& workspace, QWidget* parent) : QDialog(parent), workspace_(workspace) {
+DescriptionPicker::DescriptionPicker(Workspace& workspace, QWidget* parent) : QDialog(parent), lists_(workspace) {
     setObjectName(QStringLiteral("tekiyou"));
     setWindowTitle(QString::fromUtf8(kCaption));
     resize(560, 520);
@@ -104,15 +104,14 @@ std::optional<QString> DescriptionPicker::pick(const QString& debitCode, const Q
 
 void DescriptionPicker::load() {
     rows_.clear();
-    for (const LearnedDescription& description : LearnedLists(workspace_.unit).descriptions(debitCode_, creditCode_))
+    for (const LearnedDescription& description : lists_.descriptions(debitCode_, creditCode_))
         rows_.push_back({description.position, description.text});
     if (rows_.isEmpty()) rows_.push_back({std::nullopt, QString()});  // ready for the first description
 }
 
 bool DescriptionPicker::write(int row) {
     const QString text = rows_[row].text;
-    const std::optional<int> position =
-        LearnedLists(workspace_.unit).saveDescription(debitCode_, creditCode_, rows_[row].position, text);
+    const std::optional<int> position = lists_.saveDescription(debitCode_, creditCode_, rows_[row].position, text);
     // The grid shows what was stored ("水道代／６月分" becomes "水道代／").
     if (position && !descriptionToStore(text).isEmpty()) rows_[row] = {position, descriptionToStore(text)};
     return true;
@@ -145,8 +144,7 @@ void DescriptionPicker::chooseCurrent() {
     ErrorBoundary::run(this, [&] {
         if (!grid_->postRow()) return;
         const std::optional<int> position = row >= 0 && row < rows_.size() ? rows_[row].position : std::nullopt;
-        const QString stored =
-            LearnedLists(workspace_.unit).chooseDescription(debitCode_, creditCode_, position, typed);
+        const QString stored = lists_.chooseDescription(debitCode_, creditCode_, position, typed);
         // The description goes over as it stood in the grid; the list keeps it up to the "／".
         chosen_ = stored.isEmpty() ? QString() : typed;
         chosen = true;
@@ -166,9 +164,7 @@ void DescriptionPicker::deleteCurrentRow() {
         grid_->deleteCurrentRow();  // a row not written yet simply disappears
     } else {
         // The rest are renumbered: read again.
-        ErrorBoundary::run(this, [&] {
-            LearnedLists(workspace_.unit).deleteDescription(debitCode_, creditCode_, *rows_[row].position);
-        });
+        ErrorBoundary::run(this, [&] { lists_.deleteDescription(debitCode_, creditCode_, *rows_[row].position); });
         grid_->reload(row);
     }
     grid_->setFocus();

@@ -8,6 +8,8 @@
 // and left (on the record grid); a new row goes to the end of the list. Down on the last row,
 // or the navigator's insert, opens a blank row for a new description.
 
+#include "accounts/LearnedLists.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVector>
@@ -66,7 +68,7 @@ private:
     bool write(int row);
     bool handleKey(int key);
 
-    Workspace& workspace_;
+    LearnedLists lists_;
     RecordGrid* grid_;
     QPushButton* deleteButton_;
     QWidget* navigator_;

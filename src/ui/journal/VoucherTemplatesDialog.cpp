@@ -48,7 +48,7 @@ QPushButton* commandButton(QWidget* parent, const char* objectName, const char* 
 }  // namespace
 
 VoucherTemplatesDialog::VoucherTemplatesDialog(Workspace& workspace, VoucherEntry& entry, QWidget* parent)
-    : QDialog(parent), workspace_(workspace), entry_(entry) {
+    : QDialog(parent), templates_(workspace), entry_(entry) {
     setObjectName(QStringLiteral("ShiwakeMem3"));
     setWindowTitle(QString::fromUtf8(kCaption));
     resize(440, 460);
@@ -76,7 +76,7 @@ VoucherTemplatesDialog::VoucherTemplatesDialog(Workspace& workspace, VoucherEntr
     };
     rows.drop = [this](int row) { rows_.removeAt(row); };
     rows.write = [this](int row) { return writeRow(row); };
-    rows.erase = [this](int row) { MemorizedVouchers(workspace_.unit).remove(*rows_[row].storedId); };
+    rows.erase = [this](int row) { templates_.remove(*rows_[row].storedId); };
     rows.confirmDelete = [this](int row) {
         return !rows_[row].storedId || Dialogs::ask(this, QString::fromUtf8(kDeleteQuestion), Icon::Warning);
     };
@@ -146,13 +146,13 @@ void VoucherTemplatesDialog::prepare() {
 
 void VoucherTemplatesDialog::load() {
     rows_.clear();
-    for (const MemorizedTemplate& entry : MemorizedVouchers(workspace_.unit).list())
+    for (const MemorizedTemplate& entry : templates_.list())
         rows_.append(GridRow{entry.ID, QString::number(entry.ID), entry.Name});
 }
 
 bool VoucherTemplatesDialog::writeRow(int row) {
     GridRow& edited = rows_[row];
-    MemorizedVouchers templates(workspace_.unit);
+    const MemorizedVouchers& templates = templates_;
     Outcome outcome = Outcome::done();
     if (!edited.storedId) {
         // Without a number the template takes the next free one.
@@ -231,7 +231,7 @@ void VoucherTemplatesDialog::storeTemplate() {
     if (entry_.mode != EntryMode::Correction) return;  // storing belongs to correction mode
     const std::optional<int> id = currentTemplate(true);
     if (!id) return;
-    if (!ErrorBoundary::run(this, [&] { MemorizedVouchers(workspace_.unit).store(*id, entry_.voucherLines); })) return;
+    if (!ErrorBoundary::run(this, [&] { templates_.store(*id, entry_.voucherLines); })) return;
     TemplateChosen = 1;
     accept();
 }
@@ -240,7 +240,7 @@ void VoucherTemplatesDialog::readTemplate() {
     if (entry_.mode != EntryMode::NewVoucher) return;  // reading belongs to new-entry mode
     const std::optional<int> id = currentTemplate(false);
     if (!id) return;
-    if (!ErrorBoundary::run(this, [&] { MemorizedVouchers(workspace_.unit).read(*id, entry_.voucherLines); })) return;
+    if (!ErrorBoundary::run(this, [&] { templates_.read(*id, entry_.voucherLines); })) return;
     TemplateChosen = 1;
     accept();
 }

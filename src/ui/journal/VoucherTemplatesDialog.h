@@ -5,6 +5,8 @@
 // place: numbers and names, new rows by the down-arrow key or the navigator, deletion with the
 // template's lines. Rows are written as the cursor leaves them.
 
+#include "journal/MemorizedVouchers.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -71,7 +73,7 @@ private:
     // The template of the current row, written first; empty (after a message) when none.
     std::optional<int> currentTemplate(bool createWhenNew);
 
-    Workspace& workspace_;
+    MemorizedVouchers templates_;
     VoucherEntry& entry_;
     int TemplateChosen = 0;
     QLabel* label_;
