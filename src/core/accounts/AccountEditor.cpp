@@ -1,5 +1,7 @@
 #include "accounts/AccountEditor.h"
 
+#include "store/Workspace.h"
+
 #include "common/TextRoutines.h"
 
 namespace mdr {
@@ -213,5 +215,11 @@ CsvLoadResult replaceChartFromCsv(const Database& unit, const QString& file) {
     transaction.commit();
     return result;
 }
+
+ChartBook::ChartBook(const Workspace& workspace) : workspace_(workspace), unit_(workspace.unit) {}
+
+Outcome ChartBook::save(AccountRow& row) const { return saveAccount(unit_, row, workspace_.state.accountCodeLength); }
+
+QString ChartBook::folder() const { return workspace_.unitFolder(); }
 
 }  // namespace mdr

@@ -89,4 +89,27 @@ CsvLoadResult importAccountsCsv(const Database& unit, const QString& file);
 // one transaction: the import as a whole session.
 CsvLoadResult replaceChartFromCsv(const Database& unit, const QString& file);
 
+class Workspace;
+
+// The chart of accounts of the open unit, for the account editor.
+class ChartBook {
+public:
+    explicit ChartBook(const Workspace& workspace);
+
+    QList<AccountRow> load() const { return loadAccounts(unit_); }
+    std::optional<AccountRow> load(qint64 rowId) const { return loadAccount(unit_, rowId); }
+    // Saves with the unit's account code length.
+    Outcome save(AccountRow& row) const;
+    void remove(qint64 rowId) const { deleteAccount(unit_, rowId); }
+    int removeRowsWithoutCode() const { return deleteAccountsWithoutCode(unit_); }
+    // The unit's folder, where the chart's CSV file lives.
+    QString folder() const;
+    Outcome exportCsv(const QString& file) const { return exportAccountsCsv(unit_, file); }
+    CsvLoadResult replaceFromCsv(const QString& file) const { return replaceChartFromCsv(unit_, file); }
+
+private:
+    const Workspace& workspace_;
+    const Database& unit_;
+};
+
 }  // namespace mdr

@@ -93,6 +93,7 @@ QStringList ChartOfAccountsEditor::helpTexts(int taxMode) {
 ChartOfAccountsEditor::ChartOfAccountsEditor(Workspace& workspace, const ProgramSettings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       workspace_(workspace),
+      chart_(workspace),
       settings_(settings) {
     setObjectName(QStringLiteral("kamoku"));
     setWindowTitle(QString::fromUtf8(kCaption));
@@ -224,7 +225,7 @@ void ChartOfAccountsEditor::prepare() {
 RecordGrid::Rows ChartOfAccountsEditor::gridRows() {
     RecordGrid::Rows rows;
     rows.count = [this] { return int(rows_.size()); };
-    rows.load = [this] { rows_ = loadAccounts(workspace_.unit); };
+    rows.load = [this] { rows_ = chart_.load(); };
     rows.text = [this](int row, int column) { return cellText(rows_[row], column); };
     rows.setText = [this](int row, int column, const QString& text, bool& changed) {
         const AccountField field = fieldOf(column);
@@ -252,13 +253,13 @@ RecordGrid::Rows ChartOfAccountsEditor::gridRows() {
     };
     rows.drop = [this](int row) { rows_.removeAt(row); };
     rows.write = [this](int row) {
-        Outcome outcome = saveAccount(workspace_.unit, rows_[row], workspace_.state.accountCodeLength);
+        Outcome outcome = chart_.save(rows_[row]);
         if (!outcome.ok()) Dialogs::show(this, outcome);
         return outcome.ok();
     };
-    rows.erase = [this](int row) { deleteAccount(workspace_.unit, rows_[row].rowId); };
+    rows.erase = [this](int row) { chart_.remove(rows_[row].rowId); };
     rows.revert = [this](int row) {
-        if (std::optional<AccountRow> stored = loadAccount(workspace_.unit, rows_[row].rowId)) rows_[row] = *stored;
+        if (std::optional<AccountRow> stored = chart_.load(rows_[row].rowId)) rows_[row] = *stored;
     };
     rows.confirmDelete = [this](int) { return Dialogs::ask(this, QString::fromUtf8(kDeleteQuestion), Icon::Question); };
     rows.colours = [this](int row, int) {
@@ -333,13 +334,13 @@ void ChartOfAccountsEditor::showCsvButtons() {
 
 void ChartOfAccountsEditor::exportCsv() {
     if (!grid_->postRow()) return;
-    const QString file = workspace_.unitFolder() + QString::fromUtf8(kAccountCsvFile);
+    const QString file = chart_.folder() + QString::fromUtf8(kAccountCsvFile);
     if (QFileInfo::exists(file) && !Dialogs::ask(this, QString::fromUtf8(kCsvOverwriteQuestion), Icon::Warning)) return;
-    Dialogs::show(this, exportAccountsCsv(workspace_.unit, file));
+    Dialogs::show(this, chart_.exportCsv(file));
 }
 
 void ChartOfAccountsEditor::importCsv() {
-    const QString folder = workspace_.unitFolder();
+    const QString folder = chart_.folder();
     QString file = fileChooser() ? fileChooser()(this, folder)
                                  : QFileDialog::getOpenFileName(this, QString::fromUtf8(kOpenTitle), folder,
                                                                 QString::fromUtf8(kOpenFilter));
@@ -352,7 +353,7 @@ void ChartOfAccountsEditor::importCsv() {
     }
     if (!Dialogs::ask(this, QString::fromUtf8(kChartCsvReplaceQuestion), Icon::Warning)) return;
     CsvLoadResult loaded;
-    ErrorBoundary::run(this, [&] { loaded = replaceChartFromCsv(workspace_.unit, file); });
+    ErrorBoundary::run(this, [&] { loaded = chart_.replaceFromCsv(file); });
     grid_->reload(0, 0);
     if (!loaded.refusals.isEmpty()) {
         const QString tally = QString::fromUtf8(kChartCsvTally).arg(loaded.appended).arg(loaded.refusals.size());
@@ -369,7 +370,7 @@ void ChartOfAccountsEditor::done(int result) {
     if (!closing_) {
         if (!grid_->postRow()) return;
         closing_ = true;
-        ErrorBoundary::run(this, [this] { deleteAccountsWithoutCode(workspace_.unit); });
+        ErrorBoundary::run(this, [this] { chart_.removeRowsWithoutCode(); });
     }
     QDialog::done(result);
 }

@@ -59,7 +59,8 @@ private:
     QPushButton* addButton(QWidget* parent, const char* objectName, const QString& caption,
                            std::function<void()> handler);
 
-    Workspace& workspace_;
+    Workspace& workspace_;  // for the sub-account editor, the prints and the tax mode
+    ChartBook chart_;
     const ProgramSettings& settings_;
     RecordGrid* grid_;
     QVBoxLayout* helpLayout_;
