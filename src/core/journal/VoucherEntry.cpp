@@ -1,5 +1,7 @@
 #include "journal/VoucherEntry.h"
 
+#include "common/Limits.h"
+
 #include "common/TextRoutines.h"
 #include "journal/JournalStatements.h"
 #include "tax/TaxCategories.h"
@@ -339,7 +341,9 @@ PutOutcome VoucherEntry::writeVoucher() {
     try {
         Transaction transaction(unit_);
         if (mode == EntryMode::NewVoucher) {
-            int last = list_.lastNumber();
+            const int last = list_.lastNumber();
+            // The numbers end where the number fields do: no number past the last one.
+            if (last >= kMaxVoucherNumber) return stopped(Outcome::error(QString::fromUtf8(kVoucherNumberExhausted)));
             if (last > 0) currentVoucherNo = last + 1;
         }
         result.SNo = currentVoucherNo;

@@ -3,6 +3,7 @@
 #include "core/journal/JournalFixture.h"
 
 #include "common/Cp932.h"
+#include "common/Limits.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,16 @@ TEST(VoucherNumbering, NewEntryNumbersAfterVouchersWrittenMeanwhile) {
     f.store(1, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);  // another writer
     PutOutcome put = f.write({{1, "6100", "300", "1110", "300"}});
     EXPECT_EQ(put.SNo, 2);
+}
+
+TEST(VoucherNumbering, NoNumberPastTheLastOneTheFieldsCanShow) {
+    JournalFixture f;
+    f.store(kMaxVoucherNumber, 1, kDate, QStringLiteral("5020"), 100, QStringLiteral("1110"), 100);
+    f.open();
+    PutOutcome put = f.write({{1, "6100", "300", "1110", "300"}});
+    EXPECT_FALSE(put.ok());
+    EXPECT_EQ(put.message, QString::fromUtf8(kVoucherNumberExhausted));
+    EXPECT_EQ(f.journal().size(), 1);
 }
 
 TEST(VoucherLoad, StoredGapsCloseUpAndAreWrittenBackClosed) {
