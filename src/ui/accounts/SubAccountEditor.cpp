@@ -71,7 +71,7 @@ SubAccountEditor::SubAccountEditor(SubAccountBook book, const QString& accountCo
     delete_ = new QPushButton(QString::fromUtf8(kDelete), this);
     delete_->setObjectName(QStringLiteral("Button1"));
     delete_->setAutoDefault(false);
-    connect(delete_, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this](bool) {
+    connect(delete_, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] {
                 grid_->deleteCurrentRow();
                 grid_->setFocus();
             }));

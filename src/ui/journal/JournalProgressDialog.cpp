@@ -12,13 +12,10 @@ constexpr int kShowAfterMs = 400;
 }  // namespace
 
 JournalProgressDialog::JournalProgressDialog(QWidget* parent, QString title)
-    : parent_(parent), title_(std::move(title)) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
+    : parent_(parent), title_(std::move(title)) {}
 
 JournalProgressDialog::~JournalProgressDialog() {
     if (dialog_) dialog_->reset();
-    QApplication::restoreOverrideCursor();
 }
 
 JournalProgress JournalProgressDialog::callback() {

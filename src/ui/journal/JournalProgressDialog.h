@@ -6,6 +6,8 @@
 
 #include "journal/JournalMaintenance.h"
 
+#include "ui/widgets/ErrorBoundary.h"
+
 #include <QString>
 
 #include <memory>
@@ -28,6 +30,7 @@ public:
 private:
     void update(qint64 done, qint64 total);
 
+    BusyCursor busy_;  // for the whole run, restored last
     QWidget* parent_;
     QString title_;
     std::unique_ptr<QProgressDialog> dialog_;

@@ -45,7 +45,7 @@ UnitRegistryDialog::UnitRegistryDialog(UnitRegistry registry, QWidget* parent) :
     auto* execute = new QPushButton(QString::fromUtf8(kExecute), header);
     execute->setObjectName(QStringLiteral("BitBtn1"));
     execute->setAutoDefault(false);
-    connect(execute, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this](bool) { executeAndClose(); }));
+    connect(execute, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] { executeAndClose(); }));
     headerLayout->addWidget(execute);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), header);
     cancel->setObjectName(QStringLiteral("BitBtn2"));

@@ -59,7 +59,7 @@ TaxNotationDialog::TaxNotationDialog(SpecialNotationStore notes, QWidget* parent
     chooseButton->setObjectName(QStringLiteral("Button1"));
     chooseButton->setAutoDefault(false);
     connect(chooseButton, &QPushButton::clicked, this,
-            ErrorBoundary::guard(this, [this](bool) { choose(grid_->currentRow()); }));
+            ErrorBoundary::guard(this, [this] { choose(grid_->currentRow()); }));
     layout->addWidget(chooseButton, 0, Qt::AlignRight);
 }
 

@@ -38,8 +38,16 @@ bool ErrorBoundary::run(QWidget* parent, const std::function<void()>& command) {
     }
 }
 
-BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void BusyCursor::set() {
+    if (active_) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    active_ = true;
+}
 
-BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+void BusyCursor::lift() {
+    if (!active_) return;
+    QApplication::restoreOverrideCursor();
+    active_ = false;
+}
 
 }  // namespace mdr::ui

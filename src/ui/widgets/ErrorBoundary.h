@@ -16,6 +16,7 @@
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 class QWidget;
@@ -31,11 +32,17 @@ public:
     // shown the plain message (under `parent`) and the detail is logged.
     static bool run(QWidget* parent, const std::function<void()>& command);
 
-    // The same as a callable for connect(); extra signal arguments are passed on to `command`.
+    // The same as a callable for connect(): the signal's arguments are passed on when `command`
+    // takes them, and dropped when it takes none.
     template <typename F>
     static auto guard(QWidget* parent, F command) {
         return [parent, command = std::move(command)](auto&&... args) {
-            run(parent, [&] { command(std::forward<decltype(args)>(args)...); });
+            run(parent, [&] {
+                if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+                    command(std::forward<decltype(args)>(args)...);
+                else
+                    command();
+            });
         };
     }
 
@@ -45,13 +52,18 @@ public:
     static void log(const std::exception& error);
 };
 
-// The wait cursor for the life of a scope.
+// The wait cursor for the life of a scope; lifted while a message is shown and set again after.
 class BusyCursor {
 public:
-    BusyCursor();
-    ~BusyCursor();
+    BusyCursor() { set(); }
+    ~BusyCursor() { lift(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
+    void set();
+    void lift();
+
+private:
+    bool active_ = false;
 };
 
 }  // namespace mdr::ui

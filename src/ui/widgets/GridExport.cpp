@@ -1,5 +1,7 @@
 #include "ui/widgets/GridExport.h"
 
+#include "ui/widgets/ErrorBoundary.h"
+
 #include "common/XlsxWriter.h"
 #include "ui/widgets/Dialogs.h"
 
@@ -30,26 +32,6 @@ SpreadsheetOpener& opener() {
     static SpreadsheetOpener instance = openWithDesktop;
     return instance;
 }
-
-// A wait cursor while rows are written; lifted while a message is shown.
-class BusyCursor {
-public:
-    BusyCursor() { set(); }
-    ~BusyCursor() { lift(); }
-    void set() {
-        if (active_) return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        active_ = true;
-    }
-    void lift() {
-        if (!active_) return;
-        QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-private:
-    bool active_ = false;
-};
 
 struct GridColumn {
     int logicalIndex;
