@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace mdr {
 
@@ -15,6 +16,12 @@ namespace mdr {
 inline constexpr std::int64_t kMaxAmountYen = 999'999'999'999;
 inline constexpr char kAmountTooLarge[] = "金額は 999,999,999,999 円までです。";
 inline constexpr char kSumTooLarge[] = "合計が大きすぎて計算できません。";
+
+// A sum or difference that would not fit: its what() is kSumTooLarge (UTF-8).
+class MoneyOverflow : public std::overflow_error {
+public:
+    MoneyOverflow() : std::overflow_error(kSumTooLarge) {}
+};
 
 class Money {
 public:
@@ -51,17 +58,21 @@ public:
     // Plain text without separators; decimals only when not whole ("1234", "-12.5").
     QString toPlainString() const;
 
-    constexpr Money operator+(Money other) const { return Money(units_ + other.units_); }
-    constexpr Money operator-(Money other) const { return Money(units_ - other.units_); }
-    constexpr Money operator-() const { return Money(-units_); }
-    constexpr Money& operator+=(Money other) {
-        units_ += other.units_;
-        return *this;
+    // Sums and differences are checked: one that would not fit throws MoneyOverflow instead
+    // of wrapping round.
+    constexpr Money operator+(Money other) const {
+        Money sum;
+        if (__builtin_add_overflow(units_, other.units_, &sum.units_)) throw MoneyOverflow();
+        return sum;
     }
-    constexpr Money& operator-=(Money other) {
-        units_ -= other.units_;
-        return *this;
+    constexpr Money operator-(Money other) const {
+        Money difference;
+        if (__builtin_sub_overflow(units_, other.units_, &difference.units_)) throw MoneyOverflow();
+        return difference;
     }
+    constexpr Money operator-() const { return Money() - *this; }
+    constexpr Money& operator+=(Money other) { return *this = *this + other; }
+    constexpr Money& operator-=(Money other) { return *this = *this - other; }
     constexpr auto operator<=>(const Money&) const = default;
     constexpr bool isZero() const { return units_ == 0; }
 

@@ -66,4 +66,16 @@ TEST(Money, CheckedAddRefusesWhatWouldWrap) {
     EXPECT_FALSE(Money::exceedsLimit(QStringLiteral("999999999999")));
     EXPECT_FALSE(Money::exceedsLimit(QStringLiteral("1O0")));
     EXPECT_FALSE((Money::fromYen(kMaxAmountYen) + Money::fromUnits(1)).withinLimit());
+
+    // The operators themselves never wrap: a sum that would not fit stops with the message.
+    Money sum = top;
+    EXPECT_THROW(sum += Money::fromUnits(1), MoneyOverflow);
+    EXPECT_EQ(sum, top);  // left as it was
+    EXPECT_THROW((void)(-top - Money::fromUnits(2)), MoneyOverflow);
+    EXPECT_THROW((void)(-(-top - Money::fromUnits(1))), MoneyOverflow);
+    try {
+        (void)(top + top);
+    } catch (const MoneyOverflow& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), QString::fromUtf8(kSumTooLarge));
+    }
 }
