@@ -8,6 +8,9 @@ namespace mdr {
 
 namespace {
 
+constexpr int kTotalRow = 4;      // FlgA of a total row
+constexpr int kSideTotalRow = 5;  // FlgA of a side total
+
 const char kCaptionPrevious[] = "前 残 高";
 const char kCaptionDebit[] = "借    方";
 const char kCaptionCredit[] = "貸    方";
@@ -182,12 +185,28 @@ std::optional<TrialBalanceRow> trialBalanceAccount(const Database& unit, const Q
 }
 
 TrialBalanceTotals trialBalanceTotals(const Database& unit, TrialBalanceTab tab) {
-    Statement last =
-        unit.prepare(QStringLiteral("SELECT \"残高合計\" FROM kamoku WHERE FlgB = :b ORDER BY code DESC LIMIT 2"));
+    Statement last = unit.prepare(
+        QStringLiteral("SELECT \"残高合計\", FlgA FROM kamoku WHERE FlgB = :b ORDER BY code DESC LIMIT 2"));
     last.bind(":b", statementFlag(tab));
     TrialBalanceTotals totals;
-    if (last.step()) totals.credit = Money::fromVariant(last.value(0)).value_or(Money());
-    if (last.step()) totals.debit = Money::fromVariant(last.value(0)).value_or(Money());
+    int sideTotals = 0;
+    if (last.step()) {
+        totals.credit = Money::fromVariant(last.value(0)).value_or(Money());
+        sideTotals += last.integer(1) == kSideTotalRow;
+    }
+    if (last.step()) {
+        totals.debit = Money::fromVariant(last.value(0)).value_or(Money());
+        sideTotals += last.integer(1) == kSideTotalRow;
+    }
+    if (sideTotals == 2) return totals;
+    // A statement that does not end in side totals (the manufacturing statement) foots with its
+    // own last total row on both sides: what it gathered and what it hands on. A total row holds
+    // the credit-side rows less the debit-side rows; the cost is shown as the debit it is.
+    Statement total = unit.prepare(
+        QStringLiteral("SELECT \"残高合計\" FROM kamoku WHERE FlgB = :b AND FlgA = :total ORDER BY code DESC LIMIT 1"));
+    total.bind(":b", statementFlag(tab)).bind(":total", kTotalRow);
+    if (!total.step()) return totals;
+    totals.debit = totals.credit = -Money::fromVariant(total.value(0)).value_or(Money());
     return totals;
 }
 

@@ -75,8 +75,9 @@ std::vector<TrialBalanceRow> trialBalanceRows(const Database& unit, TrialBalance
 std::optional<TrialBalanceRow> trialBalanceAccount(const Database& unit, const QString& code);
 
 // The footer of a tab: 残高合計 of the row before the last as the debit total and of the last row
-// as the credit total (with the built-in charts the side-total rows 借方合計 and 貸方合計). A tab
-// without rows gives zero; one with a single row gives it as the credit total only.
+// as the credit total, when these are the side-total rows 借方合計 and 貸方合計. A tab that does
+// not end in two side totals (the manufacturing statement) shows its last total row (FlgA 4) as
+// both totals, and zero when it has none.
 struct TrialBalanceTotals {
     Money debit;
     Money credit;

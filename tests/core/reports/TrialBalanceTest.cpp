@@ -3,6 +3,8 @@
 // of the grid.
 
 #include "core/reports/ReportsFixture.h"
+
+#include "accounts/ChartTemplates.h"
 #include "reports/TrialBalance.h"
 
 #include <QSet>
@@ -141,6 +143,23 @@ TEST_F(TrialBalanceTest, PrintAListsTheDebitSideFirstPrintBFollowsTheCodesWithSu
     EXPECT_EQ(printB.at(first).value("補助残高合計").value<Money>(), Money::fromYen(20000));
     EXPECT_EQ(printB.at(first + 1).value("補助科目名").toString(), "Ｂ商店");
     EXPECT_EQ(printB.at(first + 1).value("残高合計").value<Money>(), Money::fromYen(25000));  // the account's
+}
+
+TEST_F(TrialBalanceTest, ManufacturingTabFootsWithItsOwnTotal) {
+    unit.exec(QStringLiteral("DELETE FROM kamoku"));
+    loadChartTemplate(unit, dir.path(), 3);  // a manufacturer's chart
+    post("2025-05-01", "7310", "1110", 8000);                // outside work
+    post("2025-05-02", "7320", "1110", 2000);                // power
+    computePeriod(QDate(2025, 4, 1), QDate(2025, 12, 31));
+    const TrialBalanceTotals cost = trialBalanceTotals(unit, TrialBalanceTab::ManufacturingCost);
+    const std::optional<TrialBalanceRow> total = trialBalanceAccount(unit, "7400");
+    ASSERT_TRUE(total);
+    EXPECT_EQ(cost.debit, -total->closing.value_or(Money()));
+    EXPECT_EQ(cost.credit, cost.debit);
+    EXPECT_EQ(cost.debit, Money::fromYen(10000));
+    // The statements with side totals keep them.
+    const TrialBalanceTotals sheet = trialBalanceTotals(unit, TrialBalanceTab::BalanceSheet);
+    EXPECT_EQ(sheet.debit, sheet.credit);
 }
 
 TEST_F(TrialBalanceTest, TotalsGridTextsAndAccountLookUp) {
