@@ -1,8 +1,9 @@
 #include "accounts/CsvTableWriter.h"
 
+#include "common/AtomicFile.h"
 #include "common/Cp932.h"
 
-#include <QSaveFile>
+#include <QDir>
 
 #include <algorithm>
 
@@ -79,9 +80,10 @@ Outcome saveTableAsCsv(const Database& db, const QString& file, const QString& t
         text += values.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
 
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly) || output.write(cp932::encode(text)) < 0 || !output.commit())
-        return Outcome::error(QStringLiteral("%1\n%2").arg(file, output.errorString()));
+    AtomicFile output(file);
+    if (!output.open() || !output.write(cp932::encode(text)) || !output.commit())
+        return Outcome::error(QString::fromUtf8(kFileNotWritten)
+                                  .arg(QDir::toNativeSeparators(file) + QLatin1Char('\n') + output.errorString()));
     return Outcome::done();
 }
 

@@ -1,5 +1,6 @@
 // Files are written whole or not at all: a failure at any writer leaves the old file as it was.
 
+#include "accounts/CsvTableWriter.h"
 #include "common/AtomicFile.h"
 #include "common/XlsxWriter.h"
 
@@ -44,6 +45,17 @@ TEST(AtomicFile, ReplacesTheFileOnlyWhenEverythingWasWritten) {
              const bool ok = writer.writeRow({QStringLiteral("a")}) && writer.close();
              *e = writer.lastError();
              return ok;
+         }},
+        {"table as CSV",
+         [](const QString& p, QString* e) {
+             Database db;
+             db.open(QStringLiteral(":memory:"));
+             db.exec(QStringLiteral("CREATE TABLE t (a TEXT)"));
+             db.exec(QStringLiteral("INSERT INTO t VALUES ('x')"));
+             const Outcome outcome = saveTableAsCsv(
+                 db, p, QStringLiteral("t"), {{QStringLiteral("a"), QStringLiteral("a")}}, {QStringLiteral("a")});
+             *e = outcome.message;
+             return outcome.kind == Outcome::Kind::Done;
          }},
     };
     for (const Case& c : writers) {
