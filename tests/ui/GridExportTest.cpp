@@ -1,6 +1,7 @@
 #include "ui/widgets/GridExport.h"
 
 #include "core/common/SheetReader.h"
+#include "common/AtomicFile.h"
 #include "ui/widgets/Dialogs.h"
 
 #include <QDir>
@@ -103,6 +104,18 @@ TEST_F(GridExportTest, SaysSoWhenNoApplicationOpensTheFile) {
     EXPECT_FALSE(exportGridToExcel(nullptr, &grid, QStringLiteral("元帳")));
     EXPECT_EQ(Dialogs::shownTexts(),
               (QStringList{QStringLiteral("Excelに出力しますか？"), QStringLiteral("Excelを起動できません。")}));
+}
+
+TEST_F(GridExportTest, AFileThatCannotBeWrittenSaysWhyAndOpensNothing) {
+    AtomicFile::setFailureHook([](const QString&) { return true; });  // a full disk
+    Dialogs::queueAnswer(true);
+    const bool exported = exportGridToExcel(nullptr, &grid, QStringLiteral("仕訳検索"));
+    AtomicFile::setFailureHook({});
+    EXPECT_FALSE(exported);
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(Dialogs::shownTexts().size(), 2);
+    EXPECT_TRUE(Dialogs::shownTexts()[1].startsWith(QStringLiteral("Excelを起動できません。\n")));
+    EXPECT_TRUE(Dialogs::shownTexts()[1].contains(QString::fromUtf8(kDiskFull)));
 }
 
 TEST_F(GridExportTest, ReportsARecordThatCannotBeWrittenAndGoesOn) {

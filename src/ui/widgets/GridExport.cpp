@@ -106,11 +106,15 @@ bool exportGridToExcel(QWidget* parent, QTableView* grid, const QString& screenN
     XlsxWriter writer(path);
     QList<SheetColumn> sheetColumns;
     for (const GridColumn& column : columns) sheetColumns.append(column.sheet);
-    if (!writer.writeHeader(sheetColumns)) {
+    // A file that could not be written says why under the message (a full disk, a folder that
+    // cannot be written).
+    auto failed = [&] {
         busy.lift();
-        Dialogs::error(parent, cannotStartText);
+        const QString cause = writer.lastError();
+        Dialogs::error(parent, cause.isEmpty() ? cannotStartText : cannotStartText + QLatin1Char('\n') + cause);
         return false;
-    }
+    };
+    if (!writer.writeHeader(sheetColumns)) return failed();
 
     for (int row = 0; row < model->rowCount(); ++row) {
         QStringList cells;
@@ -124,9 +128,9 @@ bool exportGridToExcel(QWidget* parent, QTableView* grid, const QString& screenN
         }
     }
 
-    const bool written = writer.close();
+    if (!writer.close()) return failed();
     busy.lift();
-    if (!written || !opener()(path)) {
+    if (!opener()(path)) {
         Dialogs::error(parent, cannotStartText);
         return false;
     }
