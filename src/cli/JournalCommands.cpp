@@ -50,16 +50,16 @@ void typeLines(const Database& master, const VoucherFile& voucher) {
     }
     for (const VoucherFileLine& line : voucher.lines) {
         EntryRow& row = rows.at(line.position - 1);
-        row.Lcode = line.Lcode;
-        row.Rcode = line.Rcode;
-        row.LHcode = line.LHcode;
-        row.RHcode = line.RHcode;
-        row.LKingaku = line.Lkingaku;
-        row.RKingaku = line.Rkingaku;
+        row.debit.code = line.Lcode;
+        row.credit.code = line.Rcode;
+        row.debit.subCode = line.LHcode;
+        row.credit.subCode = line.RHcode;
+        row.debit.amount = line.Lkingaku;
+        row.credit.amount = line.Rkingaku;
         row.tekiyou1 = line.tekiyou1;
         row.tekiyou2 = line.tekiyou2;
-        row.LflgS = line.LflgS;
-        row.RflgS = line.RflgS;
+        row.debit.category = line.LflgS;
+        row.credit.category = line.RflgS;
         row.flgV = line.FlgV;
         row.flgW = line.FlgW;
         row.cnect = line.cnect;
@@ -118,22 +118,22 @@ int voucherShow(const QString& programDir, const Args& args) {
     entry.openForCorrection(sno);
     const int shown = std::min(entry.storedLineCount, kVoucherLineCount);
     for (int i = 0; i < shown; ++i) {
-        const TDenpyou3& line = entry.voucherLines[i];
+        const VoucherLine& line = entry.voucherLines[i];
         printRow({QString::number(line.SNo),
                   QString::number(line.Sub_No),
                   line.hizuke.toString(Qt::ISODate),
-                  line.Lcode,
-                  line.Lkamoku,
-                  line.LHcode,
-                  line.LHkamoku,
-                  line.Lkingaku,
-                  line.LflgS,
-                  line.Rcode,
-                  line.Rkamoku,
-                  line.RHcode,
-                  line.RHkamoku,
-                  line.Rkingaku,
-                  line.RflgS,
+                  line.debit.code,
+                  line.debit.accountName,
+                  line.debit.subCode,
+                  line.debit.subAccountName,
+                  amountText(line.debit.amount),
+                  line.debit.category,
+                  line.credit.code,
+                  line.credit.accountName,
+                  line.credit.subCode,
+                  line.credit.subAccountName,
+                  amountText(line.credit.amount),
+                  line.credit.category,
                   line.tekiyou1,
                   line.tekiyou2,
                   QString::number(line.flgU),

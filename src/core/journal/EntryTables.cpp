@@ -84,24 +84,24 @@ void bindRow(Statement& statement, const EntryRow& row) {
     const QVariant values[] = {row.SNo,
                                row.Sub_No,
                                row.Hizuke.isValid() ? QVariant(row.Hizuke) : QVariant(),
-                               textOrNull(row.Lcode),
-                               textOrNull(row.Rcode),
-                               textOrNull(row.LHcode),
-                               textOrNull(row.RHcode),
-                               textOrNull(row.Lkamoku),
-                               textOrNull(row.Rkamoku),
-                               textOrNull(row.LHkamoku),
-                               textOrNull(row.RHkamoku),
-                               moneyOrNull(row.LKingaku),
-                               moneyOrNull(row.RKingaku),
+                               textOrNull(row.debit.code),
+                               textOrNull(row.credit.code),
+                               textOrNull(row.debit.subCode),
+                               textOrNull(row.credit.subCode),
+                               textOrNull(row.debit.accountName),
+                               textOrNull(row.credit.accountName),
+                               textOrNull(row.debit.subAccountName),
+                               textOrNull(row.credit.subAccountName),
+                               moneyOrNull(row.debit.amount),
+                               moneyOrNull(row.credit.amount),
                                textOrNull(row.tekiyou1),
                                textOrNull(row.tekiyou2),
-                               textOrNull(row.LflgF),
-                               textOrNull(row.RflgF),
-                               textOrNull(row.LflgS),
-                               textOrNull(row.RflgS),
-                               textOrNull(row.LkubunS),
-                               textOrNull(row.RkubunS),
+                               textOrNull(row.debit.taxFlag),
+                               textOrNull(row.credit.taxFlag),
+                               textOrNull(row.debit.category),
+                               textOrNull(row.credit.category),
+                               textOrNull(row.debit.categoryLabel),
+                               textOrNull(row.credit.categoryLabel),
                                textOrNull(row.flgT),
                                intOrNull(row.flgU),
                                intOrNull(row.flgV),
@@ -148,24 +148,24 @@ std::vector<EntryRow> readEntryRows(const Database& master) {
         row.SNo = select.integer(0);
         row.Sub_No = select.real(1);
         row.Hizuke = select.date(2);
-        row.Lcode = select.text(3);
-        row.Rcode = select.text(4);
-        row.LHcode = select.text(5);
-        row.RHcode = select.text(6);
-        row.Lkamoku = select.text(7);
-        row.Rkamoku = select.text(8);
-        row.LHkamoku = select.text(9);
-        row.RHkamoku = select.text(10);
-        row.LKingaku = Money::fromVariant(select.value(11));
-        row.RKingaku = Money::fromVariant(select.value(12));
+        row.debit.code = select.text(3);
+        row.credit.code = select.text(4);
+        row.debit.subCode = select.text(5);
+        row.credit.subCode = select.text(6);
+        row.debit.accountName = select.text(7);
+        row.credit.accountName = select.text(8);
+        row.debit.subAccountName = select.text(9);
+        row.credit.subAccountName = select.text(10);
+        row.debit.amount = Money::fromVariant(select.value(11));
+        row.credit.amount = Money::fromVariant(select.value(12));
         row.tekiyou1 = select.text(13);
         row.tekiyou2 = select.text(14);
-        row.LflgF = select.text(15);
-        row.RflgF = select.text(16);
-        row.LflgS = select.text(17);
-        row.RflgS = select.text(18);
-        row.LkubunS = select.text(19);
-        row.RkubunS = select.text(20);
+        row.debit.taxFlag = select.text(15);
+        row.credit.taxFlag = select.text(16);
+        row.debit.category = select.text(17);
+        row.credit.category = select.text(18);
+        row.debit.categoryLabel = select.text(19);
+        row.credit.categoryLabel = select.text(20);
         row.flgT = select.text(21);
         row.flgU = optionalInt(select, 22);
         row.flgV = optionalInt(select, 23);

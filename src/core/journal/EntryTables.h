@@ -4,6 +4,7 @@
 // again each time the screen is shown.
 
 #include "common/Money.h"
+#include "journal/Voucher.h"
 #include "store/Database.h"
 
 #include <QDate>
@@ -22,17 +23,15 @@ struct EntryRow {
     int SNo = 0;
     double Sub_No = 0;  // a float: a line insert first stores its line under n - 0.1
     QDate Hizuke;
-    QString Lcode, Rcode, LHcode, RHcode;
-    QString Lkamoku, Rkamoku, LHkamoku, RHkamoku;
-    std::optional<Money> LKingaku, RKingaku;
+    VoucherSide debit, credit;  // bySubAccount is not kept in the table
     QString tekiyou1, tekiyou2;
-    QString LflgF, RflgF;      // account tax flags, empty = NULL
-    QString LflgS, RflgS;      // tax categories as typed, empty = NULL
-    QString LkubunS, RkubunS;  // labels of the categories
-    QString flgT;              // empty = NULL
+    QString flgT;  // empty = NULL
     std::optional<int> flgU, flgV, flgW, flgBumon;
     QString Bumonmei;
     std::optional<int> cnect, Skisai, flgX, flgY, flgZ;
+
+    VoucherSide& side(bool debitSide) { return debitSide ? debit : credit; }
+    const VoucherSide& side(bool debitSide) const { return debitSide ? debit : credit; }
 };
 
 // Empties wkdenpyo and appends the rows, all in one transaction.

@@ -40,12 +40,7 @@ QVariant textValue(const QString& text) { return text.isEmpty() ? QVariant() : Q
     throw std::invalid_argument(QString::fromUtf8(kNotANumber).arg(text).toStdString());
 }
 
-QVariant amountValue(const QString& text) {
-    if (text.isEmpty()) return {};
-    std::optional<Money> money = Money::parse(text);
-    if (!money) notANumber(text);
-    return money->toVariant();
-}
+QVariant amountValue(const std::optional<Money>& amount) { return amount ? amount->toVariant() : QVariant(); }
 
 // A category or flag held as text: empty gives NULL.
 QVariant smallIntValue(const QString& text) {
@@ -56,31 +51,24 @@ QVariant smallIntValue(const QString& text) {
     return value;
 }
 
-// An amount as the line buffer holds it: plain text, empty for NULL.
-QString amountText(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return {};
-    if (std::optional<Money> money = Money::fromVariant(value)) return money->toPlainString();
-    return value.toString();
-}
-
 // Empties what a template fills in a line and nothing else.
-void clearTemplateItems(TDenpyou3& line) {
-    line.Lcode.clear();
-    line.Rcode.clear();
-    line.LHcode.clear();
-    line.RHcode.clear();
-    line.Lkingaku.clear();
-    line.Rkingaku.clear();
+void clearTemplateItems(VoucherLine& line) {
+    line.debit.code.clear();
+    line.credit.code.clear();
+    line.debit.subCode.clear();
+    line.credit.subCode.clear();
+    line.debit.amount.reset();
+    line.credit.amount.reset();
     line.tekiyou1.clear();
     line.tekiyou2.clear();
-    line.LflgS.clear();
-    line.RflgS.clear();
+    line.debit.category.clear();
+    line.credit.category.clear();
     line.flgT.clear();
     line.flgU = line.flgV = line.flgW = 0;
-    line.Lkamoku.clear();
-    line.Rkamoku.clear();
-    line.LHkamoku.clear();
-    line.RHkamoku.clear();
+    line.debit.accountName.clear();
+    line.credit.accountName.clear();
+    line.debit.subAccountName.clear();
+    line.credit.subAccountName.clear();
     line.Bumonmei.clear();
 }
 
@@ -149,28 +137,28 @@ int MemorizedVouchers::store(int id, const VoucherLineArray& lines) const {
     Statement insert = unit_.prepare(QString::fromUtf8(kInsertLine));
     int stored = 0;
     for (int i = 0; i < kVoucherLineCount; ++i) {
-        const TDenpyou3& line = lines[i];
-        if (!line.hasDebitAmount() && !line.hasCreditAmount()) continue;
+        const VoucherLine& line = lines[i];
+        if (!line.debit.amount.has_value() && !line.credit.amount.has_value()) continue;
         insert.bind(":SNo", id)
             .bind(":Sub_No", i + 1)
-            .bind(":Lcode", line.Lcode)
-            .bind(":Rcode", line.Rcode)
-            .bind(":LHcode", line.LHcode)
-            .bind(":RHcode", line.RHcode)
-            .bind(":Lkingaku", amountValue(line.Lkingaku))
-            .bind(":Rkingaku", amountValue(line.Rkingaku))
+            .bind(":Lcode", line.debit.code)
+            .bind(":Rcode", line.credit.code)
+            .bind(":LHcode", line.debit.subCode)
+            .bind(":RHcode", line.credit.subCode)
+            .bind(":Lkingaku", amountValue(line.debit.amount))
+            .bind(":Rkingaku", amountValue(line.credit.amount))
             .bind(":tekiyou1", line.tekiyou1)
             .bind(":tekiyou2", line.tekiyou2)
-            .bind(":LflgS", smallIntValue(line.LflgS))
-            .bind(":RflgS", smallIntValue(line.RflgS))
+            .bind(":LflgS", smallIntValue(line.debit.category))
+            .bind(":RflgS", smallIntValue(line.credit.category))
             .bind(":FlgT", smallIntValue(line.flgT))
             .bind(":FlgU", line.flgU)
             .bind(":FlgV", line.flgV)
             .bind(":FlgW", line.flgW)
-            .bind(":Lkamoku", line.Lkamoku)
-            .bind(":Rkamoku", line.Rkamoku)
-            .bind(":LHkamoku", line.LHkamoku)
-            .bind(":RHkamoku", line.RHkamoku)
+            .bind(":Lkamoku", line.debit.accountName)
+            .bind(":Rkamoku", line.credit.accountName)
+            .bind(":LHkamoku", line.debit.subAccountName)
+            .bind(":RHkamoku", line.credit.subAccountName)
             .bind(":Bumonmei", line.Bumonmei);
         insert.run();
         ++stored;
@@ -184,25 +172,25 @@ int MemorizedVouchers::read(int id, VoucherLineArray& lines) const {
     rows.bind(":PM1", id);
     int read = 0;
     while (read < kVoucherLineCount && rows.step()) {
-        TDenpyou3& line = lines[read++];
-        line.Lcode = rows.text(0);
-        line.Rcode = rows.text(1);
-        line.LHcode = rows.text(2);
-        line.RHcode = rows.text(3);
-        line.Lkingaku = amountText(rows.value(4));
-        line.Rkingaku = amountText(rows.value(5));
+        VoucherLine& line = lines[read++];
+        line.debit.code = rows.text(0);
+        line.credit.code = rows.text(1);
+        line.debit.subCode = rows.text(2);
+        line.credit.subCode = rows.text(3);
+        line.debit.amount = Money::fromVariant(rows.value(4));
+        line.credit.amount = Money::fromVariant(rows.value(5));
         line.tekiyou1 = rows.text(6);
         line.tekiyou2 = rows.text(7);
-        line.LflgS = rows.text(8);
-        line.RflgS = rows.text(9);
+        line.debit.category = rows.text(8);
+        line.credit.category = rows.text(9);
         line.flgT = rows.text(10);
         line.flgU = rows.integer(11);
         line.flgV = rows.integer(12);
         line.flgW = rows.integer(13);
-        line.Lkamoku = rows.text(14);
-        line.Rkamoku = rows.text(15);
-        line.LHkamoku = rows.text(16);
-        line.RHkamoku = rows.text(17);
+        line.debit.accountName = rows.text(14);
+        line.credit.accountName = rows.text(15);
+        line.debit.subAccountName = rows.text(16);
+        line.credit.subAccountName = rows.text(17);
         line.Bumonmei = rows.text(18);
     }
     for (int i = read; i < kVoucherLineCount; ++i) clearTemplateItems(lines[i]);

@@ -2,10 +2,10 @@
 
 namespace mdr {
 
-void TDenpyou3::clearContent() {
+void VoucherLine::clearContent() {
     const int sno = SNo, line = Sub_No;
     const QDate date = hizuke;
-    *this = TDenpyou3{};
+    *this = VoucherLine{};
     SNo = sno;
     Sub_No = line;
     hizuke = date;

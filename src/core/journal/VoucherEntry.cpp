@@ -4,6 +4,8 @@
 
 #include "common/TextRoutines.h"
 #include "journal/JournalStatements.h"
+#include "store/Workspace.h"
+#include "tax/SpecialNotationStore.h"
 #include "tax/TaxCategories.h"
 
 #include <cmath>
@@ -22,15 +24,6 @@ constexpr char kInsertLine[] =
     "VALUES (:SNo, :Sub_No, :hizuke, :Lcode, :Rcode, :LHcode, :RHcode, :Lkingaku, :Rkingaku, "
     ":tekiyou1, :tekiyou2, :LflgS, :RflgS, NULL, :FlgU, :FlgV, :FlgW, :cnect, :FlgX, NULL, NULL)";
 
-// An amount column as the line buffer holds it: plain text, empty for NULL.
-QString amountText(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return {};
-    if (std::optional<Money> money = Money::fromVariant(value)) return money->toPlainString();
-    return value.toString();
-}
-
-QString amountText(const std::optional<Money>& value) { return value ? value->toPlainString() : QString(); }
-
 int intOrZero(const std::optional<int>& value) { return value.value_or(0); }
 
 // Thrown while inserting a line whose content cannot be stored.
@@ -46,12 +39,7 @@ QVariant categoryValue(const QString& text) {
     return value;
 }
 
-QVariant amountValue(const QString& text) {
-    if (text.isEmpty()) return {};
-    std::optional<Money> money = Money::parse(text);
-    if (!money) throw LineRefused("amount is not a number");
-    return money->toVariant();
-}
+QVariant amountValue(const std::optional<Money>& amount) { return amount ? amount->toVariant() : QVariant(); }
 
 QString errorText(const std::exception& error) {
     if (const auto* db = dynamic_cast<const DbError*>(&error)) return db->message();
@@ -85,6 +73,8 @@ VoucherEntry::VoucherEntry(const AppState& state, const Database& master, const 
     for (int i = 0; i < kVoucherLineCount; ++i) voucherLines[i].Sub_No = i + 1;
 }
 
+VoucherEntry::VoucherEntry(Workspace& workspace) : VoucherEntry(workspace.state, workspace.master, workspace.unit) {}
+
 void VoucherEntry::prepareEntryTables() {
     recreateEntryTables(master_);
     defaultTaxCategory = startingTaxCategory(state_.taxMode, today(), state_.rateChangeDate);
@@ -111,7 +101,7 @@ void VoucherEntry::loadBlankVoucher() {
     }
     dateFields = {QString::number(entryYear), QString::number(entryMonth), QString::number(entryDay)};
     for (int i = 0; i < kVoucherLineCount; ++i) {
-        TDenpyou3& line = voucherLines[i];
+        VoucherLine& line = voucherLines[i];
         line.clearContent();
         line.SNo = currentVoucherNo;
         line.Sub_No = i + 1;
@@ -127,39 +117,39 @@ int VoucherEntry::readVoucher(int sno) {
     while (rows.step()) {
         ++read;
         if (read > kVoucherLineCount) continue;  // counted, not shown
-        TDenpyou3& line = voucherLines[read - 1];
-        line = TDenpyou3{};
+        VoucherLine& line = voucherLines[read - 1];
+        line = VoucherLine{};
         line.SNo = rows.integer(0);
         line.Sub_No = read;  // the stored numbering is closed up
         line.hizuke = rows.date(2);
-        line.Lcode = rows.text(3);
-        line.Rcode = rows.text(4);
-        line.LHcode = rows.text(5);
-        line.RHcode = rows.text(6);
-        line.Lkingaku = amountText(rows.value(7));
-        line.Rkingaku = amountText(rows.value(8));
+        line.debit.code = rows.text(3);
+        line.credit.code = rows.text(4);
+        line.debit.subCode = rows.text(5);
+        line.credit.subCode = rows.text(6);
+        line.debit.amount = Money::fromVariant(rows.value(7));
+        line.credit.amount = Money::fromVariant(rows.value(8));
         line.tekiyou1 = rows.text(9);
         line.tekiyou2 = rows.text(10);
-        line.LflgS = rows.text(11);
-        line.RflgS = rows.text(12);
+        line.debit.category = rows.text(11);
+        line.credit.category = rows.text(12);
         line.flgT = rows.text(13);
         line.flgU = rows.integer(14);
         line.flgV = rows.integer(15);
         line.flgW = rows.integer(16);
         line.Cnect = rows.integer(17);
         line.flgX = rows.integer(18);
-        line.Lkamoku = removeSpaces(rows.text(19));
-        line.Rkamoku = removeSpaces(rows.text(20));
-        line.LHkamoku = removeSpaces(rows.text(21));
-        line.RHkamoku = removeSpaces(rows.text(22));
-        line.LflgD = rows.integer(23);
-        line.RflgD = rows.integer(24);
-        line.LflgF = rows.text(25);
-        line.RflgF = rows.text(26);
+        line.debit.accountName = removeSpaces(rows.text(19));
+        line.credit.accountName = removeSpaces(rows.text(20));
+        line.debit.subAccountName = removeSpaces(rows.text(21));
+        line.credit.subAccountName = removeSpaces(rows.text(22));
+        line.debit.bySubAccount = rows.integer(23);
+        line.credit.bySubAccount = rows.integer(24);
+        line.debit.taxFlag = rows.text(25);
+        line.credit.taxFlag = rows.text(26);
         adjustmentVoucher = line.flgU == 1;
     }
     for (int i = std::min(read, kVoucherLineCount); i < kVoucherLineCount; ++i) {
-        TDenpyou3& line = voucherLines[i];
+        VoucherLine& line = voucherLines[i];
         line.clearContent();
         line.SNo = sno;
         line.Sub_No = i + 1;
@@ -189,34 +179,22 @@ void VoucherEntry::loadVoucher() {
 void VoucherEntry::writeEntryTable() {
     std::vector<EntryRow> rows;
     rows.reserve(kVoucherLineCount);
-    for (const TDenpyou3& line : voucherLines) {
+    for (const VoucherLine& line : voucherLines) {
         EntryRow row;
         row.SNo = currentVoucherNo;
         row.Sub_No = line.Sub_No;
-        row.Lcode = line.Lcode;
-        row.Rcode = line.Rcode;
-        row.LHcode = line.LHcode;
-        row.RHcode = line.RHcode;
-        row.Lkamoku = line.Lkamoku;
-        row.Rkamoku = line.Rkamoku;
-        row.LHkamoku = line.LHkamoku;
-        row.RHkamoku = line.RHkamoku;
-        row.LKingaku = line.Lkingaku.isEmpty() ? std::nullopt : Money::parse(line.Lkingaku);
-        row.RKingaku = line.Rkingaku.isEmpty() ? std::nullopt : Money::parse(line.Rkingaku);
-        row.LflgS = line.LflgS;
-        row.RflgS = line.RflgS;
+        row.debit = line.debit;
+        row.credit = line.credit;
         row.tekiyou1 = line.tekiyou1;
         row.tekiyou2 = line.tekiyou2;
-        row.LflgF = line.LflgF;
-        row.RflgF = line.RflgF;
         row.flgT = line.flgT;
         row.flgU = line.flgU;
         row.flgV = line.flgV;
         row.flgW = line.flgW;
         row.cnect = line.Cnect;
         row.flgX = line.flgX;
-        row.LkubunS = taxCategoryLabel(state_, line.LflgS);
-        row.RkubunS = taxCategoryLabel(state_, line.RflgS);
+        row.debit.categoryLabel = taxCategoryLabel(state_, line.debit.category);
+        row.credit.categoryLabel = taxCategoryLabel(state_, line.credit.category);
         rows.push_back(std::move(row));
     }
     fillEntryRows(master_, rows);
@@ -239,6 +217,32 @@ std::pair<QString, QString> VoucherEntry::storeCategoryLabels(double subNo) {
     return labels;
 }
 
+std::vector<EntryRow> VoucherEntry::entryRows() const { return readEntryRows(master_); }
+
+void VoucherEntry::postEntryRow(const EntryRow& row) { mdr::postEntryRow(master_, row); }
+
+std::pair<QString, QString> VoucherEntry::postEntryRowWithLabels(const EntryRow& row) {
+    Transaction transaction(master_);
+    mdr::postEntryRow(master_, row);
+    std::pair<QString, QString> labels = storeCategoryLabels(row.Sub_No);
+    transaction.commit();
+    return labels;
+}
+
+bool VoucherEntry::lastLineHasContent() const { return entryLineHasContent(master_, kVoucherLineCount); }
+
+void VoucherEntry::insertScreenLine(int position) { insertEntryLine(master_, currentVoucherNo, position); }
+
+void VoucherEntry::deleteScreenLine(int position) { deleteEntryLine(master_, currentVoucherNo, position); }
+
+std::optional<EntryAccount> VoucherEntry::account(const QString& code) const { return lookupEntryAccount(unit_, code); }
+
+std::optional<QString> VoucherEntry::subAccountName(const QString& accountCode, const QString& subCode) const {
+    return lookupSubAccountName(unit_, accountCode, subCode);
+}
+
+QString VoucherEntry::notationName(int notation) const { return SpecialNotationStore(unit_).name(notation); }
+
 const VoucherTotals& VoucherEntry::refreshTotals() {
     // Summed here rather than by SQL SUM, which turns to floating point once a value is real.
     Statement rows = master_.prepare(QStringLiteral("SELECT LKingaku, RKingaku FROM wkdenpyo"));
@@ -256,7 +260,7 @@ const VoucherTotals& VoucherEntry::refreshTotals() {
 void VoucherEntry::copyEntryTable() {
     std::vector<EntryRow> rows = readEntryRows(master_);
     for (int i = 0; i < kVoucherLineCount; ++i) {
-        TDenpyou3& line = voucherLines[i];
+        VoucherLine& line = voucherLines[i];
         if (i >= static_cast<int>(rows.size())) {
             line.clearContent();
             line.Sub_No = i + 1;
@@ -265,22 +269,14 @@ void VoucherEntry::copyEntryTable() {
         const EntryRow& row = rows[i];
         line.SNo = row.SNo;
         line.Sub_No = static_cast<int>(std::lround(row.Sub_No));
-        line.Lcode = row.Lcode;
-        line.Rcode = row.Rcode;
-        line.LHcode = row.LHcode;
-        line.RHcode = row.RHcode;
-        line.Lkamoku = row.Lkamoku;
-        line.Rkamoku = row.Rkamoku;
-        line.LHkamoku = row.LHkamoku;
-        line.RHkamoku = row.RHkamoku;
-        line.Lkingaku = amountText(row.LKingaku);
-        line.Rkingaku = amountText(row.RKingaku);
+        // The account's sub-account flag is not kept in the scratch table.
+        const int debitBySubAccount = line.debit.bySubAccount, creditBySubAccount = line.credit.bySubAccount;
+        line.debit = row.debit;
+        line.credit = row.credit;
+        line.debit.bySubAccount = debitBySubAccount;
+        line.credit.bySubAccount = creditBySubAccount;
         line.tekiyou1 = row.tekiyou1;
         line.tekiyou2 = row.tekiyou2;
-        line.LflgS = row.LflgS;
-        line.RflgS = row.RflgS;
-        line.LflgF = row.LflgF;
-        line.RflgF = row.RflgF;
         line.flgT = row.flgT;
         line.flgU = intOrZero(row.flgU);
         line.flgV = intOrZero(row.flgV);
@@ -320,8 +316,9 @@ PutOutcome VoucherEntry::writeVoucher() {
         copyEntryTable();
 
         // 4. A code goes with an amount on each side.
-        for (const TDenpyou3& line : voucherLines) {
-            if (line.Lcode.isEmpty() != line.Lkingaku.isEmpty() || line.Rcode.isEmpty() != line.Rkingaku.isEmpty())
+        for (const VoucherLine& line : voucherLines) {
+            if (line.debit.code.isEmpty() == line.debit.amount.has_value() ||
+                line.credit.code.isEmpty() == line.credit.amount.has_value())
                 return stopped(Outcome::error(QString::fromUtf8(kIncompleteVoucherA)));
         }
 
@@ -352,22 +349,22 @@ PutOutcome VoucherEntry::writeVoucher() {
         const bool existed = unit_.changes() > 0;
 
         Statement insert = unit_.prepare(QString::fromUtf8(kInsertLine));
-        for (const TDenpyou3& line : voucherLines) {
-            if (!line.hasDebitAmount() && !line.hasCreditAmount()) continue;
+        for (const VoucherLine& line : voucherLines) {
+            if (!line.debit.amount.has_value() && !line.credit.amount.has_value()) continue;
             try {
                 insert.bind(":SNo", currentVoucherNo)
                     .bind(":Sub_No", line.Sub_No)
                     .bind(":hizuke", date)
-                    .bind(":Lcode", line.Lcode)
-                    .bind(":Rcode", line.Rcode)
-                    .bind(":LHcode", line.LHcode)
-                    .bind(":RHcode", line.RHcode)
-                    .bind(":Lkingaku", amountValue(line.Lkingaku))
-                    .bind(":Rkingaku", amountValue(line.Rkingaku))
+                    .bind(":Lcode", line.debit.code)
+                    .bind(":Rcode", line.credit.code)
+                    .bind(":LHcode", line.debit.subCode)
+                    .bind(":RHcode", line.credit.subCode)
+                    .bind(":Lkingaku", amountValue(line.debit.amount))
+                    .bind(":Rkingaku", amountValue(line.credit.amount))
                     .bind(":tekiyou1", truncateCp932(line.tekiyou1, kDescriptionBytes))
                     .bind(":tekiyou2", truncateCp932(line.tekiyou2, kDescriptionBytes))
-                    .bind(":LflgS", categoryValue(line.LflgS))
-                    .bind(":RflgS", categoryValue(line.RflgS))
+                    .bind(":LflgS", categoryValue(line.debit.category))
+                    .bind(":RflgS", categoryValue(line.credit.category))
                     .bind(":FlgU", adjustmentVoucher ? QVariant(1) : QVariant())
                     .bind(":FlgV", line.flgV)
                     .bind(":FlgW", line.flgW)
@@ -469,9 +466,9 @@ Outcome VoucherEntry::deleteVoucher() {
 }
 
 TaxProposal VoucherEntry::proposeTaxCategory(EntryRow& row, bool debitSide) const {
-    QString& category = debitSide ? row.LflgS : row.RflgS;
-    TaxProposal proposal = mdr::proposeTaxCategory(debitSide ? row.LflgF : row.RflgF, category, lastDebitCode,
-                                                   lastCreditCode, state_.taxMode, defaultTaxCategory);
+    QString& category = row.side(debitSide).category;
+    TaxProposal proposal = mdr::proposeTaxCategory(row.side(debitSide).taxFlag, category, lastDebitCode, lastCreditCode,
+                                                   state_.taxMode, defaultTaxCategory);
     category = proposal.category;
     return proposal;
 }

@@ -12,6 +12,7 @@
 
 #include "common/Money.h"
 #include "common/Outcome.h"
+#include "journal/EntryLines.h"
 #include "journal/EntryTables.h"
 #include "journal/TaxProposal.h"
 #include "journal/Voucher.h"
@@ -74,9 +75,13 @@ int deleteVoucherLines(const Database& unit, int sno);
 // number, or the correction of a stored one.
 enum class EntryMode { NewVoucher, Correction };
 
+class Workspace;
+
 class VoucherEntry {
 public:
     VoucherEntry(const AppState& state, const Database& master, const Database& unit);
+    // The open unit of the workspace and its scratch tables.
+    explicit VoucherEntry(Workspace& workspace);
 
     // --- state of the screen ---------------------------------------------------------
     VoucherLineArray voucherLines;
@@ -119,6 +124,24 @@ public:
     // currentVoucherNo, the labels of the categories), then refreshes the totals. For a buffer
     // filled by someone else, such as a template read into a new voucher.
     void refillEntryTable();
+
+    // --- the lines of the entry grid (wkdenpyo) -------------------------------------
+    // Every screen line stored, in line order.
+    std::vector<EntryRow> entryRows() const;
+    // Stores one screen line as edited.
+    void postEntryRow(const EntryRow& row);
+    // Stores one screen line and the labels of its categories in one transaction; returns
+    // the labels (debit, credit).
+    std::pair<QString, QString> postEntryRowWithLabels(const EntryRow& row);
+    // The last screen line holds something a line insert would push off the end.
+    bool lastLineHasContent() const;
+    // "行挿入" above / "行削除" of the screen line at `position` (1-based).
+    void insertScreenLine(int position);
+    void deleteScreenLine(int position);
+    // The account behind a typed code, the name of a sub-account, the name of a special notation.
+    std::optional<EntryAccount> account(const QString& code) const;
+    std::optional<QString> subAccountName(const QString& accountCode, const QString& subCode) const;
+    QString notationName(int notation) const;
 
     // --- commands of the screen -----------------------------------------------------
     // "新規登録ﾓｰﾄﾞ(F5)".

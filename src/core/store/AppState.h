@@ -31,8 +31,6 @@ struct AppState {
     int accountCodeLength = 4;
     int adjustmentMode = 0;
     std::array<QString, kTaxCodeCount> taxLabels;
-    std::array<double, kTaxCodeCount> taxRates{};
-    std::array<double, kTaxCodeCount> simplifiedRates{};
     QDate rateChangeDate;
     QString topHeadingName, midHeadingName, accountTitleName, smallItemName;
     bool passwordChecked = false;

@@ -2,6 +2,8 @@
 // A small RAII layer over the SQLite C API: one connection, prepared statements with
 // named parameters, multi-statement scripts and transactions that roll back unless committed.
 
+#include "store/DbError.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -14,26 +16,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace mdr {
-
-// Every failure names the database file and the statement that failed.
-class DbError : public std::runtime_error {
-public:
-    // code: SQLite's (extended) result code, 0 when the failure is not SQLite's own.
-    DbError(QString file, QString statement, QString message, int code = 0);
-    const QString& file() const { return file_; }
-    const QString& statement() const { return statement_; }
-    const QString& message() const { return message_; }
-    int code() const { return code_; }
-    // What went wrong, in the user's words: the busy, read-only, damaged or full database
-    // each have their own text; other failures give an empty text.
-    QString plainReason() const;
-
-private:
-    QString file_;
-    QString statement_;
-    QString message_;
-    int code_ = 0;
-};
 
 class Database;
 

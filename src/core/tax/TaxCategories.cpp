@@ -79,11 +79,6 @@ TaxFraction simplifiedFactor(int code) {
 }
 
 void fillTaxTables(AppState& state) {
-    // The doubles are the same fractions as the exact rule uses, so the two never disagree.
-    for (int code = 0; code < kTaxCodeCount; ++code) {
-        state.taxRates[code] = generalTaxRate(code).toDouble();
-        state.simplifiedRates[code] = simplifiedFactor(code).toDouble();
-    }
     state.rateChangeDate = QDate(2019, 10, 1);
 }
 

@@ -30,20 +30,20 @@ struct TaxFraction {
     friend constexpr bool operator==(TaxFraction, TaxFraction) = default;
 };
 
-// Rate of a code under the general method (taxRates): 5% for 1, 8% for 2, 6 and 8, 10% for 3, 7
+// Rate of a code under the general method: 5% for 1, 8% for 2, 6 and 8, 10% for 3, 7
 // and 9; 0 for every other code.
 TaxFraction generalTaxRate(int code);
 // Share of the included tax that counts: 4/5 for 6 and 7 (transitional ①), 1/2 for 8 and 9
 // (transitional ②), the whole tax for every other code.
 TaxFraction includedTaxShare(int code);
-// The rate a simplified-method code is computed with: taxRates[2] (8%) for 1..6, taxRates[3]
-// (10%) for 0 and 7..12; 0 for codes outside the table.
+// The rate a simplified-method code is computed with: the 8% of code 2 for 1..6, the 10% of
+// code 3 for 0 and 7..12; 0 for codes outside the table.
 TaxFraction simplifiedTaxRate(int code);
-// simplifiedRates: one minus the deemed purchase ratio of the business class (90% → 1/10 ...
+// One minus the deemed purchase ratio of the business class (90% → 1/10 ...
 // 40% → 6/10) for 1..6 and again for 7..12; 0 for every other code.
 TaxFraction simplifiedFactor(int code);
 
-// The rates and factors every run starts with, and the first day of the 10% / 8% rates.
+// The first day of the 10% / 8% rates.
 void fillTaxTables(AppState& state);
 // Refills taxLabels for taxMode: the general labels for 0, the simplified ones otherwise.
 void fillTaxLabels(AppState& state);

@@ -3,10 +3,8 @@
 #include "accounts/LearnedLists.h"
 #include "common/Cp932.h"
 #include "common/TextRoutines.h"
-#include "journal/EntryLines.h"
 #include "journal/VoucherEntry.h"
 #include "store/Workspace.h"
-#include "tax/SpecialNotationStore.h"
 #include "tax/TaxCategories.h"
 #include "ui/accounts/AccountPicker.h"
 #include "ui/accounts/DescriptionPicker.h"
@@ -15,6 +13,7 @@
 #include "ui/accounts/SubAccountPicker.h"
 #include "ui/tax/TaxNotationDialog.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/Modal.h"
 
 #include <QApplication>
@@ -30,6 +29,12 @@
 #include <QVBoxLayout>
 
 namespace mdr::ui {
+
+const EntryGrid::SideFields& EntryGrid::sideFields(bool debit) {
+    static const SideFields kDebit{LCode, LSub, LAmount, LCategory, LName, LSubName, LLabel};
+    static const SideFields kCredit{RCode, RSub, RAmount, RCategory, RName, RSubName, RLabel};
+    return debit ? kDebit : kCredit;
+}
 
 namespace {
 
@@ -342,8 +347,7 @@ void EntryGrid::load() {
     loading_ = true;
     if (cursorLine_ >= 0) lines_[cursorLine_].fields[cursorField_]->setPalette(QPalette());
     cursorLine_ = -1;  // the lines are shown anew: nothing is left
-    std::vector<EntryRow> rows = readEntryRows(workspace_.master);
-    SpecialNotationStore notations(workspace_.unit);
+    std::vector<EntryRow> rows = entry_.entryRows();
     for (int i = 0; i < kLines; ++i) {
         EntryRow row;
         if (i < static_cast<int>(rows.size())) {
@@ -366,21 +370,21 @@ void EntryGrid::collect(int index) {
     Line& line = lines_[index];
     EntryRow& row = line.row;
     auto text = [&](Field field) { return line.fields[field]->text().trimmed(); };
-    row.LHcode = text(LSub);
-    row.RHcode = text(RSub);
-    row.LKingaku = Money::parse(text(LAmount));
-    row.RKingaku = Money::parse(text(RAmount));
-    if (text(LAmount).isEmpty()) row.LKingaku.reset();
-    if (text(RAmount).isEmpty()) row.RKingaku.reset();
-    row.LflgS = text(LCategory);
-    row.RflgS = text(RCategory);
+    row.debit.subCode = text(LSub);
+    row.credit.subCode = text(RSub);
+    row.debit.amount = Money::parse(text(LAmount));
+    row.credit.amount = Money::parse(text(RAmount));
+    if (text(LAmount).isEmpty()) row.debit.amount.reset();
+    if (text(RAmount).isEmpty()) row.credit.amount.reset();
+    row.debit.category = text(LCategory);
+    row.credit.category = text(RCategory);
     row.tekiyou1 = line.fields[Desc1]->text();
     row.tekiyou2 = line.fields[Desc2]->text();
 }
 
 void EntryGrid::showAmount(int index, Field field) {
     Line& line = lines_[index];
-    const std::optional<Money>& amount = field == LAmount ? line.row.LKingaku : line.row.RKingaku;
+    const std::optional<Money>& amount = field == LAmount ? line.row.debit.amount : line.row.credit.amount;
     QLineEdit* edit = line.fields[field];
     edit->setText(cursorLine_ == index && cursorField_ == field ? plainAmount(amount) : shownAmount(amount));
 }
@@ -388,25 +392,24 @@ void EntryGrid::showAmount(int index, Field field) {
 void EntryGrid::show(int index) {
     Line& line = lines_[index];
     const EntryRow& row = line.row;
-    line.fields[LCode]->setText(row.Lcode);
-    line.fields[LSub]->setText(row.LHcode);
-    line.fields[LCategory]->setText(row.LflgS);
-    line.fields[RCode]->setText(row.Rcode);
-    line.fields[RSub]->setText(row.RHcode);
-    line.fields[RCategory]->setText(row.RflgS);
+    line.fields[LCode]->setText(row.debit.code);
+    line.fields[LSub]->setText(row.debit.subCode);
+    line.fields[LCategory]->setText(row.debit.category);
+    line.fields[RCode]->setText(row.credit.code);
+    line.fields[RSub]->setText(row.credit.subCode);
+    line.fields[RCategory]->setText(row.credit.category);
     line.fields[Desc1]->setText(row.tekiyou1);
     line.fields[Desc2]->setText(row.tekiyou2);
     showAmount(index, LAmount);
     showAmount(index, RAmount);
-    line.displays[LName]->setText(row.Lkamoku);
-    line.displays[LSubName]->setText(row.LHkamoku);
-    line.displays[LLabel]->setText(row.LkubunS);
-    line.displays[RName]->setText(row.Rkamoku);
-    line.displays[RSubName]->setText(row.RHkamoku);
-    line.displays[RLabel]->setText(row.RkubunS);
+    line.displays[LName]->setText(row.debit.accountName);
+    line.displays[LSubName]->setText(row.debit.subAccountName);
+    line.displays[LLabel]->setText(row.debit.categoryLabel);
+    line.displays[RName]->setText(row.credit.accountName);
+    line.displays[RSubName]->setText(row.credit.subAccountName);
+    line.displays[RLabel]->setText(row.credit.categoryLabel);
     const int notation = row.flgX.value_or(0);
-    line.displays[NotationName]->setText(notation == 0 ? QString()
-                                                       : SpecialNotationStore(workspace_.unit).name(notation));
+    line.displays[NotationName]->setText(notation == 0 ? QString() : entry_.notationName(notation));
     for (QLineEdit* edit : line.fields) edit->setCursorPosition(0);
     for (QLineEdit* edit : line.displays) edit->setCursorPosition(0);
 }
@@ -414,7 +417,7 @@ void EntryGrid::show(int index) {
 void EntryGrid::post(int index) {
     Line& line = lines_[index];
     collect(index);
-    postEntryRow(workspace_.master, line.row);
+    entry_.postEntryRow(line.row);
     line.stored = line.row;
 }
 
@@ -503,6 +506,14 @@ bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut)
         return QWidget::eventFilter(watched, event);
+    // Every key and focus change of the grid may read or write the voucher's lines.
+    bool handled = false;
+    ErrorBoundary::run(this, [&] { handled = fieldEvent(watched, event); });
+    return handled;
+}
+
+bool EntryGrid::fieldEvent(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
 
     int index = 0;
     Field field = LCode;
@@ -513,7 +524,7 @@ bool EntryGrid::eventFilter(QObject* watched, QEvent* event) {
             for (int d = 0; d < kDisplayCount; ++d) {
                 if (lines_[i].displays[d] != watched) continue;
                 const bool debit = d == LName || d == LSubName || d == LLabel;
-                focusField(i, debit ? LAmount : RAmount);
+                focusField(i, sideFields(debit).amount);
                 return false;
             }
         }
@@ -567,7 +578,7 @@ void EntryGrid::entered(int index, Field field) {
 void EntryGrid::left(int index, Field field) {
     Line& line = lines_[index];
     QLineEdit* edit = line.fields[field];
-    LearnedLists lists(workspace_.unit, workspace_.state.accountCodeLength);
+    const LearnedLists lists(workspace_);
     const int codeLength = workspace_.state.accountCodeLength;
     switch (field) {
         case LCode:
@@ -584,19 +595,18 @@ void EntryGrid::left(int index, Field field) {
             // A sub-account code typed and left without Enter gets its name (none when unknown).
             const bool debit = field == LSub;
             const QString code = edit->text().trimmed();
-            QString& stored = debit ? line.row.LHcode : line.row.RHcode;
+            QString& stored = line.row.side(debit).subCode;
             if (code != stored) {
                 stored = code;
-                std::optional<QString> name =
-                    lookupSubAccountName(workspace_.unit, debit ? line.row.Lcode : line.row.Rcode, code);
-                (debit ? line.row.LHkamoku : line.row.RHkamoku) = removeSpaces(name.value_or(QString()));
-                line.displays[debit ? LSubName : RSubName]->setText(debit ? line.row.LHkamoku : line.row.RHkamoku);
+                std::optional<QString> name = entry_.subAccountName(line.row.side(debit).code, code);
+                line.row.side(debit).subAccountName = removeSpaces(name.value_or(QString()));
+                line.displays[sideFields(debit).subName]->setText(line.row.side(debit).subAccountName);
             }
             break;
         }
         case LAmount:
         case RAmount:
-            refuseTooLargeAmount(this, edit, field == LAmount ? line.row.LKingaku : line.row.RKingaku);
+            refuseTooLargeAmount(this, edit, field == LAmount ? line.row.debit.amount : line.row.credit.amount);
             collect(index);
             showAmount(index, field);
             break;
@@ -789,7 +799,7 @@ AccountPicker& EntryGrid::accountPicker() {
 }
 
 void EntryGrid::confirmAccount(int index, bool debit) {
-    const QString typed = lines_[index].fields[debit ? LCode : RCode]->text().trimmed();
+    const QString typed = lines_[index].fields[sideFields(debit).code]->text().trimmed();
     const int codeLength = workspace_.state.accountCodeLength;
     QString code;
     if (typed.size() >= codeLength) {
@@ -797,7 +807,7 @@ void EntryGrid::confirmAccount(int index, bool debit) {
     } else if (!typed.isEmpty()) {
         code = pickedCode(accountPicker().pick(typed));
     } else {
-        LearnedLists lists(workspace_.unit, codeLength);
+        const LearnedLists lists(workspace_);
         if (debit && lists.hasDebitAccounts()) {
             if (!debitPicker_) {
                 debitPicker_ = new LearnedDebitPicker(workspace_, window());
@@ -820,21 +830,21 @@ void EntryGrid::confirmAccount(int index, bool debit) {
 void EntryGrid::takeAccount(int index, bool debit, const QString& typedCode, bool confirmed) {
     Line& line = lines_[index];
     EntryRow& row = line.row;
-    std::optional<EntryAccount> account = lookupEntryAccount(workspace_.unit, typedCode);
+    std::optional<EntryAccount> account = entry_.account(typedCode);
     QString code, name;
     if (account && account->isPosting()) {
         code = account->code;
         name = account->name;
     }
-    QString& rowCode = debit ? row.Lcode : row.Rcode;
+    QString& rowCode = row.side(debit).code;
     if (rowCode != code) {
         // Another account: the sub-account of the one before does not belong to it.
-        (debit ? row.LHcode : row.RHcode).clear();
-        (debit ? row.LHkamoku : row.RHkamoku).clear();
+        row.side(debit).subCode.clear();
+        row.side(debit).subAccountName.clear();
     }
     rowCode = code;
-    (debit ? row.Lkamoku : row.Rkamoku) = removeSpaces(name);
-    (debit ? row.LflgF : row.RflgF) = account ? account->FlgF : QString();
+    row.side(debit).accountName = removeSpaces(name);
+    row.side(debit).taxFlag = account ? account->FlgF : QString();
     if (debit) {
         pairDebitCode_ = code;
         entry_.lastDebitCode = code;
@@ -843,26 +853,26 @@ void EntryGrid::takeAccount(int index, bool debit, const QString& typedCode, boo
         pairCreditCode_ = code;
         entry_.lastCreditCode = code;
     }
-    const Field codeField = debit ? LCode : RCode;
+    const Field codeField = sideFields(debit).code;
     line.fields[codeField]->setText(code);
-    line.fields[debit ? LSub : RSub]->setText(debit ? row.LHcode : row.RHcode);
-    line.displays[debit ? LName : RName]->setText(debit ? row.Lkamoku : row.Rkamoku);
-    line.displays[debit ? LSubName : RSubName]->setText(debit ? row.LHkamoku : row.RHkamoku);
+    line.fields[sideFields(debit).sub]->setText(row.side(debit).subCode);
+    line.displays[sideFields(debit).name]->setText(row.side(debit).accountName);
+    line.displays[sideFields(debit).subName]->setText(row.side(debit).subAccountName);
     if (!confirmed) return;
     if (!account) {
         focusField(index, codeField);  // the cursor stays
         return;
     }
     if (account->FlgD == 1)
-        focusField(index, debit ? LSub : RSub);
+        focusField(index, sideFields(debit).sub);
     else
-        focusField(index, debit ? LAmount : RAmount);
+        focusField(index, sideFields(debit).amount);
 }
 
 void EntryGrid::resolveUnconfirmedCode(int index, bool debit) {
     Line& line = lines_[index];
-    const QString text = line.fields[debit ? LCode : RCode]->text().trimmed();
-    const QString& code = debit ? line.row.Lcode : line.row.Rcode;
+    const QString text = line.fields[sideFields(debit).code]->text().trimmed();
+    const QString& code = line.row.side(debit).code;
     if (text == code) return;
     takeAccount(index, debit, text, false);
 }
@@ -870,31 +880,30 @@ void EntryGrid::resolveUnconfirmedCode(int index, bool debit) {
 void EntryGrid::confirmSubAccount(int index, bool debit) {
     Line& line = lines_[index];
     EntryRow& row = line.row;
-    const QString& accountCode = debit ? row.Lcode : row.Rcode;
-    QString subCode = line.fields[debit ? LSub : RSub]->text().trimmed();
+    const QString& accountCode = row.side(debit).code;
+    QString subCode = line.fields[sideFields(debit).sub]->text().trimmed();
     if (subCode.size() < kSubCodeLength) {
         if (!subPicker_) subPicker_ = new SubAccountPicker(workspace_, window());
         const std::optional<SubAccountChoice> choice = subPicker_->pick(accountCode);
         window()->activateWindow();
         subCode = choice ? choice->subCode : QString();
     }
-    const QString name = removeSpaces(lookupSubAccountName(workspace_.unit, accountCode, subCode).value_or(QString()));
-    (debit ? row.LHcode : row.RHcode) = subCode;
-    (debit ? row.LHkamoku : row.RHkamoku) = name;
-    line.fields[debit ? LSub : RSub]->setText(subCode);
-    line.displays[debit ? LSubName : RSubName]->setText(name);
-    focusField(index, debit ? LAmount : RAmount);
+    const QString name = removeSpaces(entry_.subAccountName(accountCode, subCode).value_or(QString()));
+    row.side(debit).subCode = subCode;
+    row.side(debit).subAccountName = name;
+    line.fields[sideFields(debit).sub]->setText(subCode);
+    line.displays[sideFields(debit).subName]->setText(name);
+    focusField(index, sideFields(debit).amount);
 }
 
 void EntryGrid::refreshLabelsAndTotals(int index) {
     Line& line = lines_[index];
     // The line and its labels in one write of the scratch table.
-    Transaction transaction(workspace_.master);
-    post(index);
-    const auto [debitLabel, creditLabel] = entry_.storeCategoryLabels(line.row.Sub_No);
-    transaction.commit();
-    line.row.LkubunS = line.stored.LkubunS = debitLabel;
-    line.row.RkubunS = line.stored.RkubunS = creditLabel;
+    collect(index);
+    const auto [debitLabel, creditLabel] = entry_.postEntryRowWithLabels(line.row);
+    line.stored = line.row;
+    line.row.debit.categoryLabel = line.stored.debit.categoryLabel = debitLabel;
+    line.row.credit.categoryLabel = line.stored.credit.categoryLabel = creditLabel;
     line.displays[LLabel]->setText(debitLabel);
     line.displays[RLabel]->setText(creditLabel);
     line.displays[LLabel]->setCursorPosition(0);
@@ -905,20 +914,20 @@ void EntryGrid::refreshLabelsAndTotals(int index) {
 
 void EntryGrid::confirmAmount(int index, bool debit) {
     Line& line = lines_[index];
-    const Field field = debit ? LAmount : RAmount;
-    if (refuseTooLargeAmount(this, line.fields[field], debit ? line.row.LKingaku : line.row.RKingaku)) {
+    const Field field = sideFields(debit).amount;
+    if (refuseTooLargeAmount(this, line.fields[field], line.row.side(debit).amount)) {
         line.fields[field]->selectAll();
         return;  // the cursor stays
     }
     collect(index);
     EntryRow& row = line.row;
-    if (!debit && !row.RKingaku && !row.Lcode.isEmpty()) row.RKingaku = row.LKingaku;
+    if (!debit && !row.credit.amount && !row.debit.code.isEmpty()) row.credit.amount = row.debit.amount;
     const TaxProposal proposal = entry_.proposeTaxCategory(row, debit);
-    line.fields[debit ? LCategory : RCategory]->setText(proposal.category);
-    showAmount(index, debit ? LAmount : RAmount);
+    line.fields[sideFields(debit).category]->setText(proposal.category);
+    showAmount(index, sideFields(debit).amount);
     refreshLabelsAndTotals(index);
     if (proposal.toCategoryField)
-        focusField(index, debit ? LCategory : RCategory);
+        focusField(index, sideFields(debit).category);
     else
         focusField(index, debit ? RCode : Desc1);
 }
@@ -932,8 +941,8 @@ void EntryGrid::confirmDescription1(int index) {
     Line& line = lines_[index];
     QLineEdit* edit = line.fields[Desc1];
     if (edit->text().isEmpty()) {
-        pairDebitCode_ = line.row.Lcode;
-        pairCreditCode_ = line.row.Rcode;
+        pairDebitCode_ = line.row.debit.code;
+        pairCreditCode_ = line.row.credit.code;
         if (!descriptionPicker_) descriptionPicker_ = new DescriptionPicker(workspace_, window());
         const std::optional<QString> description = descriptionPicker_->pick(pairDebitCode_, pairCreditCode_);
         window()->activateWindow();
@@ -956,11 +965,11 @@ void EntryGrid::confirmDescription2(int index) {
 void EntryGrid::insertLine() {
     const int index = current_;
     post(index);
-    if (index == kLines - 1 || entryLineHasContent(workspace_.master, kLines)) {
+    if (index == kLines - 1 || entry_.lastLineHasContent()) {
         Dialogs::inform(this, QString::fromUtf8(kNoRoomToInsert));
         return;
     }
-    insertEntryLine(workspace_.master, entry_.currentVoucherNo, index + 1);
+    entry_.insertScreenLine(index + 1);
     load();
     focusField(index + 1, LCode);
 }
@@ -968,7 +977,7 @@ void EntryGrid::insertLine() {
 void EntryGrid::deleteLine() {
     const int index = current_;
     post(index);
-    deleteEntryLine(workspace_.master, entry_.currentVoucherNo, index + 1);
+    entry_.deleteScreenLine(index + 1);
     entry_.refreshTotals();
     load();
     focusField(0, LCode);

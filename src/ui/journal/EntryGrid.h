@@ -41,6 +41,12 @@ public:
     enum Field { LCode, LSub, LAmount, LCategory, RCode, RSub, RAmount, RCategory, Desc1, Desc2, kFieldCount };
     // The read-only fields; entering one moves to the amount of its side.
     enum Display { LName, LSubName, LLabel, RName, RSubName, RLabel, NotationName, kDisplayCount };
+    // The fields of one side of a line.
+    struct SideFields {
+        Field code, sub, amount, category;
+        Display name, subName, label;
+    };
+    static const SideFields& sideFields(bool debit);
     static constexpr int kLines = 20;
     static constexpr int kLineHeight = 43;
 
@@ -113,6 +119,8 @@ private:
     void moveCursor(int line, Field field);
     void leaveField(int nextLine);
 
+    // A key, focus-in or focus-out of a field of the grid; true when it was taken.
+    bool fieldEvent(QObject* watched, QEvent* event);
     bool keyPressed(int line, Field field, QKeyEvent* key);
     bool arrowKey(int line, Field field, QKeyEvent* key);
     void entered(int line, Field field);

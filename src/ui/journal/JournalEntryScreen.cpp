@@ -16,11 +16,15 @@
 #include "ui/accounts/AccountPicker.h"
 #include "ui/journal/EntryGrid.h"
 #include "ui/journal/JournalBookPrintDialog.h"
+#include "ui/journal/JournalCheckPage.h"
+#include "ui/journal/JournalListPage.h"
 #include "ui/journal/JournalMaintenanceDialog.h"
+#include "ui/journal/JournalSearchPage.h"
 #include "ui/journal/JournalTableModels.h"
 #include "ui/journal/VoucherPrintDialog.h"
 #include "ui/journal/VoucherTemplatesDialog.h"
 #include "ui/widgets/Dialogs.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/GridExport.h"
 #include "ui/widgets/Modal.h"
 #include "ui/widgets/Shell.h"
@@ -62,8 +66,6 @@ const char kYearTooLarge[] = "このシステムでは入力できませんの�
 const char kMonthWrong[] = "もう一度,入れ直してください。";
 const char kCopyQuestion[] = "この伝票を新規データとして複写します。";
 const char kPageHint[] = "カーソルポインタを移動させて、「伝票入力」画面に切り替えると、その伝票の編集が出来ます。";
-const char kCheckInstruction[] = "「点検」ボタンを押してください。リストアップされなければ正常です。";
-const char kAmountHint[] = "検索する金額を入れてください。";
 
 // Header.
 const char kAux[] = "補助作業";
@@ -106,25 +108,6 @@ const char kRevert[] = "編集前に戻す";
 const char kSearchNumber[] = "伝票番号検索";
 const char kSearchNumberHint[] = "伝票番号を入れてEnterを押してください。";
 
-// List page.
-const char kPeriod[] = "期間集計";
-const char kAllLines[] = "すべての一覧表";
-const char kByNumber[] = "伝票番号";
-const char kByDate[] = "日　付";
-const char kExcel[] = "エクセル出力";
-
-// Search page.
-const char kDebitCode[] = "借方コード";
-const char kCreditCode[] = "貸方コード";
-const char kDescription[] = "摘要名";
-const char kAmountRange[] = "金額範囲";
-const char kDateRange[] = "期間範囲";
-const char kRun[] = "実　行";
-const char kRangeMark[] = "～";
-
-// Check page.
-const char kCheck[] = "仕訳の点検";
-
 const QColor kNewEntryColour(255, 255, 0);  // clYellow
 const QColor kCorrectionColour(255, 0, 0);  // clRed
 const QColor kNoticeColour(0, 0, 255);
@@ -137,7 +120,7 @@ QString JournalEntryScreen::newEntryModeText() { return QString::fromUtf8(kNewEn
 QString JournalEntryScreen::correctionModeText() { return QString::fromUtf8(kCorrectionMode); }
 
 JournalEntryScreen::JournalEntryScreen(Workspace& workspace, EntryMode mode, QWidget* parent)
-    : QDialog(parent), workspace_(workspace), entry_(workspace.state, workspace.master, workspace.unit) {
+    : QDialog(parent), workspace_(workspace), entry_(workspace), browser_(workspace) {
     setObjectName(QStringLiteral("Input3"));
     setWindowTitle(QString::fromUtf8(kCaption));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -152,38 +135,33 @@ JournalEntryScreen::JournalEntryScreen(Workspace& workspace, EntryMode mode, QWi
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));
     pages_->addTab(buildEntryPage(), QString::fromUtf8(kEntryTab));
-    pages_->addTab(buildListPage(), QString::fromUtf8(kListTab));
-    pages_->addTab(buildSearchPage(), QString::fromUtf8(kSearchTab));
-    pages_->addTab(buildCheckPage(), QString::fromUtf8(kCheckTab));
+    listPage_ = new JournalListPage(browser_, this);
+    searchPage_ = new JournalSearchPage(browser_, PickerQueries(workspace), workspace.state.accountCodeLength, this);
+    checkPage_ = new JournalCheckPage(browser_, this);
+    pages_->addTab(listPage_, QString::fromUtf8(kListTab));
+    pages_->addTab(searchPage_, QString::fromUtf8(kSearchTab));
+    pages_->addTab(checkPage_, QString::fromUtf8(kCheckTab));
+    auto choose = [this](std::optional<int> sno) { entry_.selectedVoucherNo = sno; };
+    connect(listPage_, &JournalListPage::voucherSelected, this, choose);
+    connect(searchPage_, &JournalSearchPage::voucherSelected, this, choose);
+    connect(checkPage_, &JournalCheckPage::voucherSelected, this, choose);
+    connect(listPage_, &JournalListPage::dateClicked, this, [this](QDate date) {
+        entry_.dateFields = EntryDateFields::of(date);
+        yearEdit_->setText(entry_.dateFields.year);
+        monthEdit_->setText(entry_.dateFields.month);
+        dayEdit_->setText(entry_.dateFields.day);
+    });
+    listPage_->entryDate = [this] {
+        return QDate(yearEdit_->text().toInt(), monthEdit_->text().toInt(), dayEdit_->text().toInt());
+    };
     layout->addWidget(pages_, 1);
-    connect(pages_, &QTabWidget::currentChanged, this, &JournalEntryScreen::pageChanged);
+    connect(pages_, &QTabWidget::currentChanged, this,
+            ErrorBoundary::guard(this, [this](int page) { pageChanged(page); }));
 
     qApp->installEventFilter(this);
 }
 
 JournalEntryScreen::~JournalEntryScreen() { qApp->removeEventFilter(this); }
-
-QPushButton* JournalEntryScreen::makeButton(QWidget* parent, const char* objectName, const char* caption,
-                                            const char* hint) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    if (hint) button->setToolTip(QString::fromUtf8(hint));
-    button->setAutoDefault(false);
-    return button;
-}
-
-QTableView* JournalEntryScreen::makeTable(QWidget* parent, const char* objectName) {
-    auto* table = new QTableView(parent);
-    table->setObjectName(QString::fromLatin1(objectName));
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setDefaultSectionSize(20);
-    table->verticalHeader()->setVisible(false);
-    table->setAlternatingRowColors(true);
-    table->setTabKeyNavigation(false);
-    return table;
-}
 
 // --- building ------------------------------------------------------------------------------
 
@@ -217,7 +195,8 @@ QWidget* JournalEntryScreen::buildHeader() {
         button->setFocusPolicy(Qt::NoFocus);
         navigatorLayout->addWidget(button);
         const VoucherEntry::Navigate which = buttons[i].button;
-        connect(button, &QToolButton::clicked, this, [this, which] { navigatorClick(which); });
+        connect(button, &QToolButton::clicked, this,
+                ErrorBoundary::guard(this, [this, which] { navigatorClick(which); }));
         navigator_[i] = button;
     }
     row->addWidget(navigator);
@@ -234,14 +213,16 @@ QWidget* JournalEntryScreen::buildHeader() {
     modeLabel_->setFont(modeFont);
     row->addWidget(modeLabel_);
 
-    auxButton_ = makeButton(header, "BtnAux", kAux, kAuxHint);
-    connect(auxButton_, &QPushButton::clicked, this, &JournalEntryScreen::auxCommand);
-    templateButton_ = makeButton(header, "BtnTemplate", kTemplateRead, kTemplateReadHint);
-    connect(templateButton_, &QPushButton::clicked, this, &JournalEntryScreen::templateCommand);
-    voucherPrintButton_ = makeButton(header, "BtnVoucherPrint", kVoucherPrint, kVoucherPrintHint);
-    connect(voucherPrintButton_, &QPushButton::clicked, this, [this] { printCommand(false); });
-    journalPrintButton_ = makeButton(header, "BtnJournalPrint", kJournalPrint, kJournalPrintHint);
-    connect(journalPrintButton_, &QPushButton::clicked, this, [this] { printCommand(true); });
+    auxButton_ = makeJournalPageButton(header, "BtnAux", kAux, kAuxHint);
+    connect(auxButton_, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] { auxCommand(); }));
+    templateButton_ = makeJournalPageButton(header, "BtnTemplate", kTemplateRead, kTemplateReadHint);
+    connect(templateButton_, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] { templateCommand(); }));
+    voucherPrintButton_ = makeJournalPageButton(header, "BtnVoucherPrint", kVoucherPrint, kVoucherPrintHint);
+    connect(voucherPrintButton_, &QPushButton::clicked, this,
+            ErrorBoundary::guard(this, [this] { printCommand(false); }));
+    journalPrintButton_ = makeJournalPageButton(header, "BtnJournalPrint", kJournalPrint, kJournalPrintHint);
+    connect(journalPrintButton_, &QPushButton::clicked, this,
+            ErrorBoundary::guard(this, [this] { printCommand(true); }));
     for (QPushButton* button : {auxButton_, templateButton_, voucherPrintButton_, journalPrintButton_})
         row->addWidget(button);
 
@@ -252,12 +233,12 @@ QWidget* JournalEntryScreen::buildHeader() {
     row->addWidget(pageHint_);
     row->addStretch(1);
 
-    QPushButton* video = makeButton(header, "BtnVideo", kVideo);
+    QPushButton* video = makeJournalPageButton(header, "BtnVideo", kVideo);
     connect(video, &QPushButton::clicked, this, [this] {
         Shell::open(ProgramSettings(workspace_.state.programDir).value(QString::fromLatin1(kVideoKey)));
     });
     row->addWidget(video);
-    QPushButton* close = makeButton(header, "BtnClose", kClose);
+    QPushButton* close = makeJournalPageButton(header, "BtnClose", kClose);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     row->addWidget(close);
     return header;
@@ -326,19 +307,19 @@ QWidget* JournalEntryScreen::buildEntryPage() {
     top->addWidget(adjustment_);
     top->addSpacing(14);
 
-    newEntryButton_ = makeButton(page, "BtnNewEntry", kNewEntry, kNewEntryHint);
-    connect(newEntryButton_, &QPushButton::clicked, this, &JournalEntryScreen::newEntryCommand);
-    copyButton_ = makeButton(page, "BtnCopy", kCopy, kCopyHint);
-    connect(copyButton_, &QPushButton::clicked, this, &JournalEntryScreen::copyCommand);
-    writeButton_ = makeButton(page, "BtnWrite", kWrite, kWriteHint);
+    newEntryButton_ = makeJournalPageButton(page, "BtnNewEntry", kNewEntry, kNewEntryHint);
+    connect(newEntryButton_, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] { newEntryCommand(); }));
+    copyButton_ = makeJournalPageButton(page, "BtnCopy", kCopy, kCopyHint);
+    connect(copyButton_, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] { copyCommand(); }));
+    writeButton_ = makeJournalPageButton(page, "BtnWrite", kWrite, kWriteHint);
     QFont writeFont = writeButton_->font();
     writeFont.setBold(true);
     writeButton_->setFont(writeFont);
-    connect(writeButton_, &QPushButton::clicked, this, &JournalEntryScreen::writeCommand);
-    deleteButton_ = makeButton(page, "BtnDelete", kDeleteVoucher);
-    connect(deleteButton_, &QPushButton::clicked, this, &JournalEntryScreen::deleteCommand);
-    revertButton_ = makeButton(page, "BtnRevert", kRevert);
-    connect(revertButton_, &QPushButton::clicked, this, &JournalEntryScreen::revertCommand);
+    connect(writeButton_, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] { writeCommand(); }));
+    deleteButton_ = makeJournalPageButton(page, "BtnDelete", kDeleteVoucher);
+    connect(deleteButton_, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] { deleteCommand(); }));
+    revertButton_ = makeJournalPageButton(page, "BtnRevert", kRevert);
+    connect(revertButton_, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] { revertCommand(); }));
     for (QPushButton* b : {writeButton_, newEntryButton_, copyButton_, revertButton_, deleteButton_}) top->addWidget(b);
     top->addStretch(1);
     layout->addLayout(top);
@@ -346,8 +327,8 @@ QWidget* JournalEntryScreen::buildEntryPage() {
     // Second row: lines, the number search and the notice of a write.
     auto* second = new QHBoxLayout;
     second->setSpacing(4);
-    QPushButton* insertLine = makeButton(page, "BtnInsertLine", kInsertLine);
-    QPushButton* deleteLine = makeButton(page, "BtnDeleteLine", kDeleteLine);
+    QPushButton* insertLine = makeJournalPageButton(page, "BtnInsertLine", kInsertLine);
+    QPushButton* deleteLine = makeJournalPageButton(page, "BtnDeleteLine", kDeleteLine);
     second->addWidget(insertLine);
     second->addWidget(deleteLine);
     second->addSpacing(20);
@@ -389,202 +370,12 @@ QWidget* JournalEntryScreen::buildEntryPage() {
     body->addStretch(1);
     layout->addLayout(body, 1);
 
-    connect(insertLine, &QPushButton::clicked, this, [this] { grid_->insertLine(); });
-    connect(deleteLine, &QPushButton::clicked, this, [this] { grid_->deleteLine(); });
+    connect(insertLine, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] { grid_->insertLine(); }));
+    connect(deleteLine, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] { grid_->deleteLine(); }));
     connect(grid_, &EntryGrid::upFromFirstLine, this, &JournalEntryScreen::focusDay);
     QWidget::setTabOrder(yearEdit_, monthEdit_);
     QWidget::setTabOrder(monthEdit_, dayEdit_);
     QWidget::setTabOrder(dayEdit_, grid_->field(0, EntryGrid::LCode));
-    return page;
-}
-
-QWidget* JournalEntryScreen::buildListPage() {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("TabSheet2"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    auto* top = new QHBoxLayout;
-    listFrom_ = new QDateEdit(page);
-    listFrom_->setObjectName(QStringLiteral("DateTimePicker1"));
-    listTo_ = new QDateEdit(page);
-    listTo_->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit* date : {listFrom_, listTo_}) {
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    }
-    top->addWidget(listFrom_);
-    top->addWidget(new QLabel(QString::fromUtf8(kRangeMark), page));
-    top->addWidget(listTo_);
-    QPushButton* period = makeButton(page, "BtnPeriod", kPeriod);
-    connect(period, &QPushButton::clicked, this, &JournalEntryScreen::periodListCommand);
-    top->addWidget(period);
-    top->addSpacing(20);
-
-    auto* order = new QGroupBox(QString::fromUtf8(kAllLines), page);
-    order->setObjectName(QStringLiteral("RadioGroup1"));
-    auto* orderLayout = new QHBoxLayout(order);
-    orderLayout->setContentsMargins(6, 2, 6, 2);
-    listOrder_ = new QButtonGroup(order);
-    listOrder_->setExclusive(true);
-    auto* byNumber = new QRadioButton(QString::fromUtf8(kByNumber), order);
-    byNumber->setObjectName(QStringLiteral("RadioByNumber"));
-    auto* byDate = new QRadioButton(QString::fromUtf8(kByDate), order);
-    byDate->setObjectName(QStringLiteral("RadioByDate"));
-    listOrder_->addButton(byNumber, 0);
-    listOrder_->addButton(byDate, 1);
-    orderLayout->addWidget(byNumber);
-    orderLayout->addWidget(byDate);
-    connect(listOrder_, &QButtonGroup::idClicked, this, &JournalEntryScreen::allLinesCommand);
-    top->addWidget(order);
-    top->addSpacing(20);
-    QPushButton* excel = makeButton(page, "BtnListExcel", kExcel);
-    top->addWidget(excel);
-    top->addStretch(1);
-    layout->addLayout(top);
-
-    listGrid_ = makeTable(page, "DBGrid1");
-    listModel_ = new JournalLinesModel(this);
-    listGrid_->setModel(listModel_);
-    for (int c = 0; c < listModel_->columnCount(); ++c) listGrid_->setColumnWidth(c, JournalLinesModel::columnWidth(c));
-    layout->addWidget(listGrid_, 1);
-    connect(excel, &QPushButton::clicked, this,
-            [this] { exportGridToExcel(this, listGrid_, QString::fromUtf8(kListTab)); });
-    connect(listGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { rowSelected(kListPage, current.row()); });
-    connect(listGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (const JournalLine* line = listModel_->line(index.row())) {
-            entry_.dateFields = EntryDateFields::of(line->hizuke);
-            yearEdit_->setText(entry_.dateFields.year);
-            monthEdit_->setText(entry_.dateFields.month);
-            dayEdit_->setText(entry_.dateFields.day);
-        }
-    });
-    return page;
-}
-
-QWidget* JournalEntryScreen::buildSearchPage() {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("TabSheet3"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    auto* form = new QGridLayout;
-    form->setHorizontalSpacing(6);
-    form->setVerticalSpacing(3);
-    auto codeEdit = [page](const char* name) {
-        auto* e = new QLineEdit(page);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setFixedWidth(70);
-        e->setMaxLength(5);
-        e->setAttribute(Qt::WA_InputMethodEnabled, false);
-        return e;
-    };
-    auto nameLabel = [page](const char* name) {
-        auto* l = new QLabel(page);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setMinimumWidth(160);
-        return l;
-    };
-    auto amountEdit = [page](const char* name) {
-        auto* e = new QLineEdit(page);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setFixedWidth(110);
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,13}")), e));
-        e->setAttribute(Qt::WA_InputMethodEnabled, false);
-        return e;
-    };
-    debitCode_ = codeEdit("EditDebitCode");
-    debitName_ = nameLabel("LabelDebitName");
-    creditCode_ = codeEdit("EditCreditCode");
-    creditName_ = nameLabel("LabelCreditName");
-    description_ = new QLineEdit(page);
-    description_->setObjectName(QStringLiteral("EditDescription"));
-    description_->setFixedWidth(280);
-    amountFrom_ = amountEdit("EditAmountFrom");
-    amountTo_ = amountEdit("EditAmountTo");
-    searchFrom_ = new QDateEdit(page);
-    searchFrom_->setObjectName(QStringLiteral("DateTimePicker3"));
-    searchTo_ = new QDateEdit(page);
-    searchTo_->setObjectName(QStringLiteral("DateTimePicker4"));
-    for (QDateEdit* date : {searchFrom_, searchTo_}) {
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    }
-    auto caption = [page](const char* text) { return new QLabel(QString::fromUtf8(text), page); };
-    form->addWidget(caption(kDebitCode), 0, 0);
-    form->addWidget(debitCode_, 0, 1);
-    form->addWidget(debitName_, 0, 2, 1, 3);
-    form->addWidget(caption(kCreditCode), 1, 0);
-    form->addWidget(creditCode_, 1, 1);
-    form->addWidget(creditName_, 1, 2, 1, 3);
-    form->addWidget(caption(kDescription), 2, 0);
-    form->addWidget(description_, 2, 1, 1, 4);
-    form->addWidget(caption(kAmountRange), 3, 0);
-    auto* amounts = new QHBoxLayout;
-    amounts->addWidget(amountFrom_);
-    amounts->addWidget(caption(kRangeMark));
-    amounts->addWidget(amountTo_);
-    amounts->addWidget(caption(kAmountHint));
-    amounts->addStretch(1);
-    form->addLayout(amounts, 3, 1, 1, 4);
-    form->addWidget(caption(kDateRange), 4, 0);
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(searchFrom_);
-    dates->addWidget(caption(kRangeMark));
-    dates->addWidget(searchTo_);
-    dates->addStretch(1);
-    form->addLayout(dates, 4, 1, 1, 4);
-    QPushButton* run = makeButton(page, "BtnSearch", kRun);
-    QPushButton* excel = makeButton(page, "BtnSearchExcel", kExcel);
-    form->addWidget(run, 5, 1);
-    form->addWidget(excel, 5, 2, Qt::AlignLeft);
-    form->setColumnStretch(5, 1);
-    layout->addLayout(form);
-
-    searchGrid_ = makeTable(page, "DBGrid2");
-    searchModel_ = new JournalLinesModel(this);
-    searchGrid_->setModel(searchModel_);
-    for (int c = 0; c < searchModel_->columnCount(); ++c)
-        searchGrid_->setColumnWidth(c, JournalLinesModel::columnWidth(c));
-    layout->addWidget(searchGrid_, 1);
-    searchFooter_ = new QLabel(page);
-    searchFooter_->setObjectName(QStringLiteral("SearchFooter"));
-    searchFooter_->setFrameShape(QFrame::Panel);
-    searchFooter_->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(searchFooter_);
-
-    connect(run, &QPushButton::clicked, this, &JournalEntryScreen::searchCommand);
-    connect(excel, &QPushButton::clicked, this,
-            [this] { exportGridToExcel(this, searchGrid_, QString::fromUtf8(kSearchTab)); });
-    connect(searchGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { rowSelected(kSearchPage, current.row()); });
-    return page;
-}
-
-QWidget* JournalEntryScreen::buildCheckPage() {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("TabSheet4"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(4, 4, 4, 4);
-    auto* top = new QHBoxLayout;
-    QPushButton* check = makeButton(page, "BtnCheck", kCheck);
-    connect(check, &QPushButton::clicked, this, &JournalEntryScreen::checkCommand);
-    top->addWidget(check);
-    auto* instruction = new QLabel(QString::fromUtf8(kCheckInstruction), page);
-    instruction->setObjectName(QStringLiteral("CheckInstruction"));
-    top->addWidget(instruction);
-    top->addStretch(1);
-    layout->addLayout(top);
-    checkGrid_ = makeTable(page, "DBGrid3");
-    checkModel_ = new FindingsModel(this);
-    checkGrid_->setModel(checkModel_);
-    const int widths[] = {70, 44, 70, 110, 100, 110, 100, 160};
-    for (int c = 0; c < 8; ++c) checkGrid_->setColumnWidth(c, widths[c]);
-    layout->addWidget(checkGrid_, 1);
-    connect(checkGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        if (const CheckFinding* finding = checkModel_->finding(index.row()))
-            entry_.selectedVoucherNo = finding->denpyoNo;
-    });
     return page;
 }
 
@@ -598,8 +389,7 @@ void JournalEntryScreen::showEvent(QShowEvent* event) {
     if (!firstActivation_) return;
     firstActivation_ = false;
     try {
-        if (!workspace_.unit.isOpen() || !workspace_.unit.tableExists(QStringLiteral("denpyou1")))
-            throw DbError(workspace_.unit.path(), QStringLiteral("denpyou1"), {});
+        if (!browser_.journalReady()) throw std::runtime_error("no journal");
         setWindowTitle(workspace_.state.unitName);
         entry_.firstActivation();
         entry_.selectedVoucherNo.reset();  // taken: a later return to this page keeps what is shown
@@ -618,8 +408,7 @@ void JournalEntryScreen::showEvent(QShowEvent* event) {
 
 void JournalEntryScreen::prepareEntryPage() {
     entry_.prepareEntryTables();
-    listFrom_->setDate(entry_.today());
-    listTo_->setDate(entry_.today());
+    listPage_->resetDates(entry_.today());
     pages_->setCurrentIndex(kEntryPage);
     int screenHeight = 768;
     if (QScreen* s = screen()) screenHeight = s->geometry().height();
@@ -637,10 +426,7 @@ void JournalEntryScreen::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && shown_) windowActivated();
 }
 
-void JournalEntryScreen::resetSearchDates() {
-    searchFrom_->setDate(workspace_.state.fiscalStart.isValid() ? workspace_.state.fiscalStart : entry_.today());
-    searchTo_->setDate(entry_.today());
-}
+void JournalEntryScreen::resetSearchDates() { searchPage_->resetDates(workspace_.state.fiscalStart, entry_.today()); }
 
 void JournalEntryScreen::applyMode() {
     const bool newEntry = entry_.mode == EntryMode::NewVoucher;
@@ -690,12 +476,7 @@ void JournalEntryScreen::newEntryCommand() {
     entry_.selectedVoucherNo.reset();
     if (pages_->currentIndex() != kEntryPage) pages_->setCurrentIndex(kEntryPage);
     entry_.startNewEntry();
-    // The list runs its period list again on the next visit.
-    listOrder_->setExclusive(false);
-    for (QAbstractButton* button : listOrder_->buttons()) button->setChecked(false);
-    listOrder_->setExclusive(true);
-    listModel_->setLines({});
-    listOpen_ = false;
+    listPage_->forget();  // the list runs its period list again on the next visit
     showVoucher();
 }
 
@@ -732,9 +513,9 @@ void JournalEntryScreen::navigatorClick(VoucherEntry::Navigate button) {
 }
 
 void JournalEntryScreen::navigatePage(VoucherEntry::Navigate button) {
-    QTableView* table = pages_->currentIndex() == kListPage     ? listGrid_
-                        : pages_->currentIndex() == kSearchPage ? searchGrid_
-                                                                : checkGrid_;
+    QTableView* table = pages_->currentIndex() == kListPage     ? listPage_->table()
+                        : pages_->currentIndex() == kSearchPage ? searchPage_->table()
+                                                                : checkPage_->table();
     const int rows = table->model()->rowCount();
     if (rows == 0) return;
     int row = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
@@ -753,8 +534,8 @@ void JournalEntryScreen::navigatePage(VoucherEntry::Navigate button) {
             break;
     }
     table->setCurrentIndex(table->model()->index(row, 0));
-    if (table == checkGrid_) {
-        if (const CheckFinding* finding = checkModel_->finding(row)) entry_.selectedVoucherNo = finding->denpyoNo;
+    if (table == checkPage_->table()) {
+        if (const std::optional<int> sno = checkPage_->voucherAt(row)) entry_.selectedVoucherNo = sno;
     }
 }
 
@@ -868,101 +649,16 @@ void JournalEntryScreen::pageChanged(int page) {
     switch (page) {
         case kListPage:
             entry_.selectedVoucherNo.reset();
-            if (listOrder_->checkedId() == -1) periodListCommand();
-            listGrid_->setFocus();
-            rowSelected(kListPage, listGrid_->currentIndex().row());
+            listPage_->entered();
             break;
         case kSearchPage:
-            searchGrid_->setFocus();
+            searchPage_->table()->setFocus();
             break;
         case kCheckPage:
-            checkGrid_->setFocus();
+            checkPage_->table()->setFocus();
             break;
         default:
             break;
-    }
-}
-
-void JournalEntryScreen::rowSelected(int page, int row) {
-    JournalLinesModel* model = page == kListPage ? listModel_ : searchModel_;
-    if (const JournalLine* line = model->line(row))
-        entry_.selectedVoucherNo = line->SNo;
-    else if (page == kListPage && model->rowCount() == 0)
-        entry_.selectedVoucherNo.reset();
-}
-
-void JournalEntryScreen::periodListCommand() {
-    std::vector<JournalLine> lines;
-    forEachJournalLine(workspace_.unit, std::make_pair(listFrom_->date(), listTo_->date()),
-                       [&](const JournalLine& line) { lines.push_back(line); });
-    listModel_->setLines(std::move(lines));
-    listOpen_ = true;
-    listOrder_->setExclusive(false);
-    for (QAbstractButton* button : listOrder_->buttons()) button->setChecked(false);
-    listOrder_->setExclusive(true);
-    if (listModel_->rowCount() > 0) listGrid_->setCurrentIndex(listModel_->index(0, 0));
-    rowSelected(kListPage, listGrid_->currentIndex().row());
-}
-
-void JournalEntryScreen::allLinesCommand(int order) {
-    int sno = 0, subNo = 0;
-    if (const JournalLine* line = listModel_->line(listGrid_->currentIndex().row())) {
-        sno = line->SNo;
-        subNo = line->Sub_No;
-    }
-    std::vector<JournalLine> lines;
-    auto keep = [&](const JournalLine& line) { lines.push_back(line); };
-    if (order == 1)
-        forEachJournalLineByDate(workspace_.unit, keep);
-    else
-        forEachJournalLine(workspace_.unit, std::nullopt, keep);
-    listModel_->setLines(std::move(lines));
-    listOpen_ = true;
-    if (QAbstractButton* button = listOrder_->button(order)) button->setChecked(true);
-    int row = listModel_->find(sno, subNo);
-    if (row < 0) {
-        const QDate date(yearEdit_->text().toInt(), monthEdit_->text().toInt(), dayEdit_->text().toInt());
-        row = listModel_->findDate(date);
-    }
-    if (row < 0) row = listModel_->rowCount() - 1;
-    if (row >= 0) {
-        listGrid_->setCurrentIndex(listModel_->index(row, 0));
-        listGrid_->scrollTo(listModel_->index(row, 0));
-    }
-    rowSelected(kListPage, row);
-}
-
-void JournalEntryScreen::searchCommand() {
-    JournalSearchCriteria criteria;
-    criteria.debitCode = debitCode_->text().trimmed();
-    criteria.creditCode = creditCode_->text().trimmed();
-    criteria.description = description_->text();
-    criteria.amountFrom = Money::parse(amountFrom_->text().trimmed());
-    if (amountFrom_->text().trimmed().isEmpty()) criteria.amountFrom.reset();
-    criteria.amountTo = Money::parse(amountTo_->text().trimmed());
-    if (amountTo_->text().trimmed().isEmpty()) criteria.amountTo.reset();
-    criteria.from = searchFrom_->date();
-    criteria.to = searchTo_->date();
-    std::vector<JournalLine> lines = searchJournal(workspace_.unit, criteria);
-    Money debit, credit;
-    for (const JournalLine& line : lines) {
-        debit += line.Lkingaku.value_or(Money());
-        credit += line.Rkingaku.value_or(Money());
-    }
-    const int count = static_cast<int>(lines.size());
-    searchModel_->setLines(std::move(lines));
-    searchFooter_->setText(QStringLiteral("  件数 %1　　借方合計 %2　　貸方合計 %3")
-                               .arg(QString::number(count), debit.format(false), credit.format(false)));
-    if (count > 0) searchGrid_->setCurrentIndex(searchModel_->index(0, 0));
-    searchGrid_->setFocus();
-}
-
-void JournalEntryScreen::checkCommand() {
-    JournalCheckResult result = checkJournal(workspace_.unit, workspace_.master);
-    checkModel_->setFindings(readFindings(workspace_.master));
-    if (result.outcome.kind == Outcome::Kind::Information) {
-        entry_.selectedVoucherNo.reset();
-        Dialogs::show(this, result.outcome);
     }
 }
 
@@ -1015,28 +711,6 @@ bool JournalEntryScreen::dateFieldKey(QLineEdit* edit, QKeyEvent* key) {
     return false;
 }
 
-void JournalEntryScreen::searchCodeEnter(QLineEdit* code, QLabel* name, QWidget* next) {
-    const QString typed = code->text().trimmed();
-    if (typed.isEmpty()) {
-        name->clear();
-        next->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (typed.size() != workspace_.state.accountCodeLength) {
-        if (!accountPicker_) accountPicker_ = new AccountPicker(workspace_, this);
-        const std::optional<AccountChoice> choice = accountPicker_->pick(typed);
-        activateWindow();
-        code->setText(choice ? choice->code : QString());
-        name->setText(removeSpaces(choice ? choice->name : QString()));
-        code->setFocus(Qt::OtherFocusReason);
-        code->selectAll();
-        return;
-    }
-    std::optional<EntryAccount> account = lookupEntryAccount(workspace_.unit, typed);
-    name->setText(account ? removeSpaces(account->name) : QString());
-    next->setFocus(Qt::OtherFocusReason);
-}
-
 bool JournalEntryScreen::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut) return false;
@@ -1074,19 +748,19 @@ bool JournalEntryScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched != focus && !(focus == nullptr && watched == this)) return false;  // the same key, passed on
 
     // Learned-list rows left half-written are removed on every key.
-    LearnedLists(workspace_.unit, workspace_.state.accountCodeLength).removeHalfWrittenRows();
+    if (!ErrorBoundary::run(this, [this] { browser_.dropHalfWrittenLearnedRows(); })) return true;
 
     switch (key->key()) {
         case Qt::Key_F5:
-            newEntryCommand();
+            ErrorBoundary::run(this, [this] { newEntryCommand(); });
             return true;
         case Qt::Key_F7:
-            writeCommand();
+            ErrorBoundary::run(this, [this] { writeCommand(); });
             return true;
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
             if (pages_->currentIndex() != kEntryPage) return false;  // the lists page as usual
-            pageMove(key->key() == Qt::Key_PageDown);
+            ErrorBoundary::run(this, [this, key] { pageMove(key->key() == Qt::Key_PageDown); });
             return true;
         default:
             break;
@@ -1097,23 +771,7 @@ bool JournalEntryScreen::eventFilter(QObject* watched, QEvent* event) {
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!enter) return false;
     if (edit == searchNumber_) {
-        searchNumberCommand();
-        return true;
-    }
-    if (edit == debitCode_) {
-        searchCodeEnter(debitCode_, debitName_, creditCode_);
-        return true;
-    }
-    if (edit == creditCode_) {
-        searchCodeEnter(creditCode_, creditName_, description_);
-        return true;
-    }
-    if (edit == description_) {
-        amountFrom_->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    if (edit == amountFrom_) {
-        amountTo_->setFocus(Qt::OtherFocusReason);
+        ErrorBoundary::run(this, [this] { searchNumberCommand(); });
         return true;
     }
     return false;

@@ -6,6 +6,7 @@
 // ledger, with entry().selectedVoucherNo set to the voucher number.
 // The voucher work itself is VoucherEntry's; the 20-line grid is EntryGrid.
 
+#include "journal/JournalBrowser.h"
 #include "journal/VoucherEntry.h"
 
 #include <QDialog>
@@ -30,9 +31,9 @@ class Workspace;
 namespace mdr::ui {
 
 class EntryGrid;
-class FindingsModel;
-class JournalLinesModel;
-class AccountPicker;
+class JournalCheckPage;
+class JournalListPage;
+class JournalSearchPage;
 
 class JournalEntryScreen : public QDialog {
     Q_OBJECT
@@ -51,7 +52,16 @@ public:
         return findChild<T*>(QString::fromLatin1(objectName));
     }
 
-    // Commands, public so that tests drive them as clicks.
+    static QString newEntryModeText();
+    static QString correctionModeText();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Commands of the buttons and keys.
     void newEntryCommand();       // "新規登録ﾓｰﾄﾞ(F5)", F5
     void writeCommand();          // "書込（F7)", F7
     void pageMove(bool forward);  // PageDown / PageUp
@@ -63,27 +73,9 @@ public:
     void templateCommand();
     void auxCommand();                    // "雛型登録" / "雛型読出"
     void printCommand(bool journalBook);  // "仕訳伝票印刷" / "仕訳日記帳印刷"
-    void periodListCommand();             // "期間集計"
-    void allLinesCommand(int order);      // "すべての一覧表": 0 voucher number, 1 date
-    void searchCommand();                 // "実　行"
-    void checkCommand();                  // "仕訳の点検"
 
-    static QString newEntryModeText();
-    static QString correctionModeText();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     QWidget* buildHeader();
     QWidget* buildEntryPage();
-    QWidget* buildListPage();
-    QWidget* buildSearchPage();
-    QWidget* buildCheckPage();
-    QPushButton* makeButton(QWidget* parent, const char* objectName, const char* caption, const char* hint = nullptr);
-    QTableView* makeTable(QWidget* parent, const char* objectName);
 
     // The first showing: scratch tables, list dates, the entry page and its visible lines.
     void prepareEntryPage();
@@ -96,7 +88,6 @@ private:
     void headerButtonsForPage(int page);
     void navigatePage(VoucherEntry::Navigate button);
     void resetSearchDates();
-    void rowSelected(int page, int row);
     void takeDateFields();
     void focusDay();
 
@@ -104,15 +95,14 @@ private:
     // Checks of the year and the month when they are left; false after a warning.
     bool checkYear();
     bool checkMonth();
-    void searchCodeEnter(QLineEdit* code, QLabel* name, QWidget* next);
     void showNotice();
 
     Workspace& workspace_;
     VoucherEntry entry_;
+    JournalBrowser browser_;
     bool firstActivation_ = true;
     bool shown_ = false;
     EntryMode entryPageMode_ = EntryMode::NewVoucher;  // the mode the entry page had when another page was chosen
-    bool listOpen_ = false;
     int currentPage_ = kEntryPage;
     bool yearCheckPending_ = false;
     bool monthCheckPending_ = false;
@@ -144,32 +134,9 @@ private:
     QGroupBox* taxHelp_ = nullptr;
     QLabel* taxHelpText_ = nullptr;
 
-    // list page
-    QDateEdit* listFrom_ = nullptr;
-    QDateEdit* listTo_ = nullptr;
-    QButtonGroup* listOrder_ = nullptr;
-    QTableView* listGrid_ = nullptr;
-    JournalLinesModel* listModel_ = nullptr;
-
-    // search page
-    QLineEdit* debitCode_ = nullptr;
-    QLabel* debitName_ = nullptr;
-    QLineEdit* creditCode_ = nullptr;
-    QLabel* creditName_ = nullptr;
-    QLineEdit* description_ = nullptr;
-    QLineEdit* amountFrom_ = nullptr;
-    QLineEdit* amountTo_ = nullptr;
-    QDateEdit* searchFrom_ = nullptr;
-    QDateEdit* searchTo_ = nullptr;
-    QTableView* searchGrid_ = nullptr;
-    JournalLinesModel* searchModel_ = nullptr;
-    QLabel* searchFooter_ = nullptr;
-
-    // check page
-    QTableView* checkGrid_ = nullptr;
-    FindingsModel* checkModel_ = nullptr;
-
-    AccountPicker* accountPicker_ = nullptr;
+    JournalListPage* listPage_ = nullptr;
+    JournalSearchPage* searchPage_ = nullptr;
+    JournalCheckPage* checkPage_ = nullptr;
 };
 
 }  // namespace mdr::ui

@@ -1,6 +1,31 @@
 #include "ui/journal/JournalTableModels.h"
 
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+
 namespace mdr::ui {
+
+QTableView* makeJournalTable(QWidget* parent, const char* objectName) {
+    auto* table = new QTableView(parent);
+    table->setObjectName(QString::fromLatin1(objectName));
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setDefaultSectionSize(20);
+    table->verticalHeader()->setVisible(false);
+    table->setAlternatingRowColors(true);
+    table->setTabKeyNavigation(false);
+    return table;
+}
+
+QPushButton* makeJournalPageButton(QWidget* parent, const char* objectName, const char* caption, const char* hint) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    if (hint) button->setToolTip(QString::fromUtf8(hint));
+    button->setAutoDefault(false);
+    return button;
+}
 
 namespace {
 

@@ -6,9 +6,20 @@
 
 #include <QAbstractTableModel>
 
+class QPushButton;
+class QTableView;
+class QWidget;
+
 #include <vector>
 
 namespace mdr::ui {
+
+// A read-only table of whole rows, one row chosen at a time, as the pages of the entry screen
+// show their lines.
+QTableView* makeJournalTable(QWidget* parent, const char* objectName);
+// A button of the entry screen: no default-button role, so Enter stays with the fields.
+QPushButton* makeJournalPageButton(QWidget* parent, const char* objectName, const char* caption,
+                                   const char* hint = nullptr);
 
 // Journal lines with the columns of the list and search pages.
 class JournalLinesModel : public QAbstractTableModel {

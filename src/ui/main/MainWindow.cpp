@@ -554,8 +554,10 @@ void MainWindow::switchPage(int page) {
     }
     try {
         showTaxMode(true);
-    } catch (const DbError&) {
-        // The labels keep their text when the unit database cannot be read.
+    } catch (const DbError& error) {
+        // The labels keep their text when the unit database cannot be read; a page switch is
+        // no moment for a message, the log keeps the cause.
+        ErrorBoundary::log(error);
     }
 }
 

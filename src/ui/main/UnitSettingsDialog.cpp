@@ -2,6 +2,7 @@
 
 #include "store/ProgramSettings.h"
 #include "store/UnitSettingsService.h"
+#include "ui/widgets/ButtonRow.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/Modal.h"
@@ -136,11 +137,9 @@ UnitSettingsDialog::UnitSettingsDialog(UnitSettingsService& service, const Progr
     passwordRow->addStretch();
     layout->addLayout(passwordRow);
 
-    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
-    close->setObjectName(QStringLiteral("BitBtn1"));
-    close->setAutoDefault(false);
+    QPushButton* close = makeFootButton(this, QStringLiteral("BitBtn1"), QStringLiteral("閉じる"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(close, 0, Qt::AlignRight);
+    layout->addLayout(makeButtonRow({close}));
 
     installEnterAsTab(this);
 }

@@ -1,7 +1,8 @@
 #include "ui/widgets/ErrorBoundary.h"
 
 #include "common/Log.h"
-#include "store/Database.h"
+#include "common/Money.h"
+#include "store/DbError.h"
 #include "ui/widgets/Dialogs.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ QString ErrorBoundary::userMessage(const std::exception& error) {
         if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
         return text;
     }
+    if (dynamic_cast<const MoneyOverflow*>(&error)) return QString::fromUtf8(kSumTooLarge);
     return QString::fromUtf8(kCommandFailedMessage);
 }
 

@@ -61,10 +61,10 @@ struct JournalFixture {
         std::vector<EntryRow> rows = readEntryRows(master);
         for (const TypedLine& line : lines) {
             EntryRow& row = rows.at(line.position - 1);
-            row.Lcode = line.Lcode;
-            row.LKingaku = line.Lkingaku.isEmpty() ? std::nullopt : Money::parse(line.Lkingaku);
-            row.Rcode = line.Rcode;
-            row.RKingaku = line.Rkingaku.isEmpty() ? std::nullopt : Money::parse(line.Rkingaku);
+            row.debit.code = line.Lcode;
+            row.debit.amount = line.Lkingaku.isEmpty() ? std::nullopt : Money::parse(line.Lkingaku);
+            row.credit.code = line.Rcode;
+            row.credit.amount = line.Rkingaku.isEmpty() ? std::nullopt : Money::parse(line.Rkingaku);
             row.tekiyou1 = line.tekiyou1;
         }
         fillEntryRows(master, rows);

@@ -97,12 +97,12 @@ TEST(EntryLines, InsertAndDeleteRenumberTheTwentyLines) {
     JournalFixture f;
     f.open();
     std::vector<EntryRow> rows = readEntryRows(f.master);
-    for (int i = 0; i < 5; ++i) rows[i].Lcode = QStringLiteral("L%1").arg(i + 1);
+    for (int i = 0; i < 5; ++i) rows[i].debit.code = QStringLiteral("L%1").arg(i + 1);
     fillEntryRows(f.master, rows);
     auto codes = [&] {
         QStringList list;
         for (const EntryRow& row : readEntryRows(f.master))
-            list << QStringLiteral("%1:%2:%3").arg(row.SNo).arg(row.Sub_No).arg(row.Lcode);
+            list << QStringLiteral("%1:%2:%3").arg(row.SNo).arg(row.Sub_No).arg(row.debit.code);
         return list.mid(0, 7) << QString::number(readEntryRows(f.master).size());
     };
     insertEntryLine(f.master, 9, 3);

@@ -28,12 +28,14 @@ QStringList storedLines(const Database& unit, int id) {
     return lines;
 }
 
-TDenpyou3 line(const QString& lcode, const QString& lamount, const QString& rcode, const QString& ramount) {
-    TDenpyou3 l;
-    l.Lcode = lcode;
-    l.Lkingaku = lamount;
-    l.Rcode = rcode;
-    l.Rkingaku = ramount;
+std::optional<Money> amount(const QString& text) { return text.isEmpty() ? std::nullopt : Money::parse(text); }
+
+VoucherLine line(const QString& lcode, const QString& lamount, const QString& rcode, const QString& ramount) {
+    VoucherLine l;
+    l.debit.code = lcode;
+    l.debit.amount = amount(lamount);
+    l.credit.code = rcode;
+    l.credit.amount = amount(ramount);
     return l;
 }
 
@@ -41,17 +43,17 @@ TDenpyou3 line(const QString& lcode, const QString& lamount, const QString& rcod
 VoucherLineArray gappedVoucher() {
     VoucherLineArray lines;
     for (int i = 0; i < kVoucherLineCount; ++i) lines[i].Sub_No = i + 1;
-    TDenpyou3& first = lines[0];
+    VoucherLine& first = lines[0];
     first = line(QStringLiteral("5020"), QStringLiteral("10000"), QString(), QString());
     first.Sub_No = 1;
     first.hizuke = QDate(2025, 4, 1);
-    first.LHcode = QStringLiteral("001");
-    first.Lkamoku = QStringLiteral("仕入");
-    first.LHkamoku = QStringLiteral("本店");
+    first.debit.subCode = QStringLiteral("001");
+    first.debit.accountName = QStringLiteral("仕入");
+    first.debit.subAccountName = QStringLiteral("本店");
     first.tekiyou1 = QStringLiteral("家賃　４月分");
     first.tekiyou2 = QStringLiteral("振込");
-    first.LflgS = QStringLiteral("3");
-    first.LflgF = QStringLiteral("1");
+    first.debit.category = QStringLiteral("3");
+    first.debit.taxFlag = QStringLiteral("1");
     first.flgT = QStringLiteral("2");
     first.flgU = 1;
     first.flgV = 5;
@@ -59,13 +61,13 @@ VoucherLineArray gappedVoucher() {
     first.Cnect = 77;
     first.flgX = 4;
     first.Bumonmei = QStringLiteral("本社");
-    lines[1].Lcode = QStringLiteral("6100");
-    lines[1].Lkingaku = QStringLiteral("-12.5");
+    lines[1].debit.code = QStringLiteral("6100");
+    lines[1].debit.amount = Money::parse(QStringLiteral("-12.5"));
     lines[2].tekiyou1 = QStringLiteral("金額のない行");
-    lines[3].Rcode = QStringLiteral("1110");
-    lines[3].Rkamoku = QStringLiteral("現金");
-    lines[3].Rkingaku = QStringLiteral("9987.5");
-    lines[3].RflgS = QStringLiteral("0");
+    lines[3].credit.code = QStringLiteral("1110");
+    lines[3].credit.accountName = QStringLiteral("現金");
+    lines[3].credit.amount = Money::parse(QStringLiteral("9987.5"));
+    lines[3].credit.category = QStringLiteral("0");
     return lines;
 }
 
@@ -87,48 +89,51 @@ TEST(MemorizedVoucherLines, StoredUnderTheirPositionsAndReadBackClosedUp) {
         buffer[i].SNo = 40;
         buffer[i].Sub_No = i + 1;
         buffer[i].hizuke = QDate(2025, 5, 5);
-        buffer[i].LflgF = QStringLiteral("7");
-        buffer[i].RflgD = 1;
+        buffer[i].debit.taxFlag = QStringLiteral("7");
+        buffer[i].credit.bySubAccount = 1;
         buffer[i].Cnect = 9;
         buffer[i].flgX = 2;
-        buffer[i].Lcode = QStringLiteral("9999");
-        buffer[i].Lkingaku = QStringLiteral("1");
+        buffer[i].debit.code = QStringLiteral("9999");
+        buffer[i].debit.amount = Money::parse(QStringLiteral("1"));
         buffer[i].tekiyou2 = QStringLiteral("old");
         buffer[i].flgU = 1;
         buffer[i].Bumonmei = QStringLiteral("old");
     }
     EXPECT_EQ(templates.read(3, buffer), 3);
-    const TDenpyou3& first = buffer[0];
-    EXPECT_EQ(first.Lcode + first.LHcode + first.Lkamoku + first.LHkamoku, QStringLiteral("5020001仕入本店"));
-    EXPECT_EQ(first.Lkingaku, QStringLiteral("10000"));
-    EXPECT_TRUE(first.Rkingaku.isEmpty());
+    const VoucherLine& first = buffer[0];
+    EXPECT_EQ(first.debit.code + first.debit.subCode + first.debit.accountName + first.debit.subAccountName,
+              QStringLiteral("5020001仕入本店"));
+    EXPECT_EQ(first.debit.amount, Money::parse(QStringLiteral("10000")));
+    EXPECT_TRUE(!first.credit.amount);
     EXPECT_EQ(first.tekiyou1 + first.tekiyou2, QStringLiteral("家賃　４月分振込"));
-    EXPECT_EQ(first.LflgS, QStringLiteral("3"));
-    EXPECT_TRUE(first.RflgS.isEmpty());
+    EXPECT_EQ(first.debit.category, QStringLiteral("3"));
+    EXPECT_TRUE(first.credit.category.isEmpty());
     EXPECT_EQ(first.flgT, QStringLiteral("2"));
     EXPECT_EQ(QList<int>({first.flgU, first.flgV, first.flgW}), QList<int>({1, 5, 6}));
     EXPECT_EQ(first.Bumonmei, QStringLiteral("本社"));
-    EXPECT_EQ(buffer[1].Lkingaku, QStringLiteral("-12.5"));
+    EXPECT_EQ(buffer[1].debit.amount, Money::parse(QStringLiteral("-12.5")));
     EXPECT_TRUE(buffer[1].tekiyou2.isEmpty());
-    EXPECT_EQ(buffer[2].Rcode + buffer[2].Rkamoku + buffer[2].Rkingaku + buffer[2].RflgS,
+    EXPECT_EQ(buffer[2].credit.code + buffer[2].credit.accountName + buffer[2].credit.amount->toPlainString() +
+                  buffer[2].credit.category,
               QStringLiteral("1110現金9987.50"));
-    EXPECT_TRUE(buffer[2].Lcode.isEmpty() && buffer[2].Lkingaku.isEmpty());
+    EXPECT_TRUE(buffer[2].debit.code.isEmpty() && !buffer[2].debit.amount);
     for (int i = 3; i < kVoucherLineCount; ++i) {
-        const TDenpyou3& rest = buffer[i];
-        EXPECT_TRUE(rest.Lcode.isEmpty() && rest.Lkingaku.isEmpty() && rest.tekiyou2.isEmpty() &&
+        const VoucherLine& rest = buffer[i];
+        EXPECT_TRUE(rest.debit.code.isEmpty() && !rest.debit.amount && rest.tekiyou2.isEmpty() &&
                     rest.Bumonmei.isEmpty() && rest.flgU == 0)
             << "line " << i + 1;
     }
     for (int i = 0; i < kVoucherLineCount; ++i) {
-        const TDenpyou3& kept = buffer[i];
+        const VoucherLine& kept = buffer[i];
         EXPECT_TRUE(kept.SNo == 40 && kept.Sub_No == i + 1 && kept.hizuke == QDate(2025, 5, 5) &&
-                    kept.LflgF == QStringLiteral("7") && kept.RflgD == 1 && kept.Cnect == 9 && kept.flgX == 2)
+                    kept.debit.taxFlag == QStringLiteral("7") && kept.credit.bySubAccount == 1 && kept.Cnect == 9 &&
+                    kept.flgX == 2)
             << "line " << i + 1;
     }
 
     // A template without lines clears all twenty.
     EXPECT_EQ(templates.read(8, buffer), 0);
-    EXPECT_TRUE(buffer[0].Lcode.isEmpty() && buffer[0].Lkingaku.isEmpty());
+    EXPECT_TRUE(buffer[0].debit.code.isEmpty() && !buffer[0].debit.amount);
 }
 
 TEST(MemorizedVoucherLines, StoringAgainReplacesAllLinesAndDeletingTakesThemAlong) {
@@ -159,7 +164,8 @@ TEST(MemorizedVoucherLines, AFailedStoreLeavesTheTemplateAsItWas) {
 
     VoucherLineArray broken;
     broken[0] = line(QStringLiteral("6100"), QStringLiteral("300"), QStringLiteral("1110"), QStringLiteral("300"));
-    broken[1] = line(QStringLiteral("6100"), QStringLiteral("3OO"), QString(), QString());
+    broken[1] = line(QStringLiteral("6100"), QStringLiteral("300"), QString(), QString());
+    broken[1].debit.category = QStringLiteral("3O");  // no number: the second line cannot be stored
     EXPECT_THROW(templates.store(5, broken), std::exception);
     EXPECT_EQ(storedLines(f.unit, 5), before);
     EXPECT_THROW(templates.store(9, broken), std::exception);
@@ -212,12 +218,12 @@ TEST(MemorizedVoucherLines, AVoucherStoredInCorrectionBecomesANewVoucher) {
     f.type({{1, "5020", "10000", "", "", "家賃"}, {3, "", "", "1110", "10000"}});
     {
         std::vector<EntryRow> rows = readEntryRows(f.master);
-        rows[0].LflgS = QStringLiteral("3");
+        rows[0].debit.category = QStringLiteral("3");
         fillEntryRows(f.master, rows);
     }
     ASSERT_TRUE(f.entry->writeVoucher().ok());
     f.entry->openForCorrection(1);
-    ASSERT_EQ(f.entry->voucherLines[0].LflgF, QStringLiteral("1"));
+    ASSERT_EQ(f.entry->voucherLines[0].debit.taxFlag, QStringLiteral("1"));
     MemorizedVouchers templates(f.unit);
     EXPECT_EQ(templates.store(2, f.entry->voucherLines), 2);
 
@@ -228,18 +234,18 @@ TEST(MemorizedVoucherLines, AVoucherStoredInCorrectionBecomesANewVoucher) {
     std::vector<EntryRow> rows = readEntryRows(f.master);
     ASSERT_EQ(rows.size(), 20u);
     EXPECT_EQ(rows[0].SNo, 2);
-    EXPECT_EQ(rows[0].Lcode + rows[0].Lkamoku + rows[0].tekiyou1, QStringLiteral("5020仕入家賃"));
-    EXPECT_EQ(rows[0].LflgS, QStringLiteral("3"));  // the category comes with the template
-    EXPECT_EQ(rows[0].LkubunS, QStringLiteral("   10%"));
-    EXPECT_TRUE(rows[0].LflgF.isEmpty());  // the account's tax flag does not
-    EXPECT_EQ(rows[1].Rcode, QStringLiteral("1110"));
+    EXPECT_EQ(rows[0].debit.code + rows[0].debit.accountName + rows[0].tekiyou1, QStringLiteral("5020仕入家賃"));
+    EXPECT_EQ(rows[0].debit.category, QStringLiteral("3"));  // the category comes with the template
+    EXPECT_EQ(rows[0].debit.categoryLabel, QStringLiteral("   10%"));
+    EXPECT_TRUE(rows[0].debit.taxFlag.isEmpty());  // the account's tax flag does not
+    EXPECT_EQ(rows[1].credit.code, QStringLiteral("1110"));
     EXPECT_EQ(f.entry->totals.debit, Money::fromYen(10000));
     EXPECT_EQ(f.entry->totals.credit, Money::fromYen(10000));
 
     // Without the account's tax flag, Enter on the amount empties the category.
     EntryRow confirmed = rows[0];
     f.entry->proposeTaxCategory(confirmed, true);
-    EXPECT_TRUE(confirmed.LflgS.isEmpty());
+    EXPECT_TRUE(confirmed.debit.category.isEmpty());
 
     f.entry->dateFields = EntryDateFields::of(QDate(2025, 7, 1));
     PutOutcome put = f.entry->writeVoucher();

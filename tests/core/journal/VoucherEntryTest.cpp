@@ -83,13 +83,13 @@ TEST(VoucherLoad, StoredGapsCloseUpAndAreWrittenBackClosed) {
     f.entry->openForCorrection(1);
     const VoucherLineArray& lines = f.entry->voucherLines;
     EXPECT_EQ(lines[2].Sub_No, 3);
-    EXPECT_EQ(lines[2].Rcode, QStringLiteral("1110"));
-    EXPECT_EQ(lines[2].Rkamoku, QStringLiteral("現金"));  // names without blanks
-    EXPECT_TRUE(lines[3].Rcode.isEmpty() && lines[4].Rcode.isEmpty());
+    EXPECT_EQ(lines[2].credit.code, QStringLiteral("1110"));
+    EXPECT_EQ(lines[2].credit.accountName, QStringLiteral("現金"));  // names without blanks
+    EXPECT_TRUE(lines[3].credit.code.isEmpty() && lines[4].credit.code.isEmpty());
     std::vector<EntryRow> rows = readEntryRows(f.master);
     ASSERT_EQ(rows.size(), 20u);
-    EXPECT_EQ(rows[2].Rcode, QStringLiteral("1110"));
-    EXPECT_EQ(rows[2].RKingaku, Money::fromYen(1500));
+    EXPECT_EQ(rows[2].credit.code, QStringLiteral("1110"));
+    EXPECT_EQ(rows[2].credit.amount, Money::fromYen(1500));
 
     ASSERT_TRUE(f.entry->writeVoucher().ok());
     EXPECT_EQ(f.journal(),
@@ -106,17 +106,17 @@ TEST(VoucherLoad, CorrectionCarriesFlagsAndNamesAndClearsFlgT) {
         "FlgV, FlgW, cnect, FlgX) VALUES (4, 7, '2025-03-03', '5020', '001', '9999', 800, 800, 3, 2, 1, 5, 6, 77, 2)"));
     f.open();
     f.entry->openForCorrection(4);
-    const TDenpyou3& line = f.entry->voucherLines[0];
+    const VoucherLine& line = f.entry->voucherLines[0];
     EXPECT_EQ(line.Sub_No, 1);
-    EXPECT_EQ(line.Lkamoku, QStringLiteral("仕入"));
-    EXPECT_EQ(line.LHkamoku, QStringLiteral("本店A"));
-    EXPECT_TRUE(line.Rkamoku.isEmpty());  // 9999 is not in the chart: the line still loads
-    EXPECT_EQ(line.LflgF, QStringLiteral("1"));
-    EXPECT_EQ(line.LflgD, 1);
+    EXPECT_EQ(line.debit.accountName, QStringLiteral("仕入"));
+    EXPECT_EQ(line.debit.subAccountName, QStringLiteral("本店A"));
+    EXPECT_TRUE(line.credit.accountName.isEmpty());  // 9999 is not in the chart: the line still loads
+    EXPECT_EQ(line.debit.taxFlag, QStringLiteral("1"));
+    EXPECT_EQ(line.debit.bySubAccount, 1);
     EXPECT_EQ(line.flgT, QStringLiteral("2"));
     EXPECT_TRUE(f.entry->adjustmentVoucher);
     EXPECT_EQ(f.entry->dateFields.year + f.entry->dateFields.month + f.entry->dateFields.day, QStringLiteral("202533"));
-    EXPECT_EQ(readEntryRows(f.master)[0].LkubunS, QStringLiteral("   10%"));
+    EXPECT_EQ(readEntryRows(f.master)[0].debit.categoryLabel, QStringLiteral("   10%"));
 
     ASSERT_TRUE(f.entry->writeVoucher().ok());
     Statement row = f.unit.prepare(QStringLiteral(
@@ -148,9 +148,9 @@ TEST(VoucherLoad, AVoucherDeletedMeanwhileOpensAsABlankNewVoucher) {
     f.entry->loadVoucher();  // "編集前に戻す"
     EXPECT_EQ(f.entry->mode, EntryMode::NewVoucher);
     EXPECT_EQ(f.entry->currentVoucherNo, 2);
-    EXPECT_TRUE(f.entry->voucherLines[0].Lcode.isEmpty());
+    EXPECT_TRUE(f.entry->voucherLines[0].debit.code.isEmpty());
     EXPECT_EQ(f.entry->dateFields.month + f.entry->dateFields.day, QStringLiteral("320"));  // the voucher shown last
-    EXPECT_FALSE(readEntryRows(f.master)[0].LKingaku.has_value());
+    EXPECT_FALSE(readEntryRows(f.master)[0].debit.amount.has_value());
 
     // Opened from a list for a number that no longer exists: the same.
     f.entry->openForCorrection(9);
@@ -228,7 +228,7 @@ TEST(VoucherWrite, RefusalsKeepTheJournalAndTheScreen) {
         EXPECT_FALSE(put.written) << c.name;
         EXPECT_EQ(f.journal(), before) << c.name;
         EXPECT_EQ(f.entry->currentVoucherNo, 2) << c.name;
-        EXPECT_EQ(readEntryRows(f.master)[0].Rcode, c.lines[0].Rcode) << c.name;  // no reload
+        EXPECT_EQ(readEntryRows(f.master)[0].credit.code, c.lines[0].Rcode) << c.name;  // no reload
     }
 }
 
@@ -349,7 +349,7 @@ TEST(VoucherWrite, AFailingLineRollsTheWholeCorrectionBack) {
     EXPECT_EQ(f.journal(), before);  // the deletion of the old lines is undone too
     EXPECT_EQ(f.entry->list().count(), 1);
     // Reloaded from the journal: the unsaved edits are gone.
-    EXPECT_EQ(f.entry->voucherLines[0].Lkingaku, QStringLiteral("100"));
+    EXPECT_EQ(f.entry->voucherLines[0].debit.amount, Money::fromYen(100));
 }
 
 TEST(VoucherWrite, AFailingNewVoucherUsesNoNumber) {
@@ -396,13 +396,13 @@ TEST(VoucherTaxLabels, DataGet2LabelsTheRowFromItsCategories) {
     JournalFixture f;
     f.open();
     std::vector<EntryRow> rows = readEntryRows(f.master);
-    rows[1].LflgS = QStringLiteral("8");
-    rows[1].RflgS = QStringLiteral("x");  // not a number: read as 0
+    rows[1].debit.category = QStringLiteral("8");
+    rows[1].credit.category = QStringLiteral("x");  // not a number: read as 0
     fillEntryRows(f.master, rows);
     auto labels = f.entry->storeCategoryLabels(2);
     EXPECT_EQ(labels.first, QStringLiteral("経過8%(50%)"));
     EXPECT_EQ(labels.second, QStringLiteral("   非課税"));
-    EXPECT_EQ(readEntryRows(f.master)[1].LkubunS, QStringLiteral("経過8%(50%)"));
+    EXPECT_EQ(readEntryRows(f.master)[1].debit.categoryLabel, QStringLiteral("経過8%(50%)"));
     EXPECT_TRUE(taxCategoryLabel(f.workspace.state, QString()).isEmpty());
     EXPECT_TRUE(taxCategoryLabel(f.workspace.state, QStringLiteral("13")).isEmpty());
 }
@@ -441,11 +441,11 @@ TEST(TaxCategoryProposal, TheCategoryLastLeftBecomesTheNextProposal) {
     f.entry->categoryFieldLeft(QStringLiteral("8"));
     f.entry->categoryFieldLeft(QString());  // left empty: no change
     EntryRow row;
-    row.RflgF = QStringLiteral("1");
+    row.credit.taxFlag = QStringLiteral("1");
     f.entry->lastDebitCode = QStringLiteral("1110");
     f.entry->lastCreditCode = QStringLiteral("4010");
     EXPECT_TRUE(f.entry->proposeTaxCategory(row, false).toCategoryField);
-    EXPECT_EQ(row.RflgS, QStringLiteral("8"));
+    EXPECT_EQ(row.credit.category, QStringLiteral("8"));
 }
 
 }  // namespace

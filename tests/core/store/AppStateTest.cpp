@@ -155,8 +155,8 @@ TEST(loadTaxSettings, RatesAndFactorsAtStart) {
     const double rates[kTaxCodeCount] = {0, 0.05, 0.08, 0.10, 0, 0, 0.08, 0.10, 0.08, 0.10};
     const double factors[kTaxCodeCount] = {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
     for (int code = 0; code < kTaxCodeCount; ++code) {
-        EXPECT_EQ(workspace.state.taxRates[code], rates[code]) << code;
-        EXPECT_EQ(workspace.state.simplifiedRates[code], factors[code]) << code;
+        EXPECT_EQ(generalTaxRate(code).toDouble(), rates[code]) << code;
+        EXPECT_EQ(simplifiedFactor(code).toDouble(), factors[code]) << code;
     }
     EXPECT_EQ(workspace.state.rateChangeDate, QDate(2019, 10, 1));
     EXPECT_EQ(workspace.state.accountCodeLength, 4);

@@ -108,7 +108,7 @@ TEST_F(EntryScreenTest, AmountBeyondTheLimitIsRefused) {
         EXPECT_EQ(Dialogs::shownTexts(), (QStringList{tooLarge, tooLarge}));
         EXPECT_TRUE(text(screen, 1, F::LAmount).isEmpty());
         EXPECT_EQ(screen.grid()->debitTotal()->text(), total);
-        for (const EntryRow& row : readEntryRows(workspace.master)) EXPECT_FALSE(row.LKingaku.has_value());
+        for (const EntryRow& row : readEntryRows(workspace.master)) EXPECT_FALSE(row.debit.amount.has_value());
     });
 }
 
@@ -266,11 +266,11 @@ TEST_F(EntryScreenTest, ArrowKeys) {
     // Line 2 holds a taxable debit and a credit kept by sub-account; line 3 nothing.
     std::vector<EntryRow> rows(20);
     for (int i = 0; i < 20; ++i) rows[i].Sub_No = i + 1;
-    rows[1].Lcode = QStringLiteral("5020");
-    rows[1].LKingaku = Money::fromYen(100);
-    rows[1].LflgS = QStringLiteral("3");
-    rows[1].Rcode = QStringLiteral("1120");
-    rows[1].RHcode = QStringLiteral("001");
+    rows[1].debit.code = QStringLiteral("5020");
+    rows[1].debit.amount = Money::fromYen(100);
+    rows[1].debit.category = QStringLiteral("3");
+    rows[1].credit.code = QStringLiteral("1120");
+    rows[1].credit.subCode = QStringLiteral("001");
     run([&](JournalEntryScreen& screen) {
         for (EntryRow& row : rows) row.SNo = screen.entry().currentVoucherNo;
         fillEntryRows(workspace.master, rows);
@@ -367,8 +367,8 @@ TEST_F(EntryScreenTest, InsertAndDeleteLines) {
             rows[i].SNo = screen.entry().currentVoucherNo;
             rows[i].Sub_No = i + 1;
             if (i < count) {
-                rows[i].Lcode = QStringLiteral("5020");
-                rows[i].LKingaku = Money::fromYen(i + 1);
+                rows[i].debit.code = QStringLiteral("5020");
+                rows[i].debit.amount = Money::fromYen(i + 1);
             }
         }
         fillEntryRows(workspace.master, rows);
@@ -395,7 +395,7 @@ TEST_F(EntryScreenTest, InsertAndDeleteLines) {
         std::vector<EntryRow> rows = readEntryRows(workspace.master);
         ASSERT_EQ(rows.size(), 20u);
         EXPECT_EQ(rows.back().Sub_No, 20);
-        EXPECT_FALSE(rows.back().LKingaku.has_value());
+        EXPECT_FALSE(rows.back().debit.amount.has_value());
 
         // No room: line 20 in use, or the cursor on line 20.
         Dialogs::clearShown();

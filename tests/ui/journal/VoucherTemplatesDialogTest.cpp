@@ -92,11 +92,11 @@ protected:
         }
         for (const auto& [position, lcode, lamount, rcode, ramount, category] : lines) {
             EntryRow& row = rows.at(position - 1);
-            row.Lcode = lcode;
-            if (!lcode.isEmpty()) row.LKingaku = Money::fromYen(lamount);
-            row.Rcode = rcode;
-            if (!rcode.isEmpty()) row.RKingaku = Money::fromYen(ramount);
-            row.LflgS = category;
+            row.debit.code = lcode;
+            if (!lcode.isEmpty()) row.debit.amount = Money::fromYen(lamount);
+            row.credit.code = rcode;
+            if (!rcode.isEmpty()) row.credit.amount = Money::fromYen(ramount);
+            row.debit.category = category;
         }
         fillEntryRows(workspace.master, rows);
         entry.dateFields = EntryDateFields::of(QDate(2025, 6, 1));
@@ -201,19 +201,19 @@ TEST_F(VoucherTemplatesDialogTest, AVoucherStoredInCorrectionIsReadIntoTheNextNe
     entry.refillEntryTable();
     std::vector<EntryRow> rows = readEntryRows(workspace.master);
     EXPECT_EQ(rows[0].SNo, newNumber);
-    EXPECT_EQ(rows[0].Lcode, QStringLiteral("5020"));
-    EXPECT_EQ(rows[0].LflgS, QStringLiteral("3"));
-    EXPECT_TRUE(rows[0].LflgF.isEmpty());
-    EXPECT_EQ(rows[1].Lcode, QStringLiteral("6100"));
-    EXPECT_EQ(rows[2].Rcode, QStringLiteral("1110"));
-    EXPECT_TRUE(rows[3].Rcode.isEmpty());
+    EXPECT_EQ(rows[0].debit.code, QStringLiteral("5020"));
+    EXPECT_EQ(rows[0].debit.category, QStringLiteral("3"));
+    EXPECT_TRUE(rows[0].debit.taxFlag.isEmpty());
+    EXPECT_EQ(rows[1].debit.code, QStringLiteral("6100"));
+    EXPECT_EQ(rows[2].credit.code, QStringLiteral("1110"));
+    EXPECT_TRUE(rows[3].credit.code.isEmpty());
     EXPECT_EQ(entry.totals.debit, Money::fromYen(10500));
 }
 
 TEST_F(VoucherTemplatesDialogTest, CancellingLeavesTheBufferAsItWas) {
     VoucherLineArray line;
-    line[0].Lcode = QStringLiteral("6100");
-    line[0].Lkingaku = QStringLiteral("300");
+    line[0].debit.code = QStringLiteral("6100");
+    line[0].debit.amount = Money::fromYen(300);
     MemorizedVouchers(workspace.unit).store(1, line);
     entry.voucherLines[0].tekiyou1 = QStringLiteral("typed");
     const VoucherLineArray before = entry.voucherLines;
@@ -232,7 +232,7 @@ TEST_F(VoucherTemplatesDialogTest, CancellingLeavesTheBufferAsItWas) {
         EXPECT_EQ(result, QDialog::Rejected);
         EXPECT_EQ(dialog.templateChosen(), 0);
         for (int i = 0; i < kVoucherLineCount; ++i) {
-            EXPECT_EQ(entry.voucherLines[i].Lcode, before[i].Lcode);
+            EXPECT_EQ(entry.voucherLines[i].debit.code, before[i].debit.code);
             EXPECT_EQ(entry.voucherLines[i].tekiyou1, before[i].tekiyou1);
         }
     }
@@ -241,8 +241,8 @@ TEST_F(VoucherTemplatesDialogTest, CancellingLeavesTheBufferAsItWas) {
 TEST_F(VoucherTemplatesDialogTest, TheListIsEditedInPlace) {
     MemorizedVouchers templates(workspace.unit);
     VoucherLineArray lines;
-    lines[0].Lcode = QStringLiteral("6100");
-    lines[0].Lkingaku = QStringLiteral("300");
+    lines[0].debit.code = QStringLiteral("6100");
+    lines[0].debit.amount = Money::fromYen(300);
     templates.store(1, lines);
     templates.store(2, lines);
     templates.rename(1, QStringLiteral("家賃"));
