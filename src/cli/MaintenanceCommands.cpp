@@ -18,7 +18,6 @@ namespace mdr::cli {
 namespace {
 
 constexpr char kNeedsYes[] = "実行するには --yes を付けてください。";
-constexpr char kTableCopyQuestion[] = "テーブル \"%1\" の全ての行を、コピー元のデータベースの行で置き換えます。";
 
 int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
 

@@ -13,6 +13,9 @@ namespace mdr {
 
 class Workspace;
 
+// Asked before a table is replaced (the screen's Yes/No, the CLI's --yes).
+inline constexpr char kTableCopyQuestion[] =
+    "テーブル \"%1\" の全ての行を、コピー元のデータベースの行で置き換えます。よろしいですか？";
 inline constexpr char kChooseTable[] = "コピーするテーブルを選択してください。";
 inline constexpr char kTableCopied[] = "テーブル \"%1\" のコピーが完了しました。";
 inline constexpr char kTableCopySourceUnreadable[] = "コピー元のデータベースを開けません。";
