@@ -58,7 +58,7 @@ void BackupDialog::setFolderChooser(FolderChooser chooser) { folderChooser() = s
 BackupDialog::BackupDialog(BackupService& backup, QWidget* parent) : QDialog(parent), backup_(backup) {
     setObjectName(QStringLiteral("dataBackUpB"));
     setWindowTitle(QString::fromUtf8(kCaption));
-    resize(640, 520);
+    resize(640, 440);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text(this, "Label1", kScope));
 
@@ -113,6 +113,7 @@ BackupDialog::BackupDialog(BackupService& backup, QWidget* parent) : QDialog(par
     connect(execute_, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] { execute(); }));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     recomputeTarget();
+    base_->setFocus();
 }
 
 bool BackupDialog::eventFilter(QObject* watched, QEvent* event) {
