@@ -14,6 +14,7 @@ namespace mdr {
 namespace {
 
 constexpr char kSqliteHeader[] = "SQLite format 3";
+constexpr int kMaxBusySteps = 10;
 
 // A raw connection closed on every path out.
 class Connection {
@@ -60,11 +61,20 @@ void copyDatabaseFile(const QString& sourceFile, const QString& targetFile) {
         Connection source(sourceFile, SQLITE_OPEN_READWRITE);
         Connection target(partFile, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sqlite3_backup* backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
-        if (!backup) target.fail(partFile, QStringLiteral("backup"), sqlite3_errcode(target.handle()));
+        if (!backup) {
+            QFile::remove(partFile);
+            target.fail(partFile, QStringLiteral("backup"), sqlite3_errcode(target.handle()));
+        }
+        // A writer that keeps the database locked for longer than a couple of seconds makes the
+        // copy fail as busy.
         int rc = SQLITE_OK;
+        int busySteps = 0;
         do {
-            rc = sqlite3_backup_step(backup, -1);
-            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
+            rc = sqlite3_backup_step(backup, -1) & 0xff;
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                if (++busySteps >= kMaxBusySteps) break;
+                sqlite3_sleep(200);
+            }
         } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
         const int finished = sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE || finished != SQLITE_OK) {

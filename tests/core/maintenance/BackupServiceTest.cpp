@@ -109,4 +109,16 @@ TEST_F(Backup, FailuresAreReportedAsFailures) {
     EXPECT_EQ(refused.outcome.message, QString::fromUtf8(kBackupPathRefused));
 }
 
+TEST_F(Backup, ADatabaseAWriterKeepsLockedFailsAsBusy) {
+    workspace.unit.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    workspace.unit.exec(QStringLiteral("INSERT INTO denpyou1 (SNo, Sub_No) VALUES (9, 1)"));
+    const BackupResult result = backup.run(base(), target());
+    workspace.unit.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(result.outcome.kind, Outcome::Kind::Error);
+    EXPECT_EQ(result.outcome.message,
+              QStringLiteral("データのバックアップが出来ませんでした。\n"
+                             "コピーできなかったファイルがあります: mdrE5Data.db\n"
+                             "他の処理がデータを使用中です。しばらくしてからもう一度実行してください。"));
+}
+
 }  // namespace
