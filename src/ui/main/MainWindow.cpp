@@ -1,6 +1,9 @@
 #include "ui/main/MainWindow.h"
 
 #include "common/Download.h"
+#include "maintenance/BackupService.h"
+#include "maintenance/RepairService.h"
+#include "maintenance/TableCopyService.h"
 #include "store/ProgramSettings.h"
 #include "store/Workspace.h"
 #include "ui/accounts/ChartOfAccountsEditor.h"
@@ -11,6 +14,9 @@
 #include "ui/main/PasswordDialog.h"
 #include "ui/main/UnitRegistryDialog.h"
 #include "ui/main/UnitSettingsDialog.h"
+#include "ui/maintenance/BackupDialog.h"
+#include "ui/maintenance/RepairDialog.h"
+#include "ui/maintenance/TableCopyDialog.h"
 #include "ui/reports/PeriodDialog.h"
 #include "ui/reports/TrialBalanceScreen.h"
 #include "ui/tax/TaxNotationDialog.h"
@@ -51,11 +57,6 @@ const char kRemoteQuestion[] =
     "②　使用中のIDとパスワードを連絡してください。";
 const char kRemoteDownloadFailed[] = "メンテナンスツールが正常に出来ませんでした。";
 const char kRemoteStartFailed[] = "リモートメンテナンスが出来ませんでした。";
-const char kRepairQuestion[] =
-    "現在、把握しているデータファイルの破損で修復可能な作業を実行します。\n"
-    "この処理を行う前に必ずデータフォルダのバックアップを取ってから実行してください。\n"
-    "この処理でも復旧しない場合は、障害が生じる前にバックアップをしたデータファイルで復旧させてください。\n"
-    "この処理を実行する場合は 【はい】 中断する場合は 【いいえ】 を選んでください。　　";
 const char kUpdaterFile[] = "dload.exe";
 const char kRemoteToolFile[] = "TeamViewerQS.exe";
 const char kNotYet[] = "この画面は準備中です。";
@@ -244,7 +245,12 @@ QWidget* MainWindow::buildMainPage() {
     addButton(page, "Button1", "月別集計", false, [this] { guard(); });
     addButton(page, "Button9", "決  算  書", false, [this] { guard(); });
     addButton(page, "BitBtn2", "消費税計算資料", false, [this] { guard(); });
-    addButton(page, "BitBtn5", "バックアップコピー", false, [this] { guard(); });
+    addButton(page, "BitBtn5", "バックアップコピー", true, [this] {
+        if (!guard()) return;
+        BackupService backup(workspace_);
+        BackupDialog dialog(backup, this);
+        runScreen(dialog);
+    });
     addButton(page, "Button11", "ケヤキ販売管理連携", false, [this] { guard(); });
     const char* column1[] = {"Button7", "Button15", "Button4", "Button1", "Button9"};
     for (int i = 0; i < 5; ++i) layout->addWidget(buttons_.at(QString::fromLatin1(column1[i])), i, 1);
@@ -297,9 +303,14 @@ QWidget* MainWindow::buildAuxPage() {
     layout->addWidget(newYear, 0, 1);
     addButton(page, "Button21", "繰越金・前年実績のみ更新", false, [this] { guard(); });
     layout->addWidget(buttons_.at(QStringLiteral("Button21")), 1, 0);
-    addButton(page, "Button22", "データテーブルのコピー", false, [this] { guard(); });
+    addButton(page, "Button22", "データテーブルのコピー", true, [this] {
+        if (!guard()) return;
+        TableCopyService tableCopy(workspace_);
+        TableCopyDialog dialog(tableCopy, this);
+        runScreen(dialog);
+    });
     layout->addWidget(buttons_.at(QStringLiteral("Button22")), 2, 0);
-    addButton(page, "BitBtn3", "破損ファイルの修復", false, [this] { repairDamagedFiles(); });
+    addButton(page, "BitBtn3", "破損ファイルの修復", true, [this] { repairDamagedFiles(); });
     layout->addWidget(buttons_.at(QStringLiteral("BitBtn3")), 3, 0);
     auto* repair = new QLabel(
         QStringLiteral("データが何らかの原因で破損した場合、この処理を実行すると修復される場合もあります。"), page);
@@ -618,7 +629,9 @@ void MainWindow::startRemoteMaintenance() {
 
 void MainWindow::repairDamagedFiles() {
     if (!guard()) return;
-    if (!Dialogs::ask(this, QString::fromUtf8(kRepairQuestion), Icon::Warning)) return;
+    RepairService repair(workspace_);
+    RepairDialog dialog(repair, this);
+    if (dialog.execute()) Modal::run(dialog);
 }
 
 void MainWindow::toggleDownloadButton() {

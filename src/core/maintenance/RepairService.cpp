@@ -1,0 +1,69 @@
+#include "maintenance/RepairService.h"
+
+#include "store/Workspace.h"
+
+#include <QFileInfo>
+
+namespace mdr {
+
+namespace {
+
+const char* const kUnitTables[] = {"denpyou1", "kamoku", "Head", "tukibetu", "hojokamoku", "tekiyou",
+                                   "WkTBL0",   "WkTBL1", "WTBL", "WTBL7",    "DMem",       "DMemH"};
+const char* const kMasterTables[] = {"HeadM", "Regist", "WTBL", "WTBL8", "WTBL9", "WTBL9b"};
+
+template <std::size_t N>
+void reindex(const Database& db, const char* const (&tables)[N]) {
+    for (const char* table : tables) {
+        try {
+            db.exec(QStringLiteral("REINDEX ") + quoteIdentifier(QString::fromLatin1(table)));
+        } catch (const DbError&) {
+            // A table this database lacks, or one that cannot be rebuilt: the next one follows.
+        }
+    }
+}
+
+IntegrityReport check(const Database& db) {
+    IntegrityReport report;
+    report.database = QFileInfo(db.path()).fileName();
+    try {
+        Statement rows = db.prepare(QStringLiteral("PRAGMA integrity_check"));
+        while (rows.step()) {
+            const QString line = rows.text(0);
+            if (line != QLatin1String("ok")) report.problems << line;
+        }
+    } catch (const DbError& error) {
+        report.readable = false;
+        report.problems << error.message();
+    }
+    return report;
+}
+
+}  // namespace
+
+QString IntegrityReport::plainWords() const {
+    if (!readable) return QString::fromUtf8(kRepairUnreadable).arg(database);
+    if (problems.isEmpty()) return QString::fromUtf8(kRepairSound).arg(database);
+    return QString::fromUtf8(kRepairDamaged).arg(database).arg(problems.size());
+}
+
+RepairService::RepairService(Workspace& workspace) : workspace_(workspace) {}
+
+RepairResult RepairService::run() const {
+    RepairResult result;
+    if (workspace_.unit.isOpen()) reindex(workspace_.unit, kUnitTables);
+    reindex(workspace_.master, kMasterTables);
+    if (workspace_.unit.isOpen()) result.reports << check(workspace_.unit);
+    result.reports << check(workspace_.master);
+
+    QString text = QString::fromUtf8(kRepairDone);
+    bool sound = true;
+    for (const IntegrityReport& report : result.reports) {
+        text += QLatin1Char('\n') + report.plainWords();
+        sound = sound && report.sound();
+    }
+    result.outcome = sound ? Outcome::information(text) : Outcome::warning(text);
+    return result;
+}
+
+}  // namespace mdr
