@@ -9,7 +9,11 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLineSeries>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -114,6 +118,39 @@ void paintMonthlyChart(QPainter& painter, const QRectF& target, const MonthlyCha
     chart->setGeometry(QRectF(QPointF(0, 0), target.size()));
     scene.setSceneRect(chart->geometry());
     scene.render(&painter, target, scene.sceneRect());
+}
+
+bool printMonthlyChart(QPrinter& printer, const MonthlyChartData& data, const QString& title) {
+    printer.setFullPage(false);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
+                                      QPageLayout::Millimeter));
+    printer.setDocName(title);
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    // Laid out at screen size and scaled to the page, so the chart's fonts keep their proportions.
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double scale = page.width() / 1200.0;
+    painter.scale(scale, scale);
+    const QRectF area(0, 0, 1200.0, page.height() / scale);
+    QFont font(kGothic);
+    font.setPointSizeF(14);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRectF(0, 0, area.width(), 40), Qt::AlignCenter, title);
+    paintMonthlyChart(painter, area.adjusted(0, 48, 0, 0), data);
+    return painter.end();
+}
+
+int previewMonthlyChart(QWidget* parent, const MonthlyChartData& data, const QString& title,
+                        const std::function<int(QDialog&)>& run) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(title);
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) preview->fitInView();
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&data, &title](QPrinter* target) { printMonthlyChart(*target, data, title); });
+    return run ? run(dialog) : dialog.exec();
 }
 
 Outcome saveMonthlyChart(const QString& file, const MonthlyChartData& data, QSize size) {

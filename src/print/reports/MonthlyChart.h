@@ -8,8 +8,13 @@
 
 #include <QRectF>
 
+#include <functional>
+
 class QChart;
+class QDialog;
 class QPainter;
+class QPrinter;
+class QWidget;
 
 namespace mdr::print {
 
@@ -28,6 +33,12 @@ QChart* makeMonthlyChart(const MonthlyChartData& data);
 
 // Paints the chart of the figures into `target` of a painter (a printer's page, an image).
 void paintMonthlyChart(QPainter& painter, const QRectF& target, const MonthlyChartData& data);
+
+// Prints the chart on one A4 landscape page under `title`.
+bool printMonthlyChart(QPrinter& printer, const MonthlyChartData& data, const QString& title);
+// Shows that page in the print preview; `run` shows the dialog (see previewReport).
+int previewMonthlyChart(QWidget* parent, const MonthlyChartData& data, const QString& title,
+                        const std::function<int(QDialog&)>& run = {});
 
 // Saves the chart as a PNG image of the given size.
 Outcome saveMonthlyChart(const QString& file, const MonthlyChartData& data, QSize size = QSize(1200, 720));

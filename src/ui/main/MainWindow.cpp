@@ -1,6 +1,8 @@
 #include "ui/main/MainWindow.h"
 
 #include "common/Download.h"
+#include "print/reports/MonthlyTotalsReport.h"
+#include "reports/MonthlyTotalsPrintChoices.h"
 #include "store/ProgramSettings.h"
 #include "store/Workspace.h"
 #include "ui/accounts/ChartOfAccountsEditor.h"
@@ -11,6 +13,7 @@
 #include "ui/main/PasswordDialog.h"
 #include "ui/main/UnitRegistryDialog.h"
 #include "ui/main/UnitSettingsDialog.h"
+#include "ui/reports/MonthlyTotalsScreen.h"
 #include "ui/reports/PeriodDialog.h"
 #include "ui/reports/TrialBalanceScreen.h"
 #include "ui/tax/TaxNotationDialog.h"
@@ -241,7 +244,16 @@ QWidget* MainWindow::buildMainPage() {
         TrialBalanceScreen trialBalance(books_, printer_, periods_, this);
         runScreen(trialBalance);
     });
-    addButton(page, "Button1", "月別集計", false, [this] { guard(); });
+    addButton(page, "Button1", "月別集計", true, [this] {
+        if (!guard()) return;
+        PeriodDialog period(periods_, /*showAdjustmentChoice=*/true, this);
+        if (Modal::run(period) != QDialog::Accepted) return;
+        MonthlyTotals totals(workspace_);
+        MonthlyPrintSettings printSettings(workspace_);
+        const print::MonthlyTotalsPrinter printer(workspace_);
+        MonthlyTotalsScreen monthly(totals, printSettings, printer, this);
+        runScreen(monthly);
+    });
     addButton(page, "Button9", "決  算  書", false, [this] { guard(); });
     addButton(page, "BitBtn2", "消費税計算資料", false, [this] { guard(); });
     addButton(page, "BitBtn5", "バックアップコピー", false, [this] { guard(); });
