@@ -120,10 +120,16 @@ void paintMonthlyChart(QPainter& painter, const QRectF& target, const MonthlyCha
     scene.render(&painter, target, scene.sceneRect());
 }
 
+namespace {
+QPageLayout chartPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
+                       QPageLayout::Millimeter);
+}
+}  // namespace
+
 bool printMonthlyChart(QPrinter& printer, const MonthlyChartData& data, const QString& title) {
     printer.setFullPage(false);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(chartPageLayout());
     printer.setDocName(title);
     QPainter painter;
     if (!painter.begin(&printer)) return false;
@@ -133,7 +139,7 @@ bool printMonthlyChart(QPrinter& printer, const MonthlyChartData& data, const QS
     painter.scale(scale, scale);
     const QRectF area(0, 0, 1200.0, page.height() / scale);
     QFont font(kGothic);
-    font.setPointSizeF(14);
+    font.setPixelSize(26);  // in the scaled units, whatever the printer's resolution
     font.setBold(true);
     painter.setFont(font);
     painter.drawText(QRectF(0, 0, area.width(), 40), Qt::AlignCenter, title);
@@ -144,6 +150,7 @@ bool printMonthlyChart(QPrinter& printer, const MonthlyChartData& data, const QS
 int previewMonthlyChart(QWidget* parent, const MonthlyChartData& data, const QString& title,
                         const std::function<int(QDialog&)>& run) {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(chartPageLayout());
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);

@@ -40,9 +40,9 @@ const char kPngFilter[] = "PNG (*.png)";
 constexpr unsigned kHeadingBackground = 15597010;  // light blue
 
 int columnWidth(int column) {
-    if (column == 0) return 48;
-    if (column == 1) return 180;
-    return 84;
+    if (column == 0) return 44;
+    if (column == 1) return 160;
+    return 76;
 }
 }  // namespace
 
