@@ -66,16 +66,15 @@ int digits(const char* text, int count) {
     return value;
 }
 
-// A DATE column as (year, month); {0, 0} when it holds no date.
+// A DATE column as (year, month × 100 + day); {0, 0} when it holds no date.
 std::pair<int, int> readYearMonth(sqlite3_value* value) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     if (!text) return {0, 0};
     const int bytes = sqlite3_value_bytes(value);
     if (bytes >= 10 && text[4] == '-' && text[7] == '-' && isDigit(text[0]) && isDigit(text[1]) && isDigit(text[2]) &&
         isDigit(text[3]) && isDigit(text[5]) && isDigit(text[6]) && isDigit(text[8]) && isDigit(text[9])) {
-        const int year = digits(text, 4), month = digits(text + 5, 2), day = digits(text + 8, 2);
-        if (QDate::isValid(year, month, day)) return {year, month * 100 + day};
-        return {0, 0};
+        // Read as the balance computation reads it, so that both count the same lines.
+        return {digits(text, 4), digits(text + 5, 2) * 100 + digits(text + 8, 2)};
     }
     QString raw = QString::fromUtf8(text, bytes).trimmed().left(10).replace(QLatin1Char('/'), QLatin1Char('-'));
     const QDate date = QDate::fromString(raw, Qt::ISODate);
@@ -602,7 +601,5 @@ QStringList MonthlyTotals::captions() const {
 MonthlyChartData MonthlyTotals::chartData(MonthlyView view) const {
     return monthlyChartData(rows(MonthlyStatement::IncomeStatement, false), view, captions());
 }
-
-const AppState& MonthlyTotals::state() const { return workspace_.state; }
 
 }  // namespace mdr

@@ -99,7 +99,6 @@ public:
     QStringList captions() const;
     // The chart's figures of the view last computed.
     MonthlyChartData chartData(MonthlyView view) const;
-    const AppState& state() const;
 
 private:
     Workspace& workspace_;
