@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libsqlite3-dev libicu-dev libxlsxwriter-dev libsodium-dev
   fonts-ipaexfont
   googletest libgtest-dev libgmock-dev libbenchmark-dev

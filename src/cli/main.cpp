@@ -2,8 +2,8 @@
 
 #include "cli/Commands.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     // The books are private: every database, folder and file this tool creates is its owner's
     // alone (databases 0600).
     ::umask(077);
-    // The printed reports measure their text with the fonts: a GUI application, off screen
-    // when there is no display.
+    // The printed reports measure their text with the fonts and the chart is drawn by widgets:
+    // a widget application, off screen when there is no display.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     // stderr carries the system's messages only.
     const QtMessageHandler defaultHandler =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     qInstallMessageHandler(defaultHandler);
     using namespace mdr::cli;
     QStringList words = app.arguments().mid(1);

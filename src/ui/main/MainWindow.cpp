@@ -4,6 +4,8 @@
 #include "maintenance/BackupService.h"
 #include "maintenance/RepairService.h"
 #include "maintenance/TableCopyService.h"
+#include "print/reports/MonthlyTotalsReport.h"
+#include "reports/MonthlyTotalsPrintChoices.h"
 #include "store/ProgramSettings.h"
 #include "store/Workspace.h"
 #include "ui/accounts/ChartOfAccountsEditor.h"
@@ -17,6 +19,7 @@
 #include "ui/maintenance/BackupDialog.h"
 #include "ui/maintenance/RepairDialog.h"
 #include "ui/maintenance/TableCopyDialog.h"
+#include "ui/reports/MonthlyTotalsScreen.h"
 #include "ui/reports/PeriodDialog.h"
 #include "ui/reports/TrialBalanceScreen.h"
 #include "ui/tax/TaxNotationDialog.h"
@@ -242,7 +245,16 @@ QWidget* MainWindow::buildMainPage() {
         TrialBalanceScreen trialBalance(books_, printer_, periods_, this);
         runScreen(trialBalance);
     });
-    addButton(page, "Button1", "月別集計", false, [this] { guard(); });
+    addButton(page, "Button1", "月別集計", true, [this] {
+        if (!guard()) return;
+        PeriodDialog period(periods_, /*showAdjustmentChoice=*/true, this);
+        if (Modal::run(period) != QDialog::Accepted) return;
+        MonthlyTotals totals(workspace_);
+        MonthlyPrintSettings printSettings(workspace_);
+        const print::MonthlyTotalsPrinter printer(workspace_);
+        MonthlyTotalsScreen monthly(totals, printSettings, printer, this);
+        runScreen(monthly);
+    });
     addButton(page, "Button9", "決  算  書", false, [this] { guard(); });
     addButton(page, "BitBtn2", "消費税計算資料", false, [this] { guard(); });
     addButton(page, "BitBtn5", "バックアップコピー", true, [this] {
