@@ -65,7 +65,7 @@ int runLedger(const QString& programDir, QStringList words) {
         return kRefused;
     }
     printRow(ledgerCaptions());
-    for (const LedgerRow* row : ledger.allRows()) printRow(ledgerTexts(*row, /*plainAmounts=*/true));
+    for (const Ledger::RowRef& ref : ledger.allRows()) printRow(ref.group->rowTexts(*ref.row, /*plainAmounts=*/true));
     return kDone;
 }
 

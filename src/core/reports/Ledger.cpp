@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,111 +92,178 @@ std::optional<int> intOf(sqlite3_stmt* stmt, int column) {
     return sqlite3_column_int(stmt, column);
 }
 
-// A date column as the journal store writes it ('YYYY-MM-DD'), older forms with slashes too.
-QDate dateOf(sqlite3_stmt* stmt, int column) {
-    QString text = qtext(stmt, column).trimmed().left(10);
-    text.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return QDate::fromString(text, Qt::ISODate);
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A code written as four digits, as a number; -1 for any other text.
+int fourDigitCode(std::string_view code) {
+    if (code.size() != 4) return -1;
+    int value = 0;
+    for (char c : code) {
+        if (!isDigit(c)) return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
 }
 
-struct ChartEntry {
-    QString name;       // as stored
-    QString shortName;  // without blanks
-    std::optional<int> FlgA;
-    int side = 0;
-    Money before;
-};
-
-struct Chart {
-    std::unordered_map<std::string, ChartEntry> accounts;
-    std::unordered_map<std::string, QString> subNames;  // code + '\x1f' + sub code
-    std::unordered_map<int, QString> notationLabels;
-
-    const ChartEntry* account(std::string_view code) const {
-        auto found = accounts.find(std::string(code));
-        return found == accounts.end() ? nullptr : &found->second;
+// A date column as YYYYMMDD: 'YYYY-MM-DD' as the journal store writes it read directly, older
+// forms (slashes, a time part) through QDate; 0 when it holds no date.
+int dateOf(sqlite3_stmt* stmt, int column) {
+    const std::string_view text = textOf(stmt, column);
+    if (text.size() >= 10 && text[4] == '-' && text[7] == '-') {
+        bool digits = true;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) digits = digits && isDigit(text[i]);
+        if (digits) {
+            auto number = [&](int from, int count) {
+                int value = 0;
+                for (int i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
+                return value;
+            };
+            const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+            if (QDate::isValid(year, month, day)) return year * 10000 + month * 100 + day;
+            return 0;
+        }
     }
-    QString subName(std::string_view code, std::string_view sub) const {
-        if (sub.empty()) return {};
-        std::string key(code);
-        key += '\x1f';
-        key += sub;
-        auto found = subNames.find(key);
-        return found == subNames.end() ? QString() : found->second;
-    }
-};
+    QString raw = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().left(10);
+    raw.replace(QLatin1Char('/'), QLatin1Char('-'));
+    const QDate date = QDate::fromString(raw, Qt::ISODate);
+    return date.isValid() ? date.year() * 10000 + date.month() * 100 + date.day() : 0;
+}
+
+QDate dateOfNumber(int number) {
+    return number > 0 ? QDate(number / 10000, number / 100 % 100, number % 100) : QDate();
+}
 
 std::string utf8Of(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-Chart loadChart(const Database& unit) {
-    Chart chart;
-    Statement accounts =
-        unit.prepare(QStringLiteral("SELECT code, \"科目名\", FlgA, FlgC, \"前残高\" FROM kamoku ORDER BY code"));
-    while (accounts.step()) {
-        ChartEntry entry;
-        entry.name = accounts.text(1);
-        entry.shortName = removeSpaces(entry.name);
-        if (!accounts.isNull(2)) entry.FlgA = accounts.integer(2);
-        entry.side = accounts.isNull(3) ? 0 : accounts.integer(3);
-        entry.before = Money::fromVariant(accounts.value(4)).value_or(Money());
-        chart.accounts.emplace(utf8Of(accounts.text(0)), std::move(entry));
+struct ChartEntry {
+    QString name;  // as stored
+    std::optional<int> FlgA;
+    int side = 0;
+    Money before;
+    int nameIndex = -1;  // in LedgerTexts::accounts
+};
+
+// The chart of accounts and the names the rows refer to by index.
+class Chart {
+public:
+    explicit Chart(const Database& unit) : texts_(std::make_shared<LedgerTexts>()) {
+        Statement accounts =
+            unit.prepare(QStringLiteral("SELECT code, \"科目名\", FlgA, FlgC, \"前残高\" FROM kamoku ORDER BY code"));
+        while (accounts.step()) {
+            ChartEntry entry;
+            const QString code = accounts.text(0);
+            entry.name = accounts.text(1);
+            if (!accounts.isNull(2)) entry.FlgA = accounts.integer(2);
+            entry.side = accounts.isNull(3) ? 0 : accounts.integer(3);
+            entry.before = Money::fromVariant(accounts.value(4)).value_or(Money());
+            entry.nameIndex = static_cast<int>(texts_->accounts.size());
+            texts_->accounts.push_back({code, removeSpaces(entry.name)});
+            std::string key = utf8Of(code);
+            accountIndex_.emplace(key, entry.nameIndex);
+            if (const int number = fourDigitCode(key); number >= 0 && fourDigitIndex_[number] < 0)
+                fourDigitIndex_[number] = entry.nameIndex;
+            accounts_.emplace(std::move(key), std::move(entry));
+        }
+        Statement subs = unit.prepare(QStringLiteral("SELECT kamoku_CD, hojo_CD, \"補助科目名\" FROM hojokamoku"));
+        while (subs.step()) subNames_.emplace(utf8Of(subs.text(0)) + '\x1f' + utf8Of(subs.text(1)), subs.text(2));
+        Statement labels =
+            unit.prepare(QStringLiteral("SELECT SkisaiID, Skisaimei FROM syohizeiset ORDER BY SkisaiID"));
+        while (labels.step())
+            if (!labels.isNull(0)) texts_->notationLabels.emplace_back(labels.integer(0), labels.text(1));
     }
-    Statement subs = unit.prepare(QStringLiteral("SELECT kamoku_CD, hojo_CD, \"補助科目名\" FROM hojokamoku"));
-    while (subs.step()) chart.subNames.emplace(utf8Of(subs.text(0)) + '\x1f' + utf8Of(subs.text(1)), subs.text(2));
-    Statement labels = unit.prepare(QStringLiteral("SELECT SkisaiID, Skisaimei FROM syohizeiset"));
-    while (labels.step())
-        if (!labels.isNull(0)) chart.notationLabels.emplace(labels.integer(0), labels.text(1));
-    return chart;
-}
+
+    const ChartEntry* account(std::string_view code) const {
+        auto found = accounts_.find(std::string(code));
+        return found == accounts_.end() ? nullptr : &found->second;
+    }
+    // The name index of an account code; a code the chart lacks gets one with an empty name.
+    int accountIndex(std::string_view code) {
+        if (code.data() == nullptr) return -1;
+        const int number = fourDigitCode(code);
+        if (number >= 0 && fourDigitIndex_[number] >= 0) return fourDigitIndex_[number];
+        std::string key(code);
+        auto found = accountIndex_.find(key);
+        if (found != accountIndex_.end()) return found->second;
+        const int index = static_cast<int>(texts_->accounts.size());
+        texts_->accounts.push_back({QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size())), {}});
+        accountIndex_.emplace(std::move(key), index);
+        if (number >= 0) fourDigitIndex_[number] = index;
+        return index;
+    }
+    // The name index of a sub-account code of an account; -1 for NULL.
+    int subIndex(std::string_view code, std::string_view sub) {
+        if (sub.data() == nullptr) return -1;
+        std::string key(code);
+        key += '\x1f';
+        key += sub;
+        auto found = subIndex_.find(key);
+        if (found != subIndex_.end()) return found->second;
+        const int index = static_cast<int>(texts_->subAccounts.size());
+        auto name = subNames_.find(key);
+        texts_->subAccounts.push_back({QString::fromUtf8(sub.data(), static_cast<qsizetype>(sub.size())),
+                                       name == subNames_.end() ? QString() : name->second});
+        subIndex_.emplace(std::move(key), index);
+        return index;
+    }
+    std::string& descriptions() { return texts_->descriptions; }
+    std::shared_ptr<LedgerTexts> texts() const { return texts_; }
+
+private:
+    std::shared_ptr<LedgerTexts> texts_;
+    std::unordered_map<std::string, ChartEntry> accounts_;
+    std::unordered_map<std::string, int> accountIndex_;
+    std::unordered_map<std::string, QString> subNames_;
+    std::unordered_map<std::string, int> subIndex_;
+    std::vector<int> fourDigitIndex_ = std::vector<int>(10000, -1);
+};
 
 // A listing in the making.
 struct Listing {
     LedgerGroup group;
     Money running, monthDebit, monthCredit;
     int lastMonth = -1;
-    QDate lastDate;
+    int lastDate = 0;
 
     void open(const QString& label, Money opening) {
+        group.openingLabel = label;
         group.opening = opening;
         running = opening;
         LedgerRow row;
         row.kind = LedgerRowKind::Opening;
-        row.description1 = label;
         row.balance = opening;
-        group.rows.push_back(std::move(row));
+        group.rows.push_back(row);
     }
 
     void closeMonth(int month, int sequence) {
         LedgerRow row;
         row.kind = LedgerRowKind::MonthTotal;
         row.sequence = sequence;
-        row.description1 = QString::fromUtf8(kLedgerMonthTotal).arg(month, 2, 10, QLatin1Char('0'));
+        row.lineDate = month;
+        row.hasDebit = row.hasCredit = true;
         row.debit = monthDebit;
         row.credit = monthCredit;
         row.balance = running;
-        group.rows.push_back(std::move(row));
+        group.rows.push_back(row);
         monthDebit = monthCredit = Money();
     }
 
-    void add(LedgerRow&& row) {
-        const int month = row.lineDate.month();
+    void add(LedgerRow row) {
+        const int month = row.lineDate / 100 % 100;
         if (lastMonth >= 0 && month != lastMonth) closeMonth(lastMonth, row.sequence);
         lastMonth = month;
         if (row.lineDate != lastDate) row.date = row.lineDate;
         lastDate = row.lineDate;
-        const Money debit = row.debit.value_or(Money());
-        const Money credit = row.credit.value_or(Money());
-        running += group.side == 1 ? credit - debit : debit - credit;
+        running += group.side == 1 ? row.credit - row.debit : row.debit - row.credit;
         row.balance = running;
-        monthDebit += debit;
-        monthCredit += credit;
-        group.debitTotal += debit;
-        group.creditTotal += credit;
+        monthDebit += row.debit;
+        monthCredit += row.credit;
+        group.debitTotal += row.debit;
+        group.creditTotal += row.credit;
         ++group.lineCount;
-        group.rows.push_back(std::move(row));
+        group.rows.push_back(row);
     }
 
     void finish(int sequence) {
@@ -203,12 +271,12 @@ struct Listing {
         LedgerRow total;
         total.kind = LedgerRowKind::Total;
         total.sequence = sequence;
-        total.description1 = QString::fromUtf8(kLedgerTotal);
+        total.hasDebit = total.hasCredit = true;
         total.debit = group.debitTotal;
         total.credit = group.creditTotal;
         total.balance = running;
         group.closing = running;
-        group.rows.push_back(std::move(total));
+        group.rows.push_back(total);
     }
 };
 
@@ -276,7 +344,28 @@ std::vector<Listing> selectListings(const Database& unit, const Chart& chart, co
     return listings;
 }
 
+// Appends a description to the store and returns its length in bytes; with `adjust`, a text
+// whose 40th UTF-16 unit is the first half of a surrogate pair loses it.
+std::uint16_t storeDescription(std::string& store, std::string_view text, bool adjust) {
+    // Only a character outside the basic plane (a four-byte sequence) takes two UTF-16 units.
+    const bool wide = std::any_of(text.begin(), text.end(), [](char c) { return (c & 0xF8) == 0xF0; });
+    if (adjust && wide && text.size() >= static_cast<size_t>(kDescriptionLength)) {
+        const QString full = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        const QString kept = withoutSplitSurrogate(full);
+        if (kept.size() != full.size()) {
+            const QByteArray utf8 = kept.toUtf8();
+            store.append(utf8.constData(), static_cast<size_t>(utf8.size()));
+            return static_cast<std::uint16_t>(utf8.size());
+        }
+    }
+    const size_t bytes = std::min<size_t>(text.size(), 0xFFFF);
+    store.append(text.data(), bytes);
+    return static_cast<std::uint16_t>(bytes);
+}
+
 }  // namespace
+
+QDate LedgerRow::shownDate() const { return dateOfNumber(date); }
 
 QString withoutSplitSurrogate(const QString& text) {
     if (text.size() >= kDescriptionLength && text.at(kDescriptionLength - 1).isHighSurrogate())
@@ -284,10 +373,10 @@ QString withoutSplitSurrogate(const QString& text) {
     return text;
 }
 
-std::vector<const LedgerRow*> Ledger::allRows() const {
-    std::vector<const LedgerRow*> rows;
+std::vector<Ledger::RowRef> Ledger::allRows() const {
+    std::vector<RowRef> rows;
     for (const LedgerGroup& group : groups)
-        for (const LedgerRow& row : group.rows) rows.push_back(&row);
+        for (const LedgerRow& row : group.rows) rows.push_back({&group, &row});
     return rows;
 }
 
@@ -299,7 +388,7 @@ int Ledger::lineCount() const {
 
 Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerRequest& request) {
     Transaction reading(unit);
-    const Chart chart = loadChart(unit);
+    Chart chart(unit);
     std::vector<Listing> listings = selectListings(unit, chart, request);
 
     // The listing of each account code (account ledgers) or each code + sub-account code.
@@ -310,11 +399,21 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
         if (subLedger) key += '\x1f' + utf8Of(listings[i].group.subCode);
         index.emplace(std::move(key), i);
     }
-    auto listingOf = [&](std::string_view code, std::string_view sub, bool subNull) -> int {
-        if (index.empty()) return -1;
-        std::string key(code);
+    // Account ledgers: four-digit codes straight from an array.
+    std::vector<int> fourDigitListing(10000, -1);
+    if (!subLedger)
+        for (const auto& [code, listing] : index)
+            if (const int number = fourDigitCode(code); number >= 0) fourDigitListing[number] = listing;
+    std::string key;
+    auto listingOf = [&](std::string_view code, std::string_view sub) -> int {
+        if (index.empty() || code.data() == nullptr) return -1;
+        if (!subLedger) {
+            const int number = fourDigitCode(code);
+            if (number >= 0) return fourDigitListing[number];
+        }
+        key.assign(code);
         if (subLedger) {
-            if (subNull) return -1;
+            if (sub.data() == nullptr) return -1;
             key += '\x1f';
             key += sub;
         }
@@ -333,10 +432,12 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
     if (oneAccount) bindText(unit, stmt, 3, request.accountCode);
 
     const bool split = rules.taxBasis == 1;
-    auto netOf = [&](const std::optional<Money>& amount, const std::optional<int>& category) -> std::optional<Money> {
-        if (!split || !amount || category.value_or(0) >= kFirstUnsplitCategory) return amount;
-        return splitIncludedTax(*amount, category, rules.roundingMode).exclusive;
+    auto netOf = [&](Money amount, int category) {
+        if (!split || category >= kFirstUnsplitCategory) return amount;
+        return splitIncludedTax(amount, category < 0 ? std::nullopt : std::optional<int>(category), rules.roundingMode)
+            .exclusive;
     };
+    std::string& descriptions = chart.descriptions();
 
     int fetched = 0;
     int rc;
@@ -351,27 +452,16 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
         const std::string_view rcode = textOf(stmt, cRcode);
         const std::string_view lhcode = textOf(stmt, cLHcode);
         const std::string_view rhcode = textOf(stmt, cRHcode);
-        const int debitListing = listingOf(lcode, lhcode, sqlite3_column_type(stmt, cLHcode) == SQLITE_NULL);
-        const int creditListing = listingOf(rcode, rhcode, sqlite3_column_type(stmt, cRHcode) == SQLITE_NULL);
+        const int debitListing = listingOf(lcode, lhcode);
+        const int creditListing = listingOf(rcode, rhcode);
         if (debitListing < 0 && creditListing < 0) continue;
 
-        const QDate date = dateOf(stmt, cDate);
-        if (!date.isValid()) continue;
+        const int date = dateOf(stmt, cDate);
+        if (date == 0) continue;
         const std::optional<Money> debitAmount = moneyOf(stmt, cLkingaku);
         const std::optional<Money> creditAmount = moneyOf(stmt, cRkingaku);
         const std::optional<int> debitCategory = intOf(stmt, cLflgS);
         const std::optional<int> creditCategory = intOf(stmt, cRflgS);
-        const bool compound = debitAmount != creditAmount;
-        QString description1 = qtext(stmt, cTekiyou1);
-        QString description2 = qtext(stmt, cTekiyou2);
-        if (!subLedger) {
-            description1 = withoutSplitSurrogate(description1);
-            description2 = withoutSplitSurrogate(description2);
-        }
-        const ChartEntry* debitAccount = chart.account(lcode);
-        const ChartEntry* creditAccount = chart.account(rcode);
-        const QString debitSub = chart.subName(lcode, lhcode);
-        const QString creditSub = chart.subName(rcode, rhcode);
 
         LedgerRow row;
         row.kind = LedgerRowKind::Line;
@@ -379,46 +469,47 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
         row.voucherNo = sqlite3_column_int(stmt, cSNo);
         row.lineNo = sqlite3_column_int(stmt, cSubNo);
         row.lineDate = date;
-        row.taxCategory = debitCategory ? debitCategory : creditCategory;
-        row.description1 = description1;
-        row.description2 = description2;
+        const std::optional<int> category = debitCategory ? debitCategory : creditCategory;
+        row.taxCategory = static_cast<std::int16_t>(category.value_or(-1));
         if (!subLedger) {
-            row.notation = intOf(stmt, cFlgX);
-            if (row.notation) {
-                auto label = chart.notationLabels.find(*row.notation);
-                if (label != chart.notationLabels.end()) row.notationLabel = label->second;
-            }
+            if (const std::optional<int> notation = intOf(stmt, cFlgX))
+                row.notation = static_cast<std::int16_t>(*notation);
         }
+        row.textOffset = static_cast<std::uint32_t>(descriptions.size());
+        row.text1Bytes = storeDescription(descriptions, textOf(stmt, cTekiyou1), !subLedger);
+        row.text2Bytes = storeDescription(descriptions, textOf(stmt, cTekiyou2), !subLedger);
+
+        const int debitAccount = chart.accountIndex(lcode);
+        const int creditAccount = chart.accountIndex(rcode);
+        const int debitSub = chart.subIndex(lcode, lhcode);
+        const int creditSub = chart.subIndex(rcode, rhcode);
+        const bool compound = debitAmount != creditAmount;
+        const Money debitNet = debitAmount ? netOf(*debitAmount, debitCategory.value_or(-1)) : Money();
+        const Money creditNet = creditAmount ? netOf(*creditAmount, creditCategory.value_or(-1)) : Money();
 
         auto fill = [&](bool debitSide) {
             LedgerRow entry = row;
-            const std::string_view counterCode = debitSide ? rcode : lcode;
-            const ChartEntry* counter = debitSide ? creditAccount : debitAccount;
             if (debitSide) {
-                entry.debit = netOf(debitAmount, debitCategory);
-                entry.ownSubAccount = debitSub;
-                entry.counterSubAccount = creditSub;
+                entry.hasDebit = debitAmount.has_value();
+                entry.debit = debitNet;
+                entry.ownSub = debitSub;
+                entry.counterSub = creditSub;
             } else {
-                entry.credit = netOf(creditAmount, creditCategory);
-                entry.ownSubAccount = creditSub;
-                entry.counterSubAccount = debitSub;
+                entry.hasCredit = creditAmount.has_value();
+                entry.credit = creditNet;
+                entry.ownSub = creditSub;
+                entry.counterSub = debitSub;
             }
-            if (compound) {
-                entry.counterAccount = QString::fromUtf8(kLedgerCompound);
-            } else {
-                entry.counterAccount = counter ? counter->shortName : QString();
-                entry.counterCode = QString::fromUtf8(counterCode.data(), static_cast<qsizetype>(counterCode.size()));
-                const std::string_view counterSub = debitSide ? rhcode : lhcode;
-                entry.counterSubCode = QString::fromUtf8(counterSub.data(), static_cast<qsizetype>(counterSub.size()));
-            }
+            entry.counter = compound ? LedgerRow::kCompoundCounter : (debitSide ? creditAccount : debitAccount);
             return entry;
         };
 
         if (debitListing >= 0 && debitListing == creditListing) {
             // The account on both sides: one row with both amounts.
             LedgerRow entry = fill(true);
-            entry.credit = netOf(creditAmount, creditCategory);
-            listings[debitListing].add(std::move(entry));
+            entry.hasCredit = creditAmount.has_value();
+            entry.credit = creditNet;
+            listings[debitListing].add(entry);
             continue;
         }
         if (debitListing >= 0) listings[debitListing].add(fill(true));
@@ -428,8 +519,10 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
 
     Ledger ledger;
     ledger.groups.reserve(listings.size());
+    const std::shared_ptr<const LedgerTexts> texts = chart.texts();
     for (Listing& listing : listings) {
         listing.finish(fetched + 1);
+        listing.group.texts = texts;
         ledger.groups.push_back(std::move(listing.group));
     }
     reading.commit();
@@ -442,27 +535,76 @@ void dropListingsWithoutLines(Ledger& ledger, bool printWithoutLines) {
     });
 }
 
+QString LedgerGroup::description1(const LedgerRow& row) const {
+    switch (row.kind) {
+        case LedgerRowKind::Opening:
+            return openingLabel;
+        case LedgerRowKind::MonthTotal:
+            return QString::fromUtf8(kLedgerMonthTotal).arg(row.lineDate, 2, 10, QLatin1Char('0'));
+        case LedgerRowKind::Total:
+            return QString::fromUtf8(kLedgerTotal);
+        case LedgerRowKind::Line:
+            break;
+    }
+    if (!texts) return {};
+    return QString::fromUtf8(texts->descriptions.data() + row.textOffset, row.text1Bytes);
+}
+
+QString LedgerGroup::description2(const LedgerRow& row) const {
+    if (!row.isVoucherLine() || !texts) return {};
+    return QString::fromUtf8(texts->descriptions.data() + row.textOffset + row.text1Bytes, row.text2Bytes);
+}
+
+QString LedgerGroup::ownSubAccount(const LedgerRow& row) const {
+    return texts && row.ownSub >= 0 ? texts->subAccounts[row.ownSub].name : QString();
+}
+
+QString LedgerGroup::counterAccount(const LedgerRow& row) const {
+    if (row.counter == LedgerRow::kCompoundCounter) return QString::fromUtf8(kLedgerCompound);
+    return texts && row.counter >= 0 ? texts->accounts[row.counter].name : QString();
+}
+
+QString LedgerGroup::counterCode(const LedgerRow& row) const {
+    return texts && row.counter >= 0 ? texts->accounts[row.counter].code : QString();
+}
+
+QString LedgerGroup::counterSubCode(const LedgerRow& row) const {
+    if (row.counter == LedgerRow::kCompoundCounter) return {};
+    return texts && row.counterSub >= 0 ? texts->subAccounts[row.counterSub].code : QString();
+}
+
+QString LedgerGroup::counterSubAccount(const LedgerRow& row) const {
+    return texts && row.counterSub >= 0 ? texts->subAccounts[row.counterSub].name : QString();
+}
+
+QString LedgerGroup::notationLabel(const LedgerRow& row) const {
+    if (!texts || row.notation < 0) return {};
+    for (const auto& [id, label] : texts->notationLabels)
+        if (id == row.notation) return label;
+    return {};
+}
+
 QStringList ledgerCaptions() {
     return {QStringLiteral("伝票番号"), QStringLiteral("枝番"),    QStringLiteral("日付"),   QStringLiteral("消費税"),
             QStringLiteral("相手科目"), QStringLiteral("摘要１"),  QStringLiteral("摘要２"), QStringLiteral("借　　方"),
             QStringLiteral("貸　　方"), QStringLiteral("残　　高")};
 }
 
-QStringList ledgerTexts(const LedgerRow& row, bool plainAmounts) {
-    auto number = [](const std::optional<int>& value) { return value ? QString::number(*value) : QString(); };
+QStringList LedgerGroup::rowTexts(const LedgerRow& row, bool plainAmounts) const {
     auto amount = [plainAmounts](const std::optional<Money>& value) {
         if (!value) return QString();
         return plainAmounts ? value->toPlainString() : value->format(true);
     };
-    return {number(row.voucherNo),
-            number(row.lineNo),
-            row.date.isValid() ? row.date.toString(QStringLiteral("yyyy/MM/dd")) : QString(),
-            number(row.taxCategory),
-            row.counterAccount,
-            row.description1,
-            row.description2,
-            amount(row.debit),
-            amount(row.credit),
+    const bool line = row.isVoucherLine();
+    return {line ? QString::number(row.voucherNo) : QString(),
+            line ? QString::number(row.lineNo) : QString(),
+            row.date ? row.shownDate().toString(QStringLiteral("yyyy/MM/dd")) : QString(),
+            row.taxCategory >= 0 ? QString::number(row.taxCategory) : QString(),
+            counterAccount(row),
+            description1(row),
+            description2(row),
+            amount(row.debitAmount()),
+            amount(row.creditAmount()),
             amount(std::optional<Money>(row.balance))};
 }
 

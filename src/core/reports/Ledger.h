@@ -15,7 +15,10 @@
 #include <QDate>
 #include <QStringList>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace mdr {
@@ -26,28 +29,47 @@ inline constexpr char kLedgerMonthTotal[] = " ＊＊ %1 月　計　＊＊";  //
 inline constexpr char kLedgerTotal[] = "　　　　合　　　計";
 inline constexpr char kLedgerCompound[] = "諸　口";
 
-enum class LedgerRowKind { Opening, Line, MonthTotal, Total };
+enum class LedgerRowKind : std::uint8_t { Opening, Line, MonthTotal, Total };
 
-// One row of a listing.
+// One row of a listing. Rows are small plain values (a large journal lists millions of them):
+// their texts live in the names and descriptions their group shares, read through the group.
 struct LedgerRow {
     LedgerRowKind kind = LedgerRowKind::Line;
-    int sequence = 0;  // 0 for the opening row, else 1 + the position of the line in the fetch
-    std::optional<int> voucherNo;
-    std::optional<int> lineNo;
-    QDate date;      // the line's date, on the first listed line of a date only
-    QDate lineDate;  // the line's date on every line row
-    QString description1, description2;
-    QString ownSubAccount;  // sub-account name on the listed account's side
-    QString counterAccount;
-    QString counterCode, counterSubCode;
-    QString counterSubAccount;
-    std::optional<Money> debit, credit;
+    bool hasDebit = false, hasCredit = false;
+    std::int16_t taxCategory = -1;  // -1: none
+    std::int16_t notation = -1;     // book-only notation category, -1: none (account ledgers only)
+    int sequence = 0;               // 0 for the opening row, else 1 + the position of the line in the fetch
+    int voucherNo = 0;              // line rows only
+    int lineNo = 0;
+    int date = 0;      // YYYYMMDD on the first listed line of a date, else 0
+    int lineDate = 0;  // YYYYMMDD of the line; on a month subtotal only its month (MM)
+    int ownSub = -1;   // sub-account on the listed account's side (a sub-account name index)
+    int counter = -1;  // counter-account (an account name index), kCompoundCounter for "諸　口"
+    int counterSub = -1;
+    std::uint32_t textOffset = 0;  // the two descriptions, UTF-8, in the shared description store
+    std::uint16_t text1Bytes = 0, text2Bytes = 0;
+    Money debit, credit;
     Money balance;
-    std::optional<int> taxCategory;
-    std::optional<int> notation;  // book-only notation category (account ledgers only)
-    QString notationLabel;
 
+    static constexpr int kCompoundCounter = -2;
     bool isVoucherLine() const { return kind == LedgerRowKind::Line; }
+    std::optional<Money> debitAmount() const { return hasDebit ? std::optional<Money>(debit) : std::nullopt; }
+    std::optional<Money> creditAmount() const { return hasCredit ? std::optional<Money>(credit) : std::nullopt; }
+    std::optional<int> voucher() const { return isVoucherLine() ? std::optional<int>(voucherNo) : std::nullopt; }
+    std::optional<int> tax() const { return taxCategory >= 0 ? std::optional<int>(taxCategory) : std::nullopt; }
+    QDate shownDate() const;
+};
+
+// Names and descriptions the rows of one build share.
+struct LedgerTexts {
+    struct Name {
+        QString code;
+        QString name;
+    };
+    std::vector<Name> accounts;     // code and name without blanks
+    std::vector<Name> subAccounts;  // sub-account code and name
+    std::string descriptions;       // UTF-8
+    std::vector<std::pair<int, QString>> notationLabels;
 };
 
 // The listing of one account or one sub-account.
@@ -56,10 +78,25 @@ struct LedgerGroup {
     QString accountCode, subCode;
     QString accountName;  // as stored
     QString subName;
+    QString openingLabel;
     int side = 0;  // FlgC of the account: 0 debit side, 1 credit side
     Money opening, debitTotal, creditTotal, closing;
     int lineCount = 0;  // listed voucher lines
     std::vector<LedgerRow> rows;
+    std::shared_ptr<const LedgerTexts> texts;
+
+    // tekiyou1 of a line, or the label of an opening, subtotal or total row.
+    QString description1(const LedgerRow& row) const;
+    QString description2(const LedgerRow& row) const;
+    QString ownSubAccount(const LedgerRow& row) const;
+    QString counterAccount(const LedgerRow& row) const;  // name without blanks, or "諸　口"
+    QString counterCode(const LedgerRow& row) const;
+    QString counterSubCode(const LedgerRow& row) const;
+    QString counterSubAccount(const LedgerRow& row) const;
+    QString notationLabel(const LedgerRow& row) const;
+    // The row's texts in the screen's columns: dates "yyyy/MM/dd", amounts "#,###" (zero
+    // empty), or plain numbers without separators when `plainAmounts`.
+    QStringList rowTexts(const LedgerRow& row, bool plainAmounts = false) const;
 };
 
 enum class LedgerKind { Account, SubAccount };
@@ -90,8 +127,12 @@ struct LedgerRules {
 struct Ledger {
     std::vector<LedgerGroup> groups;
 
+    struct RowRef {
+        const LedgerGroup* group;
+        const LedgerRow* row;
+    };
     // Every row of every group, in listing order.
-    std::vector<const LedgerRow*> allRows() const;
+    std::vector<RowRef> allRows() const;
     int lineCount() const;
 };
 
@@ -108,9 +149,6 @@ void dropListingsWithoutLines(Ledger& ledger, bool printWithoutLines);
 
 // The screen's columns, captions exact.
 QStringList ledgerCaptions();
-// A row's texts in the screen's columns: dates "yyyy/MM/dd", amounts "#,###" (zero empty), or
-// plain numbers without separators when `plainAmounts`.
-QStringList ledgerTexts(const LedgerRow& row, bool plainAmounts = false);
 
 // A text whose 40th UTF-16 unit is the first half of a surrogate pair loses it.
 QString withoutSplitSurrogate(const QString& text);

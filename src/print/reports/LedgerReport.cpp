@@ -90,18 +90,18 @@ ReportRows ledgerReportRows(const Database& unit, const Ledger& ledger, const Le
             map.insert(QStringLiteral("accountLine"), accountLine);
             map.insert(QStringLiteral("Flg"), row.kind == LedgerRowKind::MonthTotal ? 1 : 0);
             map.insert(QStringLiteral("date"),
-                       row.date.isValid() ? row.date.toString(QStringLiteral("yy-MM-dd")) : QString());
-            if (row.voucherNo)
-                map.insert(QStringLiteral("voucher"),
-                           QStringLiteral("%1-%2").arg(*row.voucherNo).arg(row.lineNo.value_or(0)));
-            map.insert(QStringLiteral("counter"), codeAndName(row.counterCode, row.counterAccount));
-            map.insert(QStringLiteral("counterSub"), codeAndName(row.counterSubCode, row.counterSubAccount));
-            if (row.taxCategory) map.insert(QStringLiteral("zei"), QString::number(*row.taxCategory));
-            map.insert(QStringLiteral("tekiyou1"), row.description1);
-            map.insert(QStringLiteral("tekiyou2"), row.description2);
-            map.insert(QStringLiteral("notation"), row.notationLabel);
-            if (row.debit) map.insert(QStringLiteral("debit"), QVariant::fromValue(*row.debit));
-            if (row.credit) map.insert(QStringLiteral("credit"), QVariant::fromValue(*row.credit));
+                       row.date ? row.shownDate().toString(QStringLiteral("yy-MM-dd")) : QString());
+            if (row.isVoucherLine())
+                map.insert(QStringLiteral("voucher"), QStringLiteral("%1-%2").arg(row.voucherNo).arg(row.lineNo));
+            map.insert(QStringLiteral("counter"), codeAndName(group.counterCode(row), group.counterAccount(row)));
+            map.insert(QStringLiteral("counterSub"),
+                       codeAndName(group.counterSubCode(row), group.counterSubAccount(row)));
+            if (row.taxCategory >= 0) map.insert(QStringLiteral("zei"), QString::number(row.taxCategory));
+            map.insert(QStringLiteral("tekiyou1"), group.description1(row));
+            map.insert(QStringLiteral("tekiyou2"), group.description2(row));
+            map.insert(QStringLiteral("notation"), group.notationLabel(row));
+            if (row.hasDebit) map.insert(QStringLiteral("debit"), QVariant::fromValue(row.debit));
+            if (row.hasCredit) map.insert(QStringLiteral("credit"), QVariant::fromValue(row.credit));
             map.insert(QStringLiteral("balance"), QVariant::fromValue(row.balance));
             rows.push_back(std::move(map));
         }

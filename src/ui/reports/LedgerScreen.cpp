@@ -209,10 +209,10 @@ void LedgerScreen::rebuild() {
     rows_ = ledger_.allRows();
     QVector<QStringList> texts;
     texts.reserve(static_cast<qsizetype>(rows_.size()));
-    for (const LedgerRow* row : rows_) texts.push_back(ledgerTexts(*row));
+    for (const Ledger::RowRef& ref : rows_) texts.push_back(ref.group->rowTexts(*ref.row));
     grid_->setRows(texts);
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
-        if (!rows_[i]->voucherNo) grid_->paintRow(i, kSummaryText, windowsColor(kSummaryBackground));
+        if (!rows_[i].row->isVoucherLine()) grid_->paintRow(i, kSummaryText, windowsColor(kSummaryBackground));
     lineCount_->setText(QString::number(ledger_.lineCount()));
 }
 
@@ -237,8 +237,8 @@ void LedgerScreen::printLedger() {
 
 void LedgerScreen::correctCurrentVoucher() {
     const int current = grid_->currentRow();
-    if (current < 0 || current >= static_cast<int>(rows_.size()) || !rows_[current]->voucherNo) return;
-    const int voucherNo = *rows_[current]->voucherNo;
+    if (current < 0 || current >= static_cast<int>(rows_.size()) || !rows_[current].row->isVoucherLine()) return;
+    const int voucherNo = rows_[current].row->voucherNo;
     // The entry screen opens modally over the ledger (hiding a dialog would end its own modal run).
     ErrorBoundary::run(this, [&] { correctVoucher_(voucherNo); });
     LedgerRequest request;

@@ -71,7 +71,7 @@ private:
     LedgerRequest request_;
     QString subName_;
     Ledger ledger_;
-    std::vector<const LedgerRow*> rows_;
+    std::vector<Ledger::RowRef> rows_;
     QLineEdit* periodFrom_;
     QLineEdit* periodTo_;
     QLineEdit* accountName_;

@@ -27,7 +27,7 @@ protected:
     static QStringList lines(const LedgerGroup& group) {
         QStringList out;
         for (const LedgerRow& row : group.rows) {
-            const QStringList texts = ledgerTexts(row, true);
+            const QStringList texts = group.rowTexts(row, true);
             out << QStringList{texts[2], texts[4], texts[5], texts[7], texts[8], texts[9]}.join(QLatin1Char('|'));
         }
         return out;
@@ -73,8 +73,8 @@ TEST_F(LedgerTest, CompoundSideShowsSundriesAndCreditSideBalanceRisesWithCredits
                                           "|| ＊＊ 05 月　計　＊＊|500|3000|2500",
                                           "||　　　　合　　　計|500|3000|2500",
                                       }));
-    EXPECT_TRUE(sales.groups[0].rows[1].counterCode.isEmpty());
-    EXPECT_EQ(sales.groups[0].rows[3].counterCode, QStringLiteral("1110"));
+    EXPECT_TRUE(sales.groups[0].counterCode(sales.groups[0].rows[1]).isEmpty());
+    EXPECT_EQ(sales.groups[0].counterCode(sales.groups[0].rows[3]), QStringLiteral("1110"));
 }
 
 TEST_F(LedgerTest, AnEmptyPeriodStillHasOpeningSubtotalOfMonthZeroAndTotal) {
@@ -111,8 +111,8 @@ TEST_F(LedgerTest, TaxExclusiveBasisListsNetAmountsInBothLedgers) {
     const Ledger sub =
         build({LedgerKind::SubAccount, LedgerScope::One, QStringLiteral("6040"), QStringLiteral("001"), {}, {}});
     ASSERT_EQ(sub.groups.size(), 1u);
-    EXPECT_EQ(sub.groups[0].rows[1].debit, Money::fromYen(1000));
-    EXPECT_EQ(sub.groups[0].rows[1].ownSubAccount, QStringLiteral("出張"));
+    EXPECT_EQ(sub.groups[0].rows[1].debitAmount(), Money::fromYen(1000));
+    EXPECT_EQ(sub.groups[0].ownSubAccount(sub.groups[0].rows[1]), QStringLiteral("出張"));
     EXPECT_EQ(sub.groups[0].key, QStringLiteral("6040001"));
     EXPECT_EQ(figures(QStringLiteral("6040/001"), QStringLiteral("hojokamoku")).split(' ')[4],
               sub.groups[0].closing.toPlainString());
@@ -158,7 +158,7 @@ TEST_F(LedgerTest, EveryAccountAgreesWithTheBalanceComputationOnARandomYear) {
         EXPECT_EQ(money(group.key, "借方"), group.debitTotal.toPlainString()) << group.key.toStdString();
         EXPECT_EQ(money(group.key, "貸方"), group.creditTotal.toPlainString()) << group.key.toStdString();
         EXPECT_EQ(money(group.key, "残高合計"), group.closing.toPlainString()) << group.key.toStdString();
-        EXPECT_TRUE(group.rows.front().description1.startsWith(QStringLiteral("【")));
+        EXPECT_TRUE(group.description1(group.rows.front()).startsWith(QStringLiteral("【")));
         listed += group.lineCount;
     }
     const int sides = unit.scalar(QStringLiteral("SELECT sum((Lcode IS NOT NULL) + (Rcode IS NOT NULL AND "
