@@ -63,34 +63,50 @@ void bindText(const Database& unit, sqlite3_stmt* stmt, int index, const QString
         throw DbError(unit.path(), QStringLiteral("bind"), unit.lastErrorMessage());
 }
 
-std::string_view textOf(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+// Column values are read through sqlite3_column_value and the value accessors, which take no
+// lock of their own while the pass holds the connection's mutex (see ConnectionLock).
+sqlite3_value* column(sqlite3_stmt* stmt, int index) { return sqlite3_column_value(stmt, index); }
+
+std::string_view textOf(sqlite3_stmt* stmt, int index) {
+    sqlite3_value* value = column(stmt, index);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     if (!text) return {};
-    return {text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))};
+    return {text, static_cast<size_t>(sqlite3_value_bytes(value))};
 }
 
-QString qtext(sqlite3_stmt* stmt, int column) {
-    const std::string_view text = textOf(stmt, column);
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::optional<Money> moneyOf(sqlite3_stmt* stmt, int column) {
-    switch (sqlite3_column_type(stmt, column)) {
+std::optional<Money> moneyOf(sqlite3_stmt* stmt, int index) {
+    sqlite3_value* value = column(stmt, index);
+    switch (sqlite3_value_type(value)) {
         case SQLITE_NULL:
             return std::nullopt;
         case SQLITE_INTEGER:
-            return Money::fromYen(sqlite3_column_int64(stmt, column));
+            return Money::fromYen(sqlite3_value_int64(value));
         case SQLITE_FLOAT:
-            return Money::fromVariant(QVariant(sqlite3_column_double(stmt, column)));
-        default:
-            return Money::parse(qtext(stmt, column));
+            return Money::fromVariant(QVariant(sqlite3_value_double(value)));
+        default: {
+            const std::string_view text = textOf(stmt, index);
+            return Money::parse(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        }
     }
 }
 
-std::optional<int> intOf(sqlite3_stmt* stmt, int column) {
-    if (sqlite3_column_type(stmt, column) == SQLITE_NULL) return std::nullopt;
-    return sqlite3_column_int(stmt, column);
+std::optional<int> intOf(sqlite3_stmt* stmt, int index) {
+    sqlite3_value* value = column(stmt, index);
+    if (sqlite3_value_type(value) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_value_int(value);
 }
+
+// Holds the connection's mutex for the pass.
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+    ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;  // null when the library runs without mutexes; enter and leave accept it
+};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -195,7 +211,7 @@ public:
     }
     // The name index of a sub-account code of an account; -1 for NULL.
     int subIndex(std::string_view code, std::string_view sub) {
-        if (sub.data() == nullptr) return -1;
+        if (sub.empty()) return -1;
         std::string key(code);
         key += '\x1f';
         key += sub;
@@ -254,7 +270,7 @@ struct Listing {
         const int month = row.lineDate / 100 % 100;
         if (lastMonth >= 0 && month != lastMonth) closeMonth(lastMonth, row.sequence);
         lastMonth = month;
-        if (row.lineDate != lastDate) row.date = row.lineDate;
+        row.dateShown = row.lineDate != lastDate;
         lastDate = row.lineDate;
         running += group.side == 1 ? row.credit - row.debit : row.debit - row.credit;
         row.balance = running;
@@ -365,7 +381,7 @@ std::uint16_t storeDescription(std::string& store, std::string_view text, bool a
 
 }  // namespace
 
-QDate LedgerRow::shownDate() const { return dateOfNumber(date); }
+QDate LedgerRow::shownDate() const { return dateShown ? dateOfNumber(lineDate) : QDate(); }
 
 QString withoutSplitSurrogate(const QString& text) {
     if (text.size() >= kDescriptionLength && text.at(kDescriptionLength - 1).isHighSurrogate())
@@ -441,10 +457,11 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
 
     int fetched = 0;
     int rc;
+    ConnectionLock lock(unit.handle());
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         ++fetched;
         if (rules.adjustmentMode != kAdjustmentInclude) {
-            const bool adjustment = sqlite3_column_int(stmt, cFlgU) == 1;
+            const bool adjustment = sqlite3_value_int(column(stmt, cFlgU)) == 1;
             if (rules.adjustmentMode == kAdjustmentExclude && adjustment) continue;
             if (rules.adjustmentMode == kAdjustmentOnly && !adjustment) continue;
         }
@@ -466,14 +483,16 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
         LedgerRow row;
         row.kind = LedgerRowKind::Line;
         row.sequence = fetched;
-        row.voucherNo = sqlite3_column_int(stmt, cSNo);
-        row.lineNo = sqlite3_column_int(stmt, cSubNo);
+        row.voucherNo = sqlite3_value_int(column(stmt, cSNo));
+        row.lineNo = static_cast<std::int16_t>(sqlite3_value_int(column(stmt, cSubNo)));
         row.lineDate = date;
         const std::optional<int> category = debitCategory ? debitCategory : creditCategory;
-        row.taxCategory = static_cast<std::int16_t>(category.value_or(-1));
+        // Categories run from 0 to 20; a value outside what a row holds lists as none.
+        if (category && *category >= 0 && *category <= INT8_MAX) row.taxCategory = static_cast<std::int8_t>(*category);
         if (!subLedger) {
-            if (const std::optional<int> notation = intOf(stmt, cFlgX))
-                row.notation = static_cast<std::int16_t>(*notation);
+            if (const std::optional<int> notation = intOf(stmt, cFlgX);
+                notation && *notation >= 0 && *notation <= INT8_MAX)
+                row.notation = static_cast<std::int8_t>(*notation);
         }
         row.textOffset = static_cast<std::uint32_t>(descriptions.size());
         row.text1Bytes = storeDescription(descriptions, textOf(stmt, cTekiyou1), !subLedger);
@@ -598,7 +617,7 @@ QStringList LedgerGroup::rowTexts(const LedgerRow& row, bool plainAmounts) const
     const bool line = row.isVoucherLine();
     return {line ? QString::number(row.voucherNo) : QString(),
             line ? QString::number(row.lineNo) : QString(),
-            row.date ? row.shownDate().toString(QStringLiteral("yyyy/MM/dd")) : QString(),
+            row.dateShown ? row.shownDate().toString(QStringLiteral("yyyy/MM/dd")) : QString(),
             row.taxCategory >= 0 ? QString::number(row.taxCategory) : QString(),
             counterAccount(row),
             description1(row),

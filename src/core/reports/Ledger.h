@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,15 +37,15 @@ enum class LedgerRowKind : std::uint8_t { Opening, Line, MonthTotal, Total };
 struct LedgerRow {
     LedgerRowKind kind = LedgerRowKind::Line;
     bool hasDebit = false, hasCredit = false;
-    std::int16_t taxCategory = -1;  // -1: none
-    std::int16_t notation = -1;     // book-only notation category, -1: none (account ledgers only)
-    int sequence = 0;               // 0 for the opening row, else 1 + the position of the line in the fetch
-    int voucherNo = 0;              // line rows only
-    int lineNo = 0;
-    int date = 0;      // YYYYMMDD on the first listed line of a date, else 0
-    int lineDate = 0;  // YYYYMMDD of the line; on a month subtotal only its month (MM)
-    int ownSub = -1;   // sub-account on the listed account's side (a sub-account name index)
-    int counter = -1;  // counter-account (an account name index), kCompoundCounter for "諸　口"
+    bool dateShown = false;        // the first listed line of its date
+    std::int8_t taxCategory = -1;  // -1: none
+    std::int8_t notation = -1;     // book-only notation category, -1: none (account ledgers only)
+    std::int16_t lineNo = 0;
+    int sequence = 0;   // 0 for the opening row, else 1 + the position of the line in the fetch
+    int voucherNo = 0;  // line rows only
+    int lineDate = 0;   // YYYYMMDD of the line; on a month subtotal only its month (MM)
+    int ownSub = -1;    // sub-account on the listed account's side (a sub-account name index)
+    int counter = -1;   // counter-account (an account name index), kCompoundCounter for "諸　口"
     int counterSub = -1;
     std::uint32_t textOffset = 0;  // the two descriptions, UTF-8, in the shared description store
     std::uint16_t text1Bytes = 0, text2Bytes = 0;
@@ -81,8 +82,8 @@ struct LedgerGroup {
     QString openingLabel;
     int side = 0;  // FlgC of the account: 0 debit side, 1 credit side
     Money opening, debitTotal, creditTotal, closing;
-    int lineCount = 0;  // listed voucher lines
-    std::vector<LedgerRow> rows;
+    int lineCount = 0;           // listed voucher lines
+    std::deque<LedgerRow> rows;  // never moved as it grows
     std::shared_ptr<const LedgerTexts> texts;
 
     // tekiyou1 of a line, or the label of an opening, subtotal or total row.

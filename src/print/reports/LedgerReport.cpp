@@ -90,7 +90,7 @@ ReportRows ledgerReportRows(const Database& unit, const Ledger& ledger, const Le
             map.insert(QStringLiteral("accountLine"), accountLine);
             map.insert(QStringLiteral("Flg"), row.kind == LedgerRowKind::MonthTotal ? 1 : 0);
             map.insert(QStringLiteral("date"),
-                       row.date ? row.shownDate().toString(QStringLiteral("yy-MM-dd")) : QString());
+                       row.dateShown ? row.shownDate().toString(QStringLiteral("yy-MM-dd")) : QString());
             if (row.isVoucherLine())
                 map.insert(QStringLiteral("voucher"), QStringLiteral("%1-%2").arg(row.voucherNo).arg(row.lineNo));
             map.insert(QStringLiteral("counter"), codeAndName(group.counterCode(row), group.counterAccount(row)));
