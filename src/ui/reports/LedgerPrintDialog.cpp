@@ -3,6 +3,7 @@
 #include "print/reports/LedgerPrinter.h"
 #include "ui/accounts/AccountPicker.h"
 #include "ui/accounts/AnySubAccountPicker.h"
+#include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/PrintPreview.h"
 
 #include <QButtonGroup>
@@ -83,7 +84,7 @@ LedgerPrintDialog::LedgerPrintDialog(const print::LedgerPrinter& printer, Picker
         pick->setAutoDefault(false);
         buttons_[pick->objectName()] = pick;
         const bool first = i == 0;
-        connect(pick, &QPushButton::clicked, this, [this, first] { pickBound(first); });
+        connect(pick, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this, first] { pickBound(first); }));
         bounds->addWidget(pick, i, 0);
         bounds->addWidget(first ? firstBound_ : lastBound_, i, 1);
     }

@@ -144,7 +144,9 @@ QPushButton* LedgerScreen::addButton(const char* objectName, const char* caption
     auto* button = new QPushButton(QString::fromUtf8(caption), this);
     button->setObjectName(QString::fromLatin1(objectName));
     button->setAutoDefault(false);
-    if (handler) connect(button, &QPushButton::clicked, this, handler);
+    if (handler)
+        connect(button, &QPushButton::clicked, this,
+                ErrorBoundary::guard(this, [this, handler] { (this->*handler)(); }));
     buttons_[button->objectName()] = button;
     return button;
 }
