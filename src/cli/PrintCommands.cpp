@@ -21,6 +21,8 @@ namespace mdr::cli {
 int runBookPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
 // The print of the monthly totals (MonthlyCommands.cpp); -1 for another report.
 int runMonthlyPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
+// The ledger and its index labels (LedgerCommands.cpp); -1 for another report.
+int runLedgerPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
 
 namespace {
 
@@ -65,6 +67,7 @@ int runPrint(const QString& programDir, QStringList words) {
     const QString pdf = QFileInfo(args.option(QStringLiteral("pdf"))).absoluteFilePath();
     if (const int printed = runBookPrint(programDir, report, args, pdf); printed >= 0) return printed;
     if (const int printed = runMonthlyPrint(programDir, report, args, pdf); printed >= 0) return printed;
+    if (const int printed = runLedgerPrint(programDir, report, args, pdf); printed >= 0) return printed;
     const bool vouchers = report == QLatin1String("vouchers");
     const bool journalBook = report == QLatin1String("journal-book");
     if (!vouchers && !journalBook && report != QLatin1String("accounts") && report != QLatin1String("subaccounts"))

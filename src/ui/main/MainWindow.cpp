@@ -19,6 +19,7 @@
 #include "ui/maintenance/BackupDialog.h"
 #include "ui/maintenance/RepairDialog.h"
 #include "ui/maintenance/TableCopyDialog.h"
+#include "ui/reports/LedgerScreen.h"
 #include "ui/reports/MonthlyTotalsScreen.h"
 #include "ui/reports/PeriodDialog.h"
 #include "ui/reports/TrialBalanceScreen.h"
@@ -93,7 +94,9 @@ MainWindow::MainWindow(Workspace& workspace, ProgramSettings& settings, QWidget*
       templates_(workspace),
       periods_(workspace),
       books_(workspace),
-      printer_(workspace) {
+      printer_(workspace),
+      ledgers_(workspace),
+      ledgerPrinter_(workspace) {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QString::fromUtf8(kCaption));
     workspace_.state.selectedUnitIndex = -1;
@@ -237,7 +240,15 @@ QWidget* MainWindow::buildMainPage() {
         JournalEntryScreen entry(workspace_, EntryMode::NewVoucher, this);
         runScreen(entry);
     });
-    addButton(page, "Button15", "総勘定元帳", false, [this] { guard(); });
+    addButton(page, "Button15", "総勘定元帳", true, [this] {
+        if (!guard()) return;
+        PeriodDialog period(periods_, /*showAdjustmentChoice=*/false, this);
+        if (Modal::run(period) != QDialog::Accepted) return;
+        LedgerScreen ledger(
+            ledgers_, ledgerPrinter_, periods_, PickerQueries(workspace_),
+            [this](int voucherNo) { correctVoucher(voucherNo); }, this);
+        runScreen(ledger);
+    });
     addButton(page, "Button4", "試  算  表", true, [this] {
         if (!guard()) return;
         PeriodDialog period(periods_, /*showAdjustmentChoice=*/true, this);
@@ -395,6 +406,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::correctVoucher(int voucherNo) {
+    JournalEntryScreen entry(workspace_, EntryMode::Correction, this);
+    entry.entry().selectedVoucherNo = voucherNo;
+    Modal::run(entry);
 }
 
 int MainWindow::runScreen(QDialog& dialog) {

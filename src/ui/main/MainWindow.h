@@ -5,7 +5,9 @@
 #include "accounts/ChartTemplateService.h"
 #include "engine/AggregationPeriodService.h"
 #include "print/reports/BookPrinter.h"
+#include "print/reports/LedgerPrinter.h"
 #include "reports/BookReader.h"
+#include "reports/LedgerService.h"
 #include "store/ProgramSession.h"
 #include "store/UnitSettingsService.h"
 
@@ -82,6 +84,8 @@ private:
     void showTaxMode(bool pageSwitch);
     void endProgram();
     int runScreen(QDialog& dialog);
+    // Opens the entry screen in correction mode on a voucher and returns when it closes.
+    void correctVoucher(int voucherNo);
 
     Workspace& workspace_;
     ProgramSettings& settings_;
@@ -91,6 +95,8 @@ private:
     AggregationPeriodService periods_;
     BookReader books_;
     print::BookPrinter printer_;
+    LedgerService ledgers_;
+    print::LedgerPrinter ledgerPrinter_;
     QTabWidget* pages_ = nullptr;
     QGroupBox* unitBox_ = nullptr;
     QVBoxLayout* unitLayout_ = nullptr;

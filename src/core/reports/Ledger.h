@@ -1,0 +1,157 @@
+#pragma once
+// The general ledger (総勘定元帳): for an account or a sub-account, every voucher line of the
+// aggregation period with its counter-account, description, tax category, amount and running
+// balance, from the balance brought forward, with a subtotal closing each month and a total.
+//
+// One build reads the journal once, whatever the number of accounts it lists: the lines of the
+// period in (date, voucher number, line number) order are handed to every listed account or
+// sub-account they touch. Adjustment vouchers are classed as the balance computation classes
+// them, and under the tax-exclusive basis both ledgers list net amounts, so that a listing
+// agrees with the opening balance and with the totals of the computation.
+
+#include "common/Money.h"
+#include "store/Database.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mdr {
+
+inline constexpr char kLedgerOpening[] = "繰り越し";
+inline constexpr char kLedgerCarriedSuffix[] = "    繰越";
+inline constexpr char kLedgerMonthTotal[] = " ＊＊ %1 月　計　＊＊";  // %1: the month, two digits
+inline constexpr char kLedgerTotal[] = "　　　　合　　　計";
+inline constexpr char kLedgerCompound[] = "諸　口";
+
+enum class LedgerRowKind : std::uint8_t { Opening, Line, MonthTotal, Total };
+
+// One row of a listing. Rows are small plain values (a large journal lists millions of them):
+// their texts live in the names and descriptions their group shares, read through the group.
+struct LedgerRow {
+    LedgerRowKind kind = LedgerRowKind::Line;
+    bool hasDebit = false, hasCredit = false;
+    bool dateShown = false;        // the first listed line of its date
+    std::int8_t taxCategory = -1;  // -1: none
+    std::int8_t notation = -1;     // book-only notation category, -1: none (account ledgers only)
+    std::int16_t lineNo = 0;
+    int sequence = 0;   // 0 for the opening row, else 1 + the position of the line in the fetch
+    int voucherNo = 0;  // line rows only
+    int lineDate = 0;   // YYYYMMDD of the line; on a month subtotal only its month (MM)
+    int ownSub = -1;    // sub-account on the listed account's side (a sub-account name index)
+    int counter = -1;   // counter-account (an account name index), kCompoundCounter for "諸　口"
+    int counterSub = -1;
+    std::uint32_t textOffset = 0;  // the two descriptions, UTF-8, in the shared description store
+    std::uint16_t text1Bytes = 0, text2Bytes = 0;
+    Money debit, credit;
+    Money balance;
+
+    static constexpr int kCompoundCounter = -2;
+    bool isVoucherLine() const { return kind == LedgerRowKind::Line; }
+    std::optional<Money> debitAmount() const { return hasDebit ? std::optional<Money>(debit) : std::nullopt; }
+    std::optional<Money> creditAmount() const { return hasCredit ? std::optional<Money>(credit) : std::nullopt; }
+    std::optional<int> voucher() const { return isVoucherLine() ? std::optional<int>(voucherNo) : std::nullopt; }
+    std::optional<int> tax() const { return taxCategory >= 0 ? std::optional<int>(taxCategory) : std::nullopt; }
+    QDate shownDate() const;
+};
+
+// Names and descriptions the rows of one build share.
+struct LedgerTexts {
+    struct Name {
+        QString code;
+        QString name;
+    };
+    std::vector<Name> accounts;     // code and name without blanks
+    std::vector<Name> subAccounts;  // sub-account code and name
+    std::string descriptions;       // UTF-8
+    std::vector<std::pair<int, QString>> notationLabels;
+};
+
+// The listing of one account or one sub-account.
+struct LedgerGroup {
+    QString key;  // the account code, or account code followed by sub-account code
+    QString accountCode, subCode;
+    QString accountName;  // as stored
+    QString subName;
+    QString openingLabel;
+    int side = 0;  // FlgC of the account: 0 debit side, 1 credit side
+    Money opening, debitTotal, creditTotal, closing;
+    int lineCount = 0;           // listed voucher lines
+    std::deque<LedgerRow> rows;  // never moved as it grows
+    std::shared_ptr<const LedgerTexts> texts;
+
+    // tekiyou1 of a line, or the label of an opening, subtotal or total row.
+    QString description1(const LedgerRow& row) const;
+    QString description2(const LedgerRow& row) const;
+    QString ownSubAccount(const LedgerRow& row) const;
+    QString counterAccount(const LedgerRow& row) const;  // name without blanks, or "諸　口"
+    QString counterCode(const LedgerRow& row) const;
+    QString counterSubCode(const LedgerRow& row) const;
+    QString counterSubAccount(const LedgerRow& row) const;
+    QString notationLabel(const LedgerRow& row) const;
+    // The row's texts in the screen's columns: dates "yyyy/MM/dd", amounts "#,###" (zero
+    // empty), or plain numbers without separators when `plainAmounts`.
+    QStringList rowTexts(const LedgerRow& row, bool plainAmounts = false) const;
+};
+
+enum class LedgerKind { Account, SubAccount };
+
+// Which accounts or sub-accounts a build lists.
+enum class LedgerScope {
+    One,    // the one account (whatever its kind) or sub-account
+    All,    // every ordinary account (FlgA 0); for sub-accounts every sub-account
+    Range,  // ordinary accounts whose code lies between the bounds; sub-accounts whose key does
+};
+
+struct LedgerRequest {
+    LedgerKind kind = LedgerKind::Account;
+    LedgerScope scope = LedgerScope::One;
+    QString accountCode;  // One
+    QString subCode;      // One, sub-account ledgers
+    QString first, last;  // Range: account codes, or keys (account code + sub-account code)
+};
+
+// What a build reads besides the chart and the journal.
+struct LedgerRules {
+    QDate from, to;  // Head.自期日 and 至期日
+    int adjustmentMode = 0;
+    int taxBasis = 0;
+    int roundingMode = 0;
+};
+
+struct Ledger {
+    std::vector<LedgerGroup> groups;
+
+    struct RowRef {
+        const LedgerGroup* group;
+        const LedgerRow* row;
+    };
+    // Every row of every group, in listing order.
+    std::vector<RowRef> allRows() const;
+    int lineCount() const;
+};
+
+// Builds the listings of the request. Throws DbError when the unit cannot be read.
+Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerRequest& request);
+
+// The bounds that select every sub-account.
+inline constexpr char kLedgerFirstKey[] = "00000000";
+inline constexpr char kLedgerLastKey[] = "99999999";
+
+// Leaves out the listings without a listed line: all of them when `printWithoutLines` is
+// false, those whose final balance is 0 when it is true.
+void dropListingsWithoutLines(Ledger& ledger, bool printWithoutLines);
+
+// The screen's columns, captions exact.
+QStringList ledgerCaptions();
+
+// A text whose 40th UTF-16 unit is the first half of a surrogate pair loses it.
+QString withoutSplitSurrogate(const QString& text);
+
+}  // namespace mdr
