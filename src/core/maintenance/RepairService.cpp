@@ -1,8 +1,12 @@
 #include "maintenance/RepairService.h"
 
+#include <sqlite3.h>
+
 #include "store/Workspace.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 namespace mdr {
 
@@ -49,21 +53,57 @@ QString IntegrityReport::plainWords() const {
 
 RepairService::RepairService(Workspace& workspace) : workspace_(workspace) {}
 
+bool isDamagedDatabase(const DbError& error) {
+    const int primary = error.code() & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+RepairResult RepairService::runOnChosenUnit() const {
+    std::optional<IntegrityReport> unreadable;
+    try {
+        workspace_.openUnit();
+    } catch (const DbError& error) {
+        if (!isDamagedDatabase(error)) throw;
+        // Not even readable as a database: nothing to rebuild, only to report.
+        IntegrityReport report;
+        report.database = QString::fromLatin1(kUnitDatabaseFile);
+        report.readable = false;
+        report.problems << error.message();
+        unreadable = report;
+    }
+    RepairResult result;
+    try {
+        result = run();
+    } catch (...) {
+        workspace_.unit.close();
+        throw;
+    }
+    workspace_.unit.close();
+    if (unreadable) {
+        result.reports.prepend(*unreadable);
+        result.outcome = summarize(result.reports);
+    }
+    return result;
+}
+
 RepairResult RepairService::run() const {
     RepairResult result;
     if (workspace_.unit.isOpen()) reindex(workspace_.unit, kUnitTables);
     reindex(workspace_.master, kMasterTables);
     if (workspace_.unit.isOpen()) result.reports << check(workspace_.unit);
     result.reports << check(workspace_.master);
+    result.outcome = summarize(result.reports);
+    return result;
+}
 
+Outcome RepairService::summarize(const QVector<IntegrityReport>& reports) {
     QString text = QString::fromUtf8(kRepairDone);
     bool sound = true;
-    for (const IntegrityReport& report : result.reports) {
+    for (const IntegrityReport& report : reports) {
         text += QLatin1Char('\n') + report.plainWords();
         sound = sound && report.sound();
     }
-    result.outcome = sound ? Outcome::information(text) : Outcome::warning(text);
-    return result;
+    return sound ? Outcome::information(text) : Outcome::warning(text);
 }
 
 }  // namespace mdr

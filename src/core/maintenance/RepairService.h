@@ -19,6 +19,14 @@ inline constexpr char kRepairDamaged[] =
 inline constexpr char kRepairUnreadable[] =
     "%1：データベースとして読めません。障害が生じる前にバックアップをしたデータで復旧させてください。";
 
+// Asked when the unit chosen in the menu cannot be read because its database is damaged.
+inline constexpr char kOfferRepair[] =
+    "選択した会計のデータファイルが破損しています。\n破損ファイルの修復を実行しますか？";
+
+class DbError;
+// The failure says the database is damaged or is no database at all.
+bool isDamagedDatabase(const DbError& error);
+
 // What the check found in one database.
 struct IntegrityReport {
     QString database;      // the file name, e.g. "mdrE5Data.db"
@@ -42,8 +50,13 @@ public:
     // Unit database first (when one is open), then the master database. A table that is
     // missing or cannot be reindexed is passed over, as is the unit database when none is open.
     RepairResult run() const;
+    // The same for the unit whose folder was last chosen but could not be opened for use: its
+    // database is opened for the repair alone and closed again.
+    RepairResult runOnChosenUnit() const;
 
 private:
+    static Outcome summarize(const QVector<IntegrityReport>& reports);
+
     Workspace& workspace_;
 };
 

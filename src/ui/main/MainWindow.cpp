@@ -523,16 +523,24 @@ void MainWindow::chooseUnit(int index) {
         ->setText(QString::fromUtf8(kDataPathBefore) + state.unitPathList[index] + QString::fromUtf8(kDataPathAfter));
     QStringList notices;
     Outcome outcome;
+    bool damaged = false;
     const bool opened = ErrorBoundary::run(this, [&] {
-        outcome = session_.openUnit(
-            index, itemText,
-            [this] {
-                UnitSettingsDialog settings(unitSettings_, settings_, this);
-                Modal::run(settings);
-            },
-            &notices);
+        try {
+            outcome = session_.openUnit(
+                index, itemText,
+                [this] {
+                    UnitSettingsDialog settings(unitSettings_, settings_, this);
+                    Modal::run(settings);
+                },
+                &notices);
+        } catch (const DbError& error) {
+            if (!isDamagedDatabase(error)) throw;
+            ErrorBoundary::log(error);
+            damaged = true;
+        }
     });
-    if (!opened) {
+    if (damaged) offerRepair();
+    if (!opened || damaged) {
         clearUnitSelection();
         return;
     }
@@ -661,6 +669,17 @@ void MainWindow::repairDamagedFiles() {
     RepairService repair(workspace_);
     RepairDialog dialog(repair, this);
     if (dialog.execute()) Modal::run(dialog);
+}
+
+void MainWindow::offerRepair() {
+    if (!Dialogs::ask(this, QString::fromUtf8(kOfferRepair), Icon::Warning)) return;
+    RepairService repair(workspace_);
+    RepairResult result;
+    if (ErrorBoundary::run(this, [&] {
+            BusyCursor busy;
+            result = repair.runOnChosenUnit();
+        }))
+        Dialogs::show(this, result.outcome);
 }
 
 void MainWindow::toggleDownloadButton() {

@@ -67,6 +67,8 @@ private:
     void runVersionUp();
     void startRemoteMaintenance();
     void repairDamagedFiles();
+    // The chosen unit's database is damaged: asks, then repairs and checks it.
+    void offerRepair();
     void toggleDownloadButton();
     void revealConversionButton();
 

@@ -2,6 +2,7 @@
 // what lands on disk and in the databases, and failures that keep the screen open.
 
 #include "maintenance/BackupService.h"
+#include "maintenance/RepairService.h"
 #include "maintenance/TableCopyService.h"
 #include "support/MainMenuFixture.h"
 #include "ui/maintenance/BackupDialog.h"
@@ -9,6 +10,8 @@
 #include "ui/maintenance/TableCopyDialog.h"
 #include "ui/widgets/ErrorBoundary.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -111,6 +114,40 @@ TEST_F(MaintenanceDialogs, RepairAsksFirstThenShowsTheCheckInPlainWords) {
         window->button(QStringLiteral("BitBtn3"))->click();
         EXPECT_EQ(shown, run);
     }
+}
+
+TEST_F(MaintenanceDialogs, ADamagedUnitChosenInTheMenuOffersTheRepair) {
+    // A second unit whose database file is no database at all.
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("bad"))));
+    QFile garbage(dir.file(QStringLiteral("bad/mdrE5Data.db")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    {
+        Database master;
+        dir.openMaster(master);
+        UnitRegistry(master).save({1, QStringLiteral("壊れた会計"), QStringLiteral("bad/")});
+    }
+    window->refreshMenu();
+
+    for (bool repair : {false, true}) {
+        SCOPED_TRACE(repair ? "repaired" : "declined");
+        Dialogs::clearShown();
+        Dialogs::queueAnswer(repair);
+        clickUnit(1);
+        EXPECT_FALSE(workspace.state.unitSelected());
+        ASSERT_GE(Dialogs::shownTexts().size(), 1);
+        EXPECT_EQ(Dialogs::shownTexts().first(), QString::fromUtf8(kOfferRepair));
+        if (repair) {
+            EXPECT_TRUE(lastShown().contains(QStringLiteral("mdrE5Data.db：データベースとして読めません。")));
+            EXPECT_TRUE(lastShown().contains(QStringLiteral("HM.db：異常はありません。")));
+        } else {
+            EXPECT_EQ(Dialogs::shownTexts().size(), 1);
+        }
+    }
+    // The sound unit is chosen again as before.
+    clickUnit(0);
+    EXPECT_TRUE(workspace.state.unitSelected());
 }
 
 TEST_F(MaintenanceDialogs, TableCopyListsTheOtherFileAndCopiesTheChosenTable) {
