@@ -2,6 +2,7 @@
 
 #include "common/Download.h"
 #include "maintenance/BackupService.h"
+#include "maintenance/PreviousReleaseConversion.h"
 #include "maintenance/RepairService.h"
 #include "maintenance/TableCopyService.h"
 #include "print/reports/MonthlyTotalsReport.h"
@@ -17,6 +18,7 @@
 #include "ui/main/UnitRegistryDialog.h"
 #include "ui/main/UnitSettingsDialog.h"
 #include "ui/maintenance/BackupDialog.h"
+#include "ui/maintenance/ConversionDialog.h"
 #include "ui/maintenance/RepairDialog.h"
 #include "ui/maintenance/TableCopyDialog.h"
 #include "ui/reports/MonthlyTotalsScreen.h"
@@ -331,7 +333,12 @@ QWidget* MainWindow::buildAuxPage() {
     layout->addWidget(repair, 3, 1);
     addLink(page, "Label23", QStringLiteral("操作説明"), settings_.video(10));
     layout->addWidget(labels_.at(QStringLiteral("Label23")), 4, 0);
-    addButton(page, "Button20", "ミドリ４　⇒　ミドリ５", false, [this] { guard(); });
+    addButton(page, "Button20", "ミドリ４　⇒　ミドリ５", true, [this] {
+        if (!guard()) return;
+        PreviousReleaseConversion conversion(workspace_);
+        ConversionDialog dialog(conversion, this);
+        runScreen(dialog);
+    });
     buttons_.at(QStringLiteral("Button20"))->setVisible(false);
     layout->addWidget(buttons_.at(QStringLiteral("Button20")), 5, 0);
     auto* showConversion = new QLabel(page);
