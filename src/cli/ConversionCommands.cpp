@@ -1,10 +1,13 @@
-// convert: loads a previous-release unit folder into a registered unit without the screen.
+// convert and sales-link: the previous release's data and the sales product's journal lines
+// brought into a registered unit without the screens.
 
 #include "cli/Commands.h"
 
 #include "maintenance/PreviousReleaseConversion.h"
+#include "maintenance/SalesLink.h"
 #include "store/UnitRegistry.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace mdr::cli {
@@ -26,6 +29,40 @@ int runConvert(const QString& programDir, QStringList words) {
     if (!result.outcome.message.isEmpty()) message(result.outcome.message);
     return result.outcome.ok() && !result.anyFailed() ? kDone : kRefused;
 }
+
+int runSalesLink(const QString& programDir, QStringList words) {
+    Args args(words);
+    const int code = parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE");
+    const QString folder = QFileInfo(args.positional(1, "FOLDER")).absoluteFilePath();
+    if (!args.has(QStringLiteral("company"))) throw UsageError("missing --company");
+    const QString company = args.option(QStringLiteral("company"));
+    const int mode = parseInt(
+        args.option(QStringLiteral("mode")).isEmpty() ? QStringLiteral("0") : args.option(QStringLiteral("mode")), 0, 1,
+        "--mode");
+    if (SalesLink::accessRefused(folder, QFileInfo(QCoreApplication::applicationFilePath()).fileName())) {
+        message(QString::fromUtf8(kSalesLinkAccessRefused));
+        return kRefused;
+    }
+    if (!confirmedByYes(args, QString::fromUtf8(kSalesLinkQuestion), kNeedsYes)) return kRefused;
+    auto workspace = openUnit(programDir, code);
+    const SalesLinkResult result =
+        SalesLink(*workspace)
+            .run(folder, company, mode == 1 ? SalesLink::Mode::Unconditional : SalesLink::Mode::Normal);
+    if (result.outcome.kind != Outcome::Kind::Error) {
+        printLine(QStringLiteral("削除仕訳 %1件").arg(result.counts.deleted, 3));
+        printLine(QStringLiteral("入力仕訳 %1件").arg(result.counts.entered, 3));
+        printLine(QStringLiteral("修正仕訳 %1件").arg(result.counts.corrected, 3));
+    }
+    if (!result.outcome.message.isEmpty()) message(result.outcome.message);
+    return result.outcome.ok() ? kDone : kRefused;
+}
+
+const CommandGroup salesLinkGroup{
+    "sales-link",
+    "  sales-link CODE FOLDER --company C --mode 0|1 --yes\n"
+    "                                       import the sales product's journal lines of company C for the\n"
+    "                                       unit's year (0: new and changed lines, 1: every line again)\n",
+    runSalesLink};
 
 const CommandGroup convertGroup{
     "convert",

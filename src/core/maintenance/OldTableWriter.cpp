@@ -305,6 +305,50 @@ void writeOldTable(const QString& datFile, const OldTableSpec& spec) {
 OldTableWriter::OldTableWriter(QString datFile) : datFile_(std::move(datFile)) {}
 
 void OldTableWriter::updateRow(int slot, const QVector<QPair<QString, QVariant>>& values) const {
+    update(slot, values, true);
+}
+
+void OldTableWriter::checkUpdate(int slot, const QVector<QPair<QString, QVariant>>& values) const {
+    update(slot, values, false);
+}
+
+void OldTableWriter::deleteRow(int slot) const { remove(slot, true); }
+void OldTableWriter::checkDelete(int slot) const { remove(slot, false); }
+
+void OldTableWriter::remove(int slot, bool write) const {
+    QByteArray data = readWhole(datFile_);
+    const TableHeader head = parseHeader(datFile_, data);
+    parseFields(datFile_, data, head);
+    if (slot < 1 || slot > head.slotCount)
+        throw OldTableError(datFile_, QStringLiteral("行 %1 はありません").arg(slot));
+    const qint64 at = head.rowsStart + qint64(slot - 1) * head.recordLength;
+    if (data[at] != 0) throw OldTableError(datFile_, QStringLiteral("行 %1 は削除されています").arg(slot));
+    const QString indexFile = siblingFile(datFile_, ".idx");
+    if (QFileInfo::exists(indexFile)) {
+        const QByteArray index = readWhole(indexFile);
+        if (index.size() < kHeaderSize || Bytes{index}.u16(header::kIndexCount) != 0)
+            throw OldTableError(datFile_, QStringLiteral("索引のあるテーブルの行は削除できません"));
+    }
+    if (!write) return;
+    const Bytes bytes{data};
+    QByteArray rowHead(5, '\0');
+    put<quint8>(rowHead, 0, 1);
+    put<quint32>(rowHead, 1, bytes.u32(header::kNextFreeRecord));
+    QByteArray counts(4, '\0');
+    put<quint32>(counts, 0, static_cast<quint32>(slot));
+    QByteArray live(4, '\0');
+    put<quint32>(live, 0, bytes.u32(header::kRecordCount) - 1);
+    QByteArray stamp(4, '\0');
+    put<quint32>(stamp, 0, bytes.u32(header::kUpdateStamp) + 1);
+    QFile file(datFile_);
+    if (!file.open(QIODevice::ReadWrite)) throw OldTableError(datFile_, QStringLiteral("書き込めません"));
+    const bool written = file.seek(at) && file.write(rowHead) == 5 && file.seek(header::kNextFreeRecord) &&
+                         file.write(counts) == 4 && file.seek(header::kRecordCount) && file.write(live) == 4 &&
+                         file.seek(header::kUpdateStamp) && file.write(stamp) == 4 && file.flush();
+    if (!written) throw OldTableError(datFile_, QStringLiteral("書き込めません"));
+}
+
+void OldTableWriter::update(int slot, const QVector<QPair<QString, QVariant>>& values, bool write) const {
     QByteArray data = readWhole(datFile_);
     const TableHeader head = parseHeader(datFile_, data);
     const QVector<OldField> fields = parseFields(datFile_, data, head);
@@ -345,6 +389,7 @@ void OldTableWriter::updateRow(int slot, const QVector<QPair<QString, QVariant>>
         row[target->offset] = encodeFixed(datFile_, *target, value, out) ? 1 : 0;
     }
     row.replace(9, 16, rowHash(row, fields, head.blobFieldCount));
+    if (!write) return;
 
     const Bytes bytes{data};
     QByteArray stamp(4, '\0');

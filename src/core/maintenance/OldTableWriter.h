@@ -47,8 +47,18 @@ public:
     // is not there, a blob field, an index key field, a table indexed on its row hash, and a
     // value that does not fit.
     void updateRow(int slot, const QVector<QPair<QString, QVariant>>& values) const;
+    // Every check of updateRow, without writing.
+    void checkUpdate(int slot, const QVector<QPair<QString, QVariant>>& values) const;
+
+    // Marks the live row in slot as deleted and links it into the free list. Refused for a table
+    // with indexes, whose entries for the row this writer cannot remove.
+    void deleteRow(int slot) const;
+    void checkDelete(int slot) const;
 
 private:
+    void update(int slot, const QVector<QPair<QString, QVariant>>& values, bool write) const;
+    void remove(int slot, bool write) const;
+
     QString datFile_;
 };
 

@@ -4,6 +4,7 @@
 #include "maintenance/BackupService.h"
 #include "maintenance/PreviousReleaseConversion.h"
 #include "maintenance/RepairService.h"
+#include "maintenance/SalesLink.h"
 #include "maintenance/TableCopyService.h"
 #include "print/reports/MonthlyTotalsReport.h"
 #include "reports/MonthlyTotalsPrintChoices.h"
@@ -20,6 +21,7 @@
 #include "ui/maintenance/BackupDialog.h"
 #include "ui/maintenance/ConversionDialog.h"
 #include "ui/maintenance/RepairDialog.h"
+#include "ui/maintenance/SalesLinkDialog.h"
 #include "ui/maintenance/TableCopyDialog.h"
 #include "ui/reports/MonthlyTotalsScreen.h"
 #include "ui/reports/PeriodDialog.h"
@@ -265,7 +267,12 @@ QWidget* MainWindow::buildMainPage() {
         BackupDialog dialog(backup, this);
         runScreen(dialog);
     });
-    addButton(page, "Button11", "ケヤキ販売管理連携", false, [this] { guard(); });
+    addButton(page, "Button11", "ケヤキ販売管理連携", true, [this] {
+        if (!guard()) return;
+        SalesLink link(workspace_);
+        SalesLinkDialog dialog(link, QFileInfo(QApplication::applicationFilePath()).fileName(), this);
+        runScreen(dialog);
+    });
     const char* column1[] = {"Button7", "Button15", "Button4", "Button1", "Button9"};
     for (int i = 0; i < 5; ++i) layout->addWidget(buttons_.at(QString::fromLatin1(column1[i])), i, 1);
     auto* taxMode = new QLabel(page);

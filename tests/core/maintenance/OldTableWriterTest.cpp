@@ -98,6 +98,9 @@ TEST_F(OldTableUpdate, RefusalsLeaveTheFileAsItWas) {
         }
         EXPECT_EQ(bytesOf(dat), before);
     }
+    // Rows of an indexed table are not deleted: the index would still point at them.
+    EXPECT_THROW(OldTableWriter(dat).deleteRow(1), OldTableError);
+    EXPECT_EQ(bytesOf(dat), before);
 
     // A table indexed on its row hash takes no change at all.
     OldTableSpec hashed = salesLines(0, 1, QVariant());
