@@ -2,7 +2,9 @@
 
 #include "common/Download.h"
 #include "maintenance/BackupService.h"
+#include "maintenance/PreviousReleaseConversion.h"
 #include "maintenance/RepairService.h"
+#include "maintenance/SalesLink.h"
 #include "maintenance/TableCopyService.h"
 #include "print/reports/MonthlyTotalsReport.h"
 #include "reports/MonthlyTotalsPrintChoices.h"
@@ -17,7 +19,9 @@
 #include "ui/main/UnitRegistryDialog.h"
 #include "ui/main/UnitSettingsDialog.h"
 #include "ui/maintenance/BackupDialog.h"
+#include "ui/maintenance/ConversionDialog.h"
 #include "ui/maintenance/RepairDialog.h"
+#include "ui/maintenance/SalesLinkDialog.h"
 #include "ui/maintenance/TableCopyDialog.h"
 #include "ui/reports/LedgerScreen.h"
 #include "ui/reports/MonthlyTotalsScreen.h"
@@ -274,7 +278,12 @@ QWidget* MainWindow::buildMainPage() {
         BackupDialog dialog(backup, this);
         runScreen(dialog);
     });
-    addButton(page, "Button11", "ケヤキ販売管理連携", false, [this] { guard(); });
+    addButton(page, "Button11", "ケヤキ販売管理連携", true, [this] {
+        if (!guard()) return;
+        SalesLink link(workspace_);
+        SalesLinkDialog dialog(link, QFileInfo(QApplication::applicationFilePath()).fileName(), this);
+        runScreen(dialog);
+    });
     const char* column1[] = {"Button7", "Button15", "Button4", "Button1", "Button9"};
     for (int i = 0; i < 5; ++i) layout->addWidget(buttons_.at(QString::fromLatin1(column1[i])), i, 1);
     auto* taxMode = new QLabel(page);
@@ -342,7 +351,12 @@ QWidget* MainWindow::buildAuxPage() {
     layout->addWidget(repair, 3, 1);
     addLink(page, "Label23", QStringLiteral("操作説明"), settings_.video(10));
     layout->addWidget(labels_.at(QStringLiteral("Label23")), 4, 0);
-    addButton(page, "Button20", "ミドリ４　⇒　ミドリ５", false, [this] { guard(); });
+    addButton(page, "Button20", "ミドリ４　⇒　ミドリ５", true, [this] {
+        if (!guard()) return;
+        PreviousReleaseConversion conversion(workspace_);
+        ConversionDialog dialog(conversion, this);
+        runScreen(dialog);
+    });
     buttons_.at(QStringLiteral("Button20"))->setVisible(false);
     layout->addWidget(buttons_.at(QStringLiteral("Button20")), 5, 0);
     auto* showConversion = new QLabel(page);
