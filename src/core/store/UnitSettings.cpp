@@ -80,7 +80,7 @@ QString storedCompanyName(const Database& master) {
     return master.scalar(QStringLiteral("SELECT \"法人名\" FROM HeadM LIMIT 1")).toString();
 }
 
-QString companyNameOf(const Database& master) { return removeSpaces(storedCompanyName(master)); }
+QString companyNameOf(const Database& master) { return storedCompanyName(master).trimmed(); }
 
 bool registerCompanyName(const Database& master, const QString& typed, AppState& state) {
     QString stripped = removeSpaces(typed);
@@ -88,7 +88,7 @@ bool registerCompanyName(const Database& master, const QString& typed, AppState&
     ensureHeadMRow(master);
     Statement update = master.prepare(QStringLiteral("UPDATE HeadM SET \"法人名\" = :name"));
     update.bind(":name", typed).run();
-    state.companyName = stripped;
+    state.companyName = typed.trimmed();
     return true;
 }
 

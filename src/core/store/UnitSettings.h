@@ -50,10 +50,11 @@ void finishInitialSettings(const Database& unit, const Database& master, const I
                            AppState& state);
 
 // The company-name registration: the name without blanks must not be empty. The column keeps
-// the text as typed; companyName gets it without blanks.
+// the text as typed; companyName gets it without blanks at its ends (blanks inside stay, as
+// the name is printed).
 bool registerCompanyName(const Database& master, const QString& typed, AppState& state);
 QString storedCompanyName(const Database& master);
-// companyName as the state holds it: the stored name without blanks.
+// companyName as the state holds it: the stored name without blanks at its ends.
 QString companyNameOf(const Database& master);
 
 // Selecting a unit of the list. `runInitialSettings` is called when the unit has no fiscal

@@ -466,8 +466,7 @@ bool MainWindow::startUp() {
 
 bool MainWindow::passwordCheck() {
     AppState& state = workspace_.state;
-    state.companyName = session_.storedCompanyName();
-    state.companyName.remove(QLatin1Char(' ')).remove(QChar(0x3000));
+    state.companyName = session_.storedCompanyName().trimmed();
     if (!state.passwordChecked) {
         PasswordDialog prompt(settings_.defaultPassword(), this);
         Modal::run(prompt);

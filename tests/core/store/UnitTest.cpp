@@ -169,6 +169,8 @@ TEST(InitialSettings, CompanyNameMustHaveMoreThanBlanks) {
     EXPECT_FALSE(registerCompanyName(p.workspace.master, QStringLiteral(" 　 "), state));
     EXPECT_TRUE(state.companyName.isEmpty());
     EXPECT_TRUE(registerCompanyName(p.workspace.master, QStringLiteral("ミドリ　商店 "), state));
-    EXPECT_EQ(state.companyName, QStringLiteral("ミドリ商店"));
+    // The name keeps its inner blank wherever it is shown or printed; only the ends are trimmed.
+    EXPECT_EQ(state.companyName, QStringLiteral("ミドリ　商店"));
     EXPECT_EQ(storedCompanyName(p.workspace.master), QStringLiteral("ミドリ　商店 "));
+    EXPECT_EQ(companyNameOf(p.workspace.master), QStringLiteral("ミドリ　商店"));
 }
