@@ -157,4 +157,52 @@ void rollUpStatement(std::vector<ChartRow>& chart, int statement) {
     }
 }
 
+const ChartRow* firstWithRole(const std::vector<ChartRow>& chart, int role) {
+    for (const ChartRow& row : chart)
+        if (row.FlgE == role) return &row;
+    return nullptr;
+}
+
+void transferManufacturingCost(std::vector<ChartRow>& chart) {
+    const ChartRow* total = firstWithRole(chart, kManufacturingTotal);
+    std::array<Amount, kRollUpColumns> negated{};
+    if (total)
+        for (RollUpColumn c : {kBefore, kDebit, kCredit, kMovement, kClosing})
+            if ((*total)[c]) negated[c] = -*(*total)[c];
+    for (ChartRow& row : chart) {
+        if (row.FlgE != kManufacturingCost) continue;
+        for (RollUpColumn c : {kBefore, kDebit, kCredit, kMovement, kClosing}) row[c] = negated[c];
+    }
+}
+
+void postProfit(std::vector<ChartRow>& chart) {
+    Money p1, p0, q1, q0;
+    for (const ChartRow& row : chart) {
+        if (row.FlgA != 0) continue;
+        const Money before = row.value(kBefore), debit = row.value(kDebit), credit = row.value(kCredit);
+        if (row.FlgB == kBalanceSheet) {
+            p1 += debit - credit;
+            if (row.FlgC == 0) p0 += before;
+            if (row.FlgC == 1) p0 -= before;
+        } else if (row.FlgB == kIncomeStatement) {
+            const bool broughtForwardDebit = row.FlgC == 0 && row.FlgE == kProfitBroughtForwardPL;
+            q1 += broughtForwardDebit ? debit - credit : credit - debit;
+            if (row.FlgC == 1 || broughtForwardDebit)
+                q0 += before;
+            else if (row.FlgC == 0)
+                q0 -= before;
+        }
+    }
+    for (ChartRow& row : chart) {
+        if (row.FlgE == kBalanceSheetProfit) {
+            row[kCredit] = p1;
+            row[kBefore] = p0;
+        }
+        if (row.FlgE == kIncomeStatementProfit) {
+            row[kDebit] = q1;
+            row[kBefore] = q0;
+        }
+    }
+}
+
 }  // namespace mdr::engine

@@ -13,6 +13,22 @@
 
 namespace mdr::engine {
 
+// FlgE values the computation acts on.
+inline constexpr int kBalanceSheetProfit = 10;
+inline constexpr int kProfitBroughtForwardBS = 11;
+inline constexpr int kProfitMemo = 12;
+inline constexpr int kIncomeStatementProfit = 20;
+inline constexpr int kProfitBroughtForwardPL = 21;
+inline constexpr int kManufacturingTotal = 30;
+inline constexpr int kManufacturingCost = 31;
+inline constexpr int kInputTax = 40;
+inline constexpr int kOutputTax = 41;
+
+// FlgB: the statement a row belongs to.
+inline constexpr int kBalanceSheet = 1;
+inline constexpr int kIncomeStatement = 2;
+inline constexpr int kManufacturingStatement = 3;
+
 // A flag column read as NULL.
 inline constexpr int kNullFlag = INT_MIN;
 
@@ -58,5 +74,13 @@ void rollUpBalanceSheet(std::vector<ChartRow>& chart);
 // the running difference into the total rows (credit-side rows minus debit-side rows from
 // the top) and the side totals in the order FlgC, code. `chart` is in code order.
 void rollUpStatement(std::vector<ChartRow>& chart, int statement);
+
+// The first row with this FlgE, or none.
+const ChartRow* firstWithRole(const std::vector<ChartRow>& chart, int role);
+// The income-statement row of the manufacturing cost takes minus the manufacturing total.
+void transferManufacturingCost(std::vector<ChartRow>& chart);
+// The profit into the two profit rows, summed over the ordinary rows as they stand (the
+// profit rows themselves included, then replaced).
+void postProfit(std::vector<ChartRow>& chart);
 
 }  // namespace mdr::engine

@@ -18,21 +18,6 @@ using namespace engine;
 
 namespace {
 
-// FlgE values the computation acts on.
-constexpr int kBalanceSheetProfit = 10;
-constexpr int kProfitBroughtForwardBS = 11;
-constexpr int kProfitMemo = 12;
-constexpr int kIncomeStatementProfit = 20;
-constexpr int kProfitBroughtForwardPL = 21;
-constexpr int kManufacturingTotal = 30;
-constexpr int kManufacturingCost = 31;
-constexpr int kInputTax = 40;
-constexpr int kOutputTax = 41;
-
-constexpr int kBalanceSheet = 1;
-constexpr int kIncomeStatement = 2;
-constexpr int kManufacturingStatement = 3;
-
 constexpr int kFirstCode = 1000;
 constexpr int kLastCode = 9999;
 constexpr int kSlots = 10000;
@@ -274,12 +259,6 @@ private:
     std::unordered_map<std::string, int> otherCodes_;
 };
 
-const ChartRow* firstWithRole(const std::vector<ChartRow>& chart, int role) {
-    for (const ChartRow& row : chart)
-        if (row.FlgE == role) return &row;
-    return nullptr;
-}
-
 // The columns the year starts from, as the balance computation prepares them: 前残高 from
 // 期首繰越 (the memo row's cleared), the brought-forward profit moved from the balance sheet to
 // the income statement.
@@ -308,51 +287,6 @@ void addTax(std::vector<ChartRow>& chart, int role, Money before, MonthTotals mo
         row[kBefore] = sqlAdd(row[kBefore], before);
         row[kDebit] = sqlAdd(row[kDebit], month.debit);
         row[kCredit] = sqlAdd(row[kCredit], month.credit);
-    }
-}
-
-// The income-statement row of the manufacturing cost takes minus the manufacturing total.
-void transferManufacturingCost(std::vector<ChartRow>& chart) {
-    const ChartRow* total = firstWithRole(chart, kManufacturingTotal);
-    std::array<Amount, kRollUpColumns> negated{};
-    if (total)
-        for (RollUpColumn c : {kBefore, kDebit, kCredit, kMovement, kClosing})
-            if ((*total)[c]) negated[c] = -*(*total)[c];
-    for (ChartRow& row : chart) {
-        if (row.FlgE != kManufacturingCost) continue;
-        for (RollUpColumn c : {kBefore, kDebit, kCredit, kMovement, kClosing}) row[c] = negated[c];
-    }
-}
-
-// The profit into the two profit rows, summed over the ordinary rows as they stand (the
-// profit rows themselves included, then replaced).
-void postProfit(std::vector<ChartRow>& chart) {
-    Money p1, p0, q1, q0;
-    for (const ChartRow& row : chart) {
-        if (row.FlgA != 0) continue;
-        const Money before = row.value(kBefore), debit = row.value(kDebit), credit = row.value(kCredit);
-        if (row.FlgB == kBalanceSheet) {
-            p1 += debit - credit;
-            if (row.FlgC == 0) p0 += before;
-            if (row.FlgC == 1) p0 -= before;
-        } else if (row.FlgB == kIncomeStatement) {
-            const bool broughtForwardDebit = row.FlgC == 0 && row.FlgE == kProfitBroughtForwardPL;
-            q1 += broughtForwardDebit ? debit - credit : credit - debit;
-            if (row.FlgC == 1 || broughtForwardDebit)
-                q0 += before;
-            else if (row.FlgC == 0)
-                q0 -= before;
-        }
-    }
-    for (ChartRow& row : chart) {
-        if (row.FlgE == kBalanceSheetProfit) {
-            row[kCredit] = p1;
-            row[kBefore] = p0;
-        }
-        if (row.FlgE == kIncomeStatementProfit) {
-            row[kDebit] = q1;
-            row[kBefore] = q0;
-        }
     }
 }
 
