@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QDir>
 
+#include <sqlite3.h>
+
 #include <random>
 #include <vector>
 
@@ -76,6 +78,31 @@ int createLargeJournal(const QString& folder, int lines, unsigned seed) {
     transaction.commit();
     unit.exec(QStringLiteral("PRAGMA synchronous = FULL"));
     return vouchers;
+}
+
+std::int64_t bareJournalPass(const Database& unit) {
+    static std::int64_t sums[10000][2];
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(unit.handle(),
+                       "SELECT hizuke, Lcode, Rcode, LHcode, RHcode, Lkingaku, Rkingaku, tekiyou1, LflgS, RflgS, "
+                       "FlgU FROM denpyou1",
+                       -1, &stmt, nullptr);
+    auto codeOf = [&](int column) {
+        const unsigned char* text = sqlite3_column_text(stmt, column);
+        if (!text || sqlite3_column_bytes(stmt, column) != 4) return 0;
+        return (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
+    };
+    std::int64_t lines = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        sums[codeOf(1)][0] += sqlite3_column_int64(stmt, 5);
+        sums[codeOf(2)][1] += sqlite3_column_int64(stmt, 6);
+        ++lines;
+    }
+    sqlite3_finalize(stmt);
+    // Kept, so the sums are not optimised away.
+    static volatile std::int64_t sink;
+    sink = sums[1110][0];
+    return lines;
 }
 
 }  // namespace mdr::bench

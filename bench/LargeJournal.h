@@ -3,6 +3,12 @@
 
 #include <QString>
 
+#include <cstdint>
+
+namespace mdr {
+class Database;
+}
+
 namespace mdr::bench {
 
 // Makes HM.db in `folder` and the unit "unit/" under it: the first built-in chart, a fiscal
@@ -14,5 +20,10 @@ int createLargeJournal(const QString& folder, int lines, unsigned seed = 1);
 
 // The unit folder createLargeJournal makes under `folder`, ending in "/".
 QString largeJournalUnitFolder(const QString& folder);
+
+// The reference every whole-journal benchmark is measured against: one read of the journal's
+// lines and the columns the balance computation needs, the amounts added by code. Returns the
+// number of lines read.
+std::int64_t bareJournalPass(const Database& unit);
 
 }  // namespace mdr::bench

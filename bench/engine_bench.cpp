@@ -86,37 +86,13 @@ Journal& journal(int lines) {
     return *slot;
 }
 
-// The reference: one read of the same lines and columns, the amounts added by code.
-std::int64_t barePass(const Database& unit) {
-    static std::int64_t sums[10000][2];
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(unit.handle(),
-                       "SELECT hizuke, Lcode, Rcode, LHcode, RHcode, Lkingaku, Rkingaku, tekiyou1, LflgS, RflgS, "
-                       "FlgU FROM denpyou1",
-                       -1, &stmt, nullptr);
-    auto codeOf = [&](int column) {
-        const unsigned char* text = sqlite3_column_text(stmt, column);
-        if (!text || sqlite3_column_bytes(stmt, column) != 4) return 0;
-        return (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
-    };
-    std::int64_t lines = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        sums[codeOf(1)][0] += sqlite3_column_int64(stmt, 5);
-        sums[codeOf(2)][1] += sqlite3_column_int64(stmt, 6);
-        ++lines;
-    }
-    sqlite3_finalize(stmt);
-    benchmark::DoNotOptimize(sums);
-    return lines;
-}
-
 void runCalcA(Journal& j, const CalcProgress& progress = {}) {
     computeBalances(j.unit, j.state, QDate(2025, 1, 1), QDate(2025, 4, 1), QDate(2025, 12, 31), progress);
 }
 
 void BM_BarePass(benchmark::State& st) {
     Journal& j = journal(static_cast<int>(st.range(0)));
-    for (auto _ : st) benchmark::DoNotOptimize(barePass(j.unit));
+    for (auto _ : st) benchmark::DoNotOptimize(bench::bareJournalPass(j.unit));
     st.SetItemsProcessed(st.iterations() * st.range(0));
 }
 
@@ -142,7 +118,7 @@ void BM_Alternating(benchmark::State& st) {
     double bareSeconds = 0, calcSeconds = 0;
     for (auto _ : st) {
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(barePass(j.unit));
+        benchmark::DoNotOptimize(bench::bareJournalPass(j.unit));
         const auto middle = Clock::now();
         runCalcA(j);
         const auto end = Clock::now();
