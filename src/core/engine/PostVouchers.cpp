@@ -1,5 +1,6 @@
 #include "engine/PostVouchers.h"
 
+#include "engine/ColumnValues.h"
 #include "engine/DescriptionKey.h"
 #include "tax/IncludedTax.h"
 
@@ -48,27 +49,6 @@ int readDate(sqlite3_value* value) {
         return digits(text, 4) * 10000 + digits(text + 5, 2) * 100 + digits(text + 8, 2);
     QString raw = QString::fromUtf8(text, bytes).trimmed().left(10).replace(QLatin1Char('/'), QLatin1Char('-'));
     return dateNumber(QDate::fromString(raw, Qt::ISODate));
-}
-
-// A MONEY column: INTEGER yen, REAL with up to four decimals, or text; NULL is 0.
-Money readMoney(sqlite3_value* value) {
-    switch (sqlite3_value_type(value)) {
-        case SQLITE_INTEGER:
-            return Money::fromYen(sqlite3_value_int64(value));
-        case SQLITE_NULL:
-            return Money();
-        case SQLITE_FLOAT:
-            return Money::fromVariant(QVariant(sqlite3_value_double(value))).value_or(Money());
-        default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            return Money::parse(QString::fromUtf8(text, sqlite3_value_bytes(value))).value_or(Money());
-        }
-    }
-}
-
-std::optional<int> readCategory(sqlite3_value* value) {
-    if (sqlite3_value_type(value) == SQLITE_NULL) return std::nullopt;
-    return sqlite3_value_int(value);
 }
 
 // Text of a column; a null data pointer for NULL.

@@ -2,6 +2,7 @@
 
 #include "engine/BalanceEngine.h"
 #include "engine/ChartRollUp.h"
+#include "engine/ColumnValues.h"
 #include "store/Workspace.h"
 #include "tax/IncludedTax.h"
 
@@ -65,26 +66,6 @@ std::pair<int, int> readYearMonth(sqlite3_value* value) {
     const QDate date = QDate::fromString(raw, Qt::ISODate);
     if (!date.isValid()) return {0, 0};
     return {date.year(), date.month() * 100 + date.day()};
-}
-
-Money readMoney(sqlite3_value* value) {
-    switch (sqlite3_value_type(value)) {
-        case SQLITE_INTEGER:
-            return Money::fromYen(sqlite3_value_int64(value));
-        case SQLITE_NULL:
-            return Money();
-        case SQLITE_FLOAT:
-            return Money::fromVariant(QVariant(sqlite3_value_double(value))).value_or(Money());
-        default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            return Money::parse(QString::fromUtf8(text, sqlite3_value_bytes(value))).value_or(Money());
-        }
-    }
-}
-
-std::optional<int> readCategory(sqlite3_value* value) {
-    if (sqlite3_value_type(value) == SQLITE_NULL) return std::nullopt;
-    return sqlite3_value_int(value);
 }
 
 struct StatementDeleter {
