@@ -234,19 +234,19 @@ TEST_F(MainWindowTest, HiddenButtonsAppearOnDoubleClicks) {
 
 TEST_F(MainWindowTest, UnusableUnitDatabaseGivesThePlainReason) {
     start();
+    // A unit whose database another process holds under a write lock: busy, not damaged.
+    Database locker;
+    dir.makeUnit(QStringLiteral("busy"), locker);
     UnitRegistry(workspace.master).ensureRows();
-    UnitRegistry(workspace.master).save({0, QStringLiteral("壊れた会計"), QStringLiteral("broken/")});
-    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("broken"))));
-    QFile damaged(dir.file(QStringLiteral("broken/mdrE5Data.db")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray(4096, 'x'));
-    damaged.close();
+    UnitRegistry(workspace.master).save({0, QStringLiteral("使用中の会計"), QStringLiteral("busy/")});
+    locker.exec(QStringLiteral("BEGIN EXCLUSIVE"));
     window->refreshMenu();
     Dialogs::clearShown();
     clickUnit(0);
+    locker.exec(QStringLiteral("ROLLBACK"));
     EXPECT_FALSE(workspace.state.unitSelected());
     EXPECT_EQ(Dialogs::shownTexts(),
               QStringList{QStringLiteral("データベースの処理に失敗しました。\n"
-                                         "データベースが壊れているか、データベースではありません。")});
+                                         "他の処理がデータを使用中です。しばらくしてからもう一度実行してください。")});
     for (QRadioButton* item : window->unitList()->findChildren<QRadioButton*>()) EXPECT_FALSE(item->isChecked());
 }
