@@ -1,7 +1,11 @@
 #include "store/ProgramSettings.h"
 
+#include "common/Installation.h"
+
 #include <QDir>
 #include <QSettings>
+
+#include <iterator>
 
 namespace mdr {
 
@@ -21,8 +25,7 @@ QString ProgramSettings::defaultValue(const QString& key) {
     if (key == QLatin1String("Security/LegacyPassword")) return QStringLiteral("90817");
     if (key == QLatin1String("Security/MasterCodeHash")) return QString::fromLatin1(kMasterCodeHashDefault);
     if (key == QLatin1String("Web/ProductPage")) return site;
-    if (key == QLatin1String("Web/ManualBase")) return site + QStringLiteral("manual/");
-    if (key.startsWith(QLatin1String("Web/Video"))) return site + QStringLiteral("video/") + key.mid(9);
+    // The manual and the videos are empty by default: help opens the installed manual.
     if (key == QLatin1String("Update/UpdaterUrl")) return site + QStringLiteral("update/dload.exe");
     if (key == QLatin1String("Update/DownloadLocation")) return site + QStringLiteral("update/");
     if (key == QLatin1String("Update/RemoteToolUrl")) return site + QStringLiteral("support/TeamViewerQS.exe");
@@ -40,6 +43,34 @@ void ProgramSettings::setValue(const QString& key, const QString& value) {
     settings.sync();
 }
 
-QString ProgramSettings::video(int topic) const { return value(QStringLiteral("Web/Video%1").arg(topic)); }
+namespace {
+// The page of the installed manual that covers help topic 1..10 (see video()).
+QString localHelpPage(int topic) {
+    struct Page {
+        const char* file;
+        const char* section;
+    };
+    static const Page pages[] = {
+        {"start.html", ""},           {"start.html", "chart"},
+        {"screens.html", "settings"}, {"screens.html", "carryover"},
+        {"start.html", "voucher"},    {"screens.html", "reports"},
+        {"yearend.html", ""},         {"backup.html", ""},
+        {"start.html", "settings"},   {"screens.html", "maintenance"},
+    };
+    if (topic < 1 || topic > int(std::size(pages))) return manualPage(QStringLiteral("index.html"));
+    const Page& page = pages[topic - 1];
+    return manualPage(QString::fromLatin1(page.file), QString::fromLatin1(page.section));
+}
+}  // namespace
+
+QString ProgramSettings::video(int topic) const {
+    const QString address = value(QStringLiteral("Web/Video%1").arg(topic));
+    return address.isEmpty() ? localHelpPage(topic) : address;
+}
+
+QString ProgramSettings::manualDocument(int topic, const QString& webFile) const {
+    const QString base = manualBase();
+    return base.isEmpty() ? localHelpPage(topic) : base + webFile;
+}
 
 }  // namespace mdr
