@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QSettings>
 
-#include <iterator>
-
 namespace mdr {
 
 namespace {
@@ -44,33 +42,44 @@ void ProgramSettings::setValue(const QString& key, const QString& value) {
 }
 
 namespace {
-// The page of the installed manual that covers help topic 1..10 (see video()).
-QString localHelpPage(int topic) {
+// The page of the installed manual that covers a help key: Web/Video1..10 (see video()) and
+// the entry screen's Web/VideoJournalEntry; the manual's contents for any other key.
+QString localHelpPage(const QString& key) {
     struct Page {
+        const char* key;
         const char* file;
         const char* section;
     };
     static const Page pages[] = {
-        {"start.html", ""},           {"start.html", "chart"},
-        {"screens.html", "settings"}, {"screens.html", "carryover"},
-        {"start.html", "voucher"},    {"screens.html", "reports"},
-        {"yearend.html", ""},         {"backup.html", ""},
-        {"start.html", "settings"},   {"screens.html", "maintenance"},
+        {"Web/Video1", "start.html", ""},
+        {"Web/Video2", "start.html", "chart"},
+        {"Web/Video3", "screens.html", "tax"},
+        {"Web/Video4", "screens.html", "carryover"},
+        {"Web/Video5", "start.html", "voucher"},
+        {"Web/Video6", "screens.html", "reports"},
+        {"Web/Video7", "yearend.html", ""},
+        {"Web/Video8", "backup.html", ""},
+        {"Web/Video9", "start.html", "settings"},
+        {"Web/Video10", "screens.html", "aux"},
+        {"Web/VideoJournalEntry", "screens.html", "entry"},
     };
-    if (topic < 1 || topic > int(std::size(pages))) return manualPage(QStringLiteral("index.html"));
-    const Page& page = pages[topic - 1];
-    return manualPage(QString::fromLatin1(page.file), QString::fromLatin1(page.section));
+    for (const Page& page : pages)
+        if (key == QLatin1String(page.key))
+            return manualPage(QString::fromLatin1(page.file), QString::fromLatin1(page.section));
+    return manualPage(QStringLiteral("index.html"));
 }
 }  // namespace
 
-QString ProgramSettings::video(int topic) const {
-    const QString address = value(QStringLiteral("Web/Video%1").arg(topic));
-    return address.isEmpty() ? localHelpPage(topic) : address;
+QString ProgramSettings::helpAddress(const QString& key) const {
+    const QString address = value(key);
+    return address.isEmpty() ? localHelpPage(key) : address;
 }
+
+QString ProgramSettings::video(int topic) const { return helpAddress(QStringLiteral("Web/Video%1").arg(topic)); }
 
 QString ProgramSettings::manualDocument(int topic, const QString& webFile) const {
     const QString base = manualBase();
-    return base.isEmpty() ? localHelpPage(topic) : base + webFile;
+    return base.isEmpty() ? video(topic) : base + webFile;
 }
 
 }  // namespace mdr

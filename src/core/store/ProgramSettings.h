@@ -27,6 +27,9 @@ public:
     // The manual document of help topic 1..8: webFile under the manual's web address, or the
     // installed manual's page when no address is set.
     QString manualDocument(int topic, const QString& webFile) const;
+    // The web address stored under a help key, or the installed manual's page on its topic
+    // when none is set.
+    QString helpAddress(const QString& key) const;
     QString updaterUrl() const { return value(QStringLiteral("Update/UpdaterUrl")); }
     QString updaterLocation() const { return value(QStringLiteral("Update/DownloadLocation")); }
     QString remoteToolUrl() const { return value(QStringLiteral("Update/RemoteToolUrl")); }

@@ -65,6 +65,8 @@ TEST(HelpAddress, EmptyWebAddressesOpenTheInstalledManual) {
     EXPECT_EQ(settings.video(7), manualPage(QStringLiteral("yearend.html")));
     EXPECT_EQ(settings.manualDocument(2, QStringLiteral("kamoku.pdf")),
               manualPage(QStringLiteral("start.html"), QStringLiteral("chart")));
+    EXPECT_EQ(settings.helpAddress(QStringLiteral("Web/VideoJournalEntry")),
+              manualPage(QStringLiteral("screens.html"), QStringLiteral("entry")));
     EXPECT_TRUE(settings.video(10).startsWith(QStringLiteral("file://")));
 
     settings.setValue(QStringLiteral("Web/ManualBase"), QStringLiteral("https://example.org/manual/"));
