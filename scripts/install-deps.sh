@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the program, its tests and its benchmarks need.
+# Installs the Debian 12 packages the program, its tests, its benchmarks and its package need.
+# Usage: scripts/install-deps.sh [--screenshots]
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -9,7 +10,10 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   unzip
+  dpkg-dev fakeroot desktop-file-utils appstream
 )
+# The manual's screenshots (scripts/manual-screenshots.sh) also drive the screens.
+if [ "${1:-}" = "--screenshots" ]; then packages+=(xdotool imagemagick); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

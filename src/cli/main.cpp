@@ -1,18 +1,23 @@
 // mdrE5cli: the headless tool. It runs the same core services as the desktop program.
 
 #include "cli/Commands.h"
+#include "common/Installation.h"
 
 #include <QApplication>
 #include <QDir>
 
 #include <cstdio>
+#include <cstring>
 
 #include <sys/stat.h>
 
 namespace {
 
 void printUsage() {
-    std::fputs("usage: mdrE5cli [--program-dir DIR] COMMAND ...\n", stderr);
+    std::fputs(
+        "usage: mdrE5cli [--program-dir DIR] COMMAND ...\n"
+        "       mdrE5cli --version\n",
+        stderr);
     for (const mdr::cli::CommandGroup* group : mdr::cli::commandGroups()) std::fputs(group->usage, stderr);
 }
 
@@ -22,6 +27,10 @@ int main(int argc, char** argv) {
     // The books are private: every database, folder and file this tool creates is its owner's
     // alone (databases 0600).
     ::umask(077);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("mdrE5cli %s\n", mdr::programVersion().toUtf8().constData());
+        return 0;
+    }
     // The printed reports measure their text with the fonts and the chart is drawn by widgets:
     // a widget application, off screen when there is no display.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&

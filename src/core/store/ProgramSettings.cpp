@@ -1,5 +1,7 @@
 #include "store/ProgramSettings.h"
 
+#include "common/Installation.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -21,8 +23,7 @@ QString ProgramSettings::defaultValue(const QString& key) {
     if (key == QLatin1String("Security/LegacyPassword")) return QStringLiteral("90817");
     if (key == QLatin1String("Security/MasterCodeHash")) return QString::fromLatin1(kMasterCodeHashDefault);
     if (key == QLatin1String("Web/ProductPage")) return site;
-    if (key == QLatin1String("Web/ManualBase")) return site + QStringLiteral("manual/");
-    if (key.startsWith(QLatin1String("Web/Video"))) return site + QStringLiteral("video/") + key.mid(9);
+    // The manual and the videos are empty by default: help opens the installed manual.
     if (key == QLatin1String("Update/UpdaterUrl")) return site + QStringLiteral("update/dload.exe");
     if (key == QLatin1String("Update/DownloadLocation")) return site + QStringLiteral("update/");
     if (key == QLatin1String("Update/RemoteToolUrl")) return site + QStringLiteral("support/TeamViewerQS.exe");
@@ -40,6 +41,45 @@ void ProgramSettings::setValue(const QString& key, const QString& value) {
     settings.sync();
 }
 
-QString ProgramSettings::video(int topic) const { return value(QStringLiteral("Web/Video%1").arg(topic)); }
+namespace {
+// The page of the installed manual that covers a help key: Web/Video1..10 (see video()) and
+// the entry screen's Web/VideoJournalEntry; the manual's contents for any other key.
+QString localHelpPage(const QString& key) {
+    struct Page {
+        const char* key;
+        const char* file;
+        const char* section;
+    };
+    static const Page pages[] = {
+        {"Web/Video1", "start.html", ""},
+        {"Web/Video2", "start.html", "chart"},
+        {"Web/Video3", "screens.html", "tax"},
+        {"Web/Video4", "screens.html", "carryover"},
+        {"Web/Video5", "start.html", "voucher"},
+        {"Web/Video6", "screens.html", "reports"},
+        {"Web/Video7", "yearend.html", ""},
+        {"Web/Video8", "backup.html", ""},
+        {"Web/Video9", "start.html", "settings"},
+        {"Web/Video10", "screens.html", "aux"},
+        {"Web/VideoJournalEntry", "screens.html", "entry"},
+    };
+    for (const Page& page : pages)
+        if (key == QLatin1String(page.key))
+            return manualPage(QString::fromLatin1(page.file), QString::fromLatin1(page.section));
+    return manualPage(QStringLiteral("index.html"));
+}
+}  // namespace
+
+QString ProgramSettings::helpAddress(const QString& key) const {
+    const QString address = value(key);
+    return address.isEmpty() ? localHelpPage(key) : address;
+}
+
+QString ProgramSettings::video(int topic) const { return helpAddress(QStringLiteral("Web/Video%1").arg(topic)); }
+
+QString ProgramSettings::manualDocument(int topic, const QString& webFile) const {
+    const QString base = manualBase();
+    return base.isEmpty() ? video(topic) : base + webFile;
+}
 
 }  // namespace mdr

@@ -21,7 +21,15 @@ public:
     // Web addresses
     QString productPage() const { return value(QStringLiteral("Web/ProductPage")); }
     QString manualBase() const { return value(QStringLiteral("Web/ManualBase")); }
-    QString video(int topic) const;  // 1..8 topics of the help page, 9 the tax methods, 10 the page-2 video
+    // The video of a help topic: 1..8 topics of the help page, 9 the tax methods, 10 the page-2
+    // video. With no address set, the page of the installed manual on the same topic.
+    QString video(int topic) const;
+    // The manual document of help topic 1..8: webFile under the manual's web address, or the
+    // installed manual's page when no address is set.
+    QString manualDocument(int topic, const QString& webFile) const;
+    // The web address stored under a help key, or the installed manual's page on its topic
+    // when none is set.
+    QString helpAddress(const QString& key) const;
     QString updaterUrl() const { return value(QStringLiteral("Update/UpdaterUrl")); }
     QString updaterLocation() const { return value(QStringLiteral("Update/DownloadLocation")); }
     QString remoteToolUrl() const { return value(QStringLiteral("Update/RemoteToolUrl")); }

@@ -235,7 +235,7 @@ QWidget* JournalEntryScreen::buildHeader() {
 
     QPushButton* video = makeJournalPageButton(header, "BtnVideo", kVideo);
     connect(video, &QPushButton::clicked, this, [this] {
-        Shell::open(ProgramSettings(workspace_.state.programDir).value(QString::fromLatin1(kVideoKey)));
+        Shell::open(ProgramSettings(workspace_.state.programDir).helpAddress(QString::fromLatin1(kVideoKey)));
     });
     row->addWidget(video);
     QPushButton* close = makeJournalPageButton(header, "BtnClose", kClose);

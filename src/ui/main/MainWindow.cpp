@@ -386,7 +386,7 @@ QWidget* MainWindow::buildHelpPage() {
         layout->addWidget(addLink(page, topicName.constData(), QString::fromUtf8(topic.topic), settings_.video(row)),
                           row, 0);
         layout->addWidget(addLink(page, pdfName.constData(), QStringLiteral("PDF"),
-                                  settings_.manualBase() + QString::fromUtf8(topic.pdf)),
+                                  settings_.manualDocument(row, QString::fromUtf8(topic.pdf))),
                           row, 1);
         ++row;
     }
