@@ -80,6 +80,8 @@ int createLargeJournal(const QString& folder, int lines, unsigned seed) {
     return vouchers;
 }
 
+std::int64_t bareJournalChecksum = 0;
+
 std::int64_t bareJournalPass(const Database& unit) {
     static std::int64_t sums[10000][2];
     sqlite3_stmt* stmt = nullptr;
@@ -99,9 +101,7 @@ std::int64_t bareJournalPass(const Database& unit) {
         ++lines;
     }
     sqlite3_finalize(stmt);
-    // Kept, so the sums are not optimised away.
-    static volatile std::int64_t sink;
-    sink = sums[1110][0];
+    bareJournalChecksum = sums[1110][0] + sums[1110][1];  // the sums stay part of the work
     return lines;
 }
 

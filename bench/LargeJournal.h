@@ -25,5 +25,7 @@ QString largeJournalUnitFolder(const QString& folder);
 // lines and the columns the balance computation needs, the amounts added by code. Returns the
 // number of lines read.
 std::int64_t bareJournalPass(const Database& unit);
+// What the last bare pass summed for the cash account, so that the pass cannot be left out.
+extern std::int64_t bareJournalChecksum;
 
 }  // namespace mdr::bench

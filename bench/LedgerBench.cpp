@@ -6,6 +6,7 @@
 // basis, so taxed lines are split). BM_Alternating runs the two in turn, each timed on its own,
 // so that both see the same load of a shared machine; the program ends with ledger / bare pass.
 
+#include "AgainstBarePass.h"
 #include "LargeJournal.h"
 
 #include "reports/Ledger.h"
@@ -26,7 +27,6 @@
 namespace {
 
 using namespace mdr;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kSizes[] = {100000, 1000000};
 
@@ -76,21 +76,7 @@ void BM_LedgerAllAccounts(benchmark::State& st) {
 
 void BM_Alternating(benchmark::State& st) {
     Journal& j = journal(static_cast<int>(st.range(0)));
-    double bareSeconds = 0, ledgerSeconds = 0;
-    for (auto _ : st) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(bench::bareJournalPass(j.unit));
-        const auto middle = Clock::now();
-        benchmark::DoNotOptimize(ledgerOfAll(j.unit));
-        const auto end = Clock::now();
-        bareSeconds += std::chrono::duration<double>(middle - start).count();
-        ledgerSeconds += std::chrono::duration<double>(end - middle).count();
-        st.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-    const double runs = static_cast<double>(st.iterations());
-    st.counters["bare_ms"] = bareSeconds * 1000 / runs;
-    st.counters["ledger_ms"] = ledgerSeconds * 1000 / runs;
-    st.counters["ratio"] = ledgerSeconds / bareSeconds;
+    bench::timeAgainstBarePass(st, j.unit, "ledger", [&] { benchmark::DoNotOptimize(ledgerOfAll(j.unit)); });
 }
 
 void registerBenchmarks() {
@@ -109,22 +95,13 @@ void registerBenchmarks() {
             ->Unit(benchmark::kMillisecond);
 }
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, benchmark::UserCounters> counters;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) counters[run.run_name.str()] = run.counters;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     registerBenchmarks();
-    RecordingReporter reporter;
+    mdr::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nLedger of every account / bare pass, run alternately\n");
     for (const auto& [name, values] : reporter.counters) {

@@ -7,6 +7,7 @@
 // The journals come from the shared large-journal generator, with an adjustment voucher in
 // every hundred.
 
+#include "AgainstBarePass.h"
 #include "LargeJournal.h"
 
 #include "reports/MonthlyTotals.h"
@@ -27,7 +28,6 @@
 namespace {
 
 using namespace mdr;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kSizes[] = {100000, 1000000};
 
@@ -58,38 +58,12 @@ Journal& journal(int lines) {
     return *slot;
 }
 
-// The engine benchmark's reference: one read of the same lines and columns, the amounts added
-// by code.
-
 void runMonthly(Journal& j) { computeMonthlyTotals(j.master, j.unit, j.state, MonthlyView::Movement); }
 
 void BM_MonthlyAlternating(benchmark::State& st) {
     Journal& j = journal(static_cast<int>(st.range(0)));
-    double bareSeconds = 0, monthlySeconds = 0;
-    for (auto _ : st) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(bench::bareJournalPass(j.unit));
-        const auto middle = Clock::now();
-        runMonthly(j);
-        const auto end = Clock::now();
-        bareSeconds += std::chrono::duration<double>(middle - start).count();
-        monthlySeconds += std::chrono::duration<double>(end - middle).count();
-        st.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-    const double runs = static_cast<double>(st.iterations());
-    st.counters["bare_ms"] = bareSeconds * 1000 / runs;
-    st.counters["monthly_ms"] = monthlySeconds * 1000 / runs;
-    st.counters["ratio"] = monthlySeconds / bareSeconds;
+    bench::timeAgainstBarePass(st, j.unit, "monthly", [&] { runMonthly(j); });
 }
-
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, benchmark::UserCounters> counters;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) counters[run.run_name.str()] = run.counters;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
@@ -103,7 +77,7 @@ int main(int argc, char** argv) {
             ->Iterations(iterations[i])
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-    RecordingReporter reporter;
+    mdr::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nMonthly totals / bare pass, run alternately\n");
     for (const auto& [name, values] : reporter.counters)

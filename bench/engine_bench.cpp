@@ -13,6 +13,7 @@
 // sub-accounts on the bank account 1120, an adjustment voucher in every hundred and a voucher
 // number after the "／" of the sales descriptions, so that no two of those are alike.
 
+#include "AgainstBarePass.h"
 #include "LargeJournal.h"
 
 #include "engine/BalanceEngine.h"
@@ -115,21 +116,7 @@ void BM_CalcAWithProgress(benchmark::State& st) {
 // machine; the counters give their mean times and the ratio.
 void BM_Alternating(benchmark::State& st) {
     Journal& j = journal(static_cast<int>(st.range(0)));
-    double bareSeconds = 0, calcSeconds = 0;
-    for (auto _ : st) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(bench::bareJournalPass(j.unit));
-        const auto middle = Clock::now();
-        runCalcA(j);
-        const auto end = Clock::now();
-        bareSeconds += std::chrono::duration<double>(middle - start).count();
-        calcSeconds += std::chrono::duration<double>(end - middle).count();
-        st.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-    const double runs = static_cast<double>(st.iterations());
-    st.counters["bare_ms"] = bareSeconds * 1000 / runs;
-    st.counters["CalcA_ms"] = calcSeconds * 1000 / runs;
-    st.counters["ratio"] = calcSeconds / bareSeconds;
+    bench::timeAgainstBarePass(st, j.unit, "CalcA", [&] { runCalcA(j); });
 }
 
 // Both for one size after the other, so each pair sees the same state of the machine.
