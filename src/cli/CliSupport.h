@@ -9,6 +9,10 @@
 #include <memory>
 #include <stdexcept>
 
+namespace mdr::print {
+struct PrintResult;
+}
+
 namespace mdr::cli {
 
 enum Exit { kDone = 0, kRefused = 1, kUsage = 2 };
@@ -51,5 +55,9 @@ std::unique_ptr<Workspace> openUnit(const QString& programDir, int code);
 // A destructive step asks the screen's question; here only --yes answers it. Without it the
 // question and `needsYes` go to stderr and the answer is no.
 bool confirmedByYes(const Args& args, const QString& question, const char* needsYes);
+
+// The end of every print command: the report's refusal, or the PDF written to `pdf` and its
+// page count on stdout.
+int finishPrint(const print::PrintResult& result, const QString& pdf);
 
 }  // namespace mdr::cli

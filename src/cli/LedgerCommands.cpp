@@ -30,20 +30,6 @@ bool yesNo(const Args& args, const char* option, bool fallback, const char* yes,
     throw UsageError(std::string("--") + option + " must be " + yes + " or " + no);
 }
 
-int finishPrint(const print::PrintResult& result, const QString& pdf) {
-    if (result.outcome.kind != Outcome::Kind::Done) {
-        message(result.outcome.message);
-        return kRefused;
-    }
-    const Outcome written = print::writePdf(pdf, result.doc);
-    if (!written.ok()) {
-        message(written.message);
-        return kRefused;
-    }
-    printLine(QString::number(result.doc.pageCount()));
-    return kDone;
-}
-
 int runLedger(const QString& programDir, QStringList words) {
     Args args(words);
     const int code = unitCode(args);

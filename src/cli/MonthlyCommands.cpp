@@ -104,20 +104,9 @@ int runMonthlyPrint(const QString& programDir, const QString& report, const Args
     const MonthlyView view = viewOption(args);
     const MonthlyStatement statement = statementOption(args).value_or(MonthlyStatement::BalanceSheet);
     auto workspace = computed(programDir, args, view);
-    const print::PrintResult result =
-        print::runMonthlyTotalsPrint(workspace->master, workspace->unit, workspace->state,
-                                     {statement, view, readMonthlyPrintChoices(workspace->master)});
-    if (result.outcome.kind != Outcome::Kind::Done) {
-        message(result.outcome.message);
-        return kRefused;
-    }
-    const Outcome written = print::writePdf(pdf, result.doc);
-    if (!written.ok()) {
-        message(written.message);
-        return kRefused;
-    }
-    printLine(QString::number(result.doc.pageCount()));
-    return kDone;
+    return finishPrint(print::runMonthlyTotalsPrint(workspace->master, workspace->unit, workspace->state,
+                                                    {statement, view, readMonthlyPrintChoices(workspace->master)}),
+                       pdf);
 }
 
 }  // namespace mdr::cli

@@ -45,20 +45,6 @@ int choiceOption(const Args& args, const char* option, int count, int fallback) 
     return parseInt(args.option(name), 0, count - 1, (std::string("--") + option).c_str());
 }
 
-int finish(const PrintResult& result, const QString& pdf) {
-    if (result.outcome.kind != Outcome::Kind::Done) {
-        message(result.outcome.message);
-        return kRefused;
-    }
-    const Outcome written = print::writePdf(pdf, result.doc);
-    if (!written.ok()) {
-        message(written.message);
-        return kRefused;
-    }
-    printLine(QString::number(result.doc.pageCount()));
-    return kDone;
-}
-
 int runPrint(const QString& programDir, QStringList words) {
     const QString report = takeVerb(words, "print");
     Args args(words);
@@ -74,8 +60,8 @@ int runPrint(const QString& programDir, QStringList words) {
         throw UsageError("unknown report: " + report.toStdString());
 
     auto workspace = openUnit(programDir, code);
-    if (report == QLatin1String("accounts")) return finish(print::runAccountListPrint(workspace->unit), pdf);
-    if (report == QLatin1String("subaccounts")) return finish(print::runSubAccountListPrint(workspace->unit), pdf);
+    if (report == QLatin1String("accounts")) return finishPrint(print::runAccountListPrint(workspace->unit), pdf);
+    if (report == QLatin1String("subaccounts")) return finishPrint(print::runSubAccountListPrint(workspace->unit), pdf);
 
     const AggregationPeriod stored = openAggregationPeriod(workspace->unit, workspace->state, QDate::currentDate());
     const QDate from = typedDate(args, "from", stored.from);
@@ -83,7 +69,7 @@ int runPrint(const QString& programDir, QStringList words) {
     JournalPrintChoices choices = readJournalPrintChoices(workspace->master);
     if (journalBook) {
         const int pageBreak = choiceOption(args, "page-break", 2, choices.pageBreak);
-        return finish(
+        return finishPrint(
             print::runJournalBookPrint(workspace->master, workspace->unit, workspace->state, from, to, pageBreak), pdf);
     }
     choices.form = choiceOption(args, "form", kVoucherFormCount, choices.form);
@@ -92,8 +78,8 @@ int runPrint(const QString& programDir, QStringList words) {
     choices.kinds = choiceOption(args, "kinds", 2, choices.kinds);
     if (args.has(QStringLiteral("from-number"))) choices.fromNumber = args.option(QStringLiteral("from-number"));
     if (args.has(QStringLiteral("to-number"))) choices.toNumber = args.option(QStringLiteral("to-number"));
-    return finish(print::runVoucherPrint(workspace->master, workspace->unit, workspace->state, {choices, from, to}),
-                  pdf);
+    return finishPrint(
+        print::runVoucherPrint(workspace->master, workspace->unit, workspace->state, {choices, from, to}), pdf);
 }
 
 const CommandGroup printGroup{
@@ -114,5 +100,19 @@ const CommandGroup printGroup{
     runPrint};
 
 }  // namespace
+
+int finishPrint(const print::PrintResult& result, const QString& pdf) {
+    if (result.outcome.kind != Outcome::Kind::Done) {
+        message(result.outcome.message);
+        return kRefused;
+    }
+    const Outcome written = print::writePdf(pdf, result.doc);
+    if (!written.ok()) {
+        message(written.message);
+        return kRefused;
+    }
+    printLine(QString::number(result.doc.pageCount()));
+    return kDone;
+}
 
 }  // namespace mdr::cli

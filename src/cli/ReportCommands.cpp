@@ -108,20 +108,6 @@ int runSummary(const QString& programDir, QStringList words) {
     return kDone;
 }
 
-int finishPrint(const print::PrintResult& result, const QString& pdf) {
-    if (result.outcome.kind != Outcome::Kind::Done) {
-        message(result.outcome.message);
-        return kRefused;
-    }
-    const Outcome written = print::writePdf(pdf, result.doc);
-    if (!written.ok()) {
-        message(written.message);
-        return kRefused;
-    }
-    printLine(QString::number(result.doc.pageCount()));
-    return kDone;
-}
-
 const CommandGroup trialBalanceGroup{
     "trial-balance",
     "  trial-balance CODE --statement bs|pl|mc [--zero show|hide]\n"

@@ -37,7 +37,7 @@ void putShortString(QByteArray& data, qint64 at, const QString& text, int capaci
     std::memcpy(data.data() + at + 1, bytes.constData(), bytes.size());
 }
 
-int dataSizeOf(const OldFieldSpec& f) {
+int dataSizeOf(const OldFieldDefinition& f) {
     switch (f.dataType) {
         case kString:
             return f.subType == kSubGuid ? 39 : f.subType == kSubWideString ? 2 * f.length + 1 : f.length + 1;
@@ -194,13 +194,13 @@ struct BlobBuilder {
 
 }  // namespace
 
-void writeOldTable(const QString& datFile, const OldTableSpec& spec) {
-    const int fieldCount = static_cast<int>(spec.fields.size());
+void writeOldTable(const QString& datFile, const OldTableContents& contents) {
+    const int fieldCount = static_cast<int>(contents.fields.size());
     QVector<OldField> fields;
     int offset = kRowHeaderSize;
     int blobFieldCount = 0;
     for (int i = 0; i < fieldCount; ++i) {
-        const OldFieldSpec& s = spec.fields[i];
+        const OldFieldDefinition& s = contents.fields[i];
         OldField f;
         f.number = i + 1;
         f.name = s.name;
@@ -231,11 +231,11 @@ void writeOldTable(const QString& datFile, const OldTableSpec& spec) {
         put<quint8>(data, at + field::kCompression, static_cast<quint8>(f.compression));
     }
 
-    BlobBuilder blobs{spec.blobBlockSize};
+    BlobBuilder blobs{contents.blobBlockSize};
     quint32 live = 0;
     quint32 slot = 0;
     quint32 lastFree = 0;
-    for (const OldRowSpec& r : spec.rows) {
+    for (const OldRowContents& r : contents.rows) {
         ++slot;
         QByteArray row(recordLength, '\0');
         put<quint8>(row, 0, r.deleted ? 1 : 0);
@@ -278,7 +278,7 @@ void writeOldTable(const QString& datFile, const OldTableSpec& spec) {
     put<quint16>(data, header::kRecordLength, static_cast<quint16>(recordLength));
     put<quint16>(data, header::kFieldCount, static_cast<quint16>(fieldCount));
     put<quint16>(data, header::kBlobFieldCount, static_cast<quint16>(blobFieldCount));
-    put<quint32>(data, header::kBlobBlockSize, static_cast<quint32>(spec.blobBlockSize));
+    put<quint32>(data, header::kBlobBlockSize, static_cast<quint32>(contents.blobBlockSize));
     put<qint32>(data, header::kLastBlobSignature, blobs.signature);
     put<quint32>(data, header::kIndexPageSize, 4096);
     put<double>(data, header::kLastUpdated, nowAsDayNumber());
@@ -289,15 +289,15 @@ void writeOldTable(const QString& datFile, const OldTableSpec& spec) {
         std::memcpy(blobs.data.data() + header::kSignature, kSignature, sizeof kSignature);
         writeFile(siblingFile(datFile, ".blb"), blobs.data);
     }
-    if (!spec.indexes.isEmpty()) {
+    if (!contents.indexes.isEmpty()) {
         QByteArray index(kHeaderSize + kIndexDefinitions * kIndexDefinitionSize, '\0');
         put<quint8>(index, header::kVersion, kVersion);
         std::memcpy(index.data() + header::kSignature, kSignature, sizeof kSignature);
-        put<quint16>(index, header::kIndexCount, static_cast<quint16>(spec.indexes.size()));
-        for (int i = 0; i < spec.indexes.size() && i < kIndexDefinitions; ++i)
-            for (int k = 0; k < spec.indexes[i].size() && k < 128; ++k)
+        put<quint16>(index, header::kIndexCount, static_cast<quint16>(contents.indexes.size()));
+        for (int i = 0; i < contents.indexes.size() && i < kIndexDefinitions; ++i)
+            for (int k = 0; k < contents.indexes[i].size() && k < 128; ++k)
                 put<quint16>(index, kHeaderSize + qint64(i) * kIndexDefinitionSize + field::kIndexKeyFields + 2 * k,
-                             spec.indexes[i][k]);
+                             contents.indexes[i][k]);
         writeFile(siblingFile(datFile, ".idx"), index);
     }
 }

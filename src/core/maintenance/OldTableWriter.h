@@ -12,7 +12,7 @@
 
 namespace mdr {
 
-struct OldFieldSpec {
+struct OldFieldDefinition {
     QString name;
     quint8 dataType = oldtable::kString;
     quint8 subType = 0;
@@ -21,14 +21,14 @@ struct OldFieldSpec {
     int compression = 0;  // zlib level of a blob field
 };
 
-struct OldRowSpec {
+struct OldRowContents {
     QVector<QVariant> values;  // one per field; a null QVariant is NULL
     bool deleted = false;
 };
 
-struct OldTableSpec {
-    QVector<OldFieldSpec> fields;
-    QVector<OldRowSpec> rows;
+struct OldTableContents {
+    QVector<OldFieldDefinition> fields;
+    QVector<OldRowContents> rows;
     // The key fields of each index, as field numbers (1-based), or the record id/hash keys.
     QVector<QVector<quint16>> indexes;
     int blobBlockSize = 512;
@@ -36,7 +36,7 @@ struct OldTableSpec {
 
 // Writes datFile and, when needed, the blob file and the index file beside it. Throws
 // OldTableError when a value does not fit its field.
-void writeOldTable(const QString& datFile, const OldTableSpec& spec);
+void writeOldTable(const QString& datFile, const OldTableContents& contents);
 
 class OldTableWriter {
 public:

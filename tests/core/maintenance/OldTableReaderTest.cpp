@@ -51,17 +51,17 @@ protected:
 };
 
 TEST_F(OldTableFiles, ReadsEveryTypeBackAndSkipsDeletedRows) {
-    const OldTableSpec spec = test::everyTypeTable();
+    const OldTableContents contents = test::everyTypeTable();
     const OldTable table = readOldTable(dat);
     EXPECT_EQ(table.name, QStringLiteral("kamoku"));
-    ASSERT_EQ(table.fields.size(), spec.fields.size());
+    ASSERT_EQ(table.fields.size(), contents.fields.size());
     EXPECT_EQ(table.fields[0].name, QStringLiteral("名前"));
     ASSERT_EQ(table.rows.size(), 2);
     EXPECT_EQ(table.rows[0].slot, 1);
     EXPECT_EQ(table.rows[1].slot, 3);
 
     const QVector<QVariant>& full = table.rows[0].values;
-    const QVector<QVariant>& written = spec.rows[0].values;
+    const QVector<QVariant>& written = contents.rows[0].values;
     for (int i = 0; i < written.size(); ++i) {
         SCOPED_TRACE(table.fields[i].name.toStdString());
         if (table.fields[i].dataType == kSmallInt || table.fields[i].dataType == kWord ||

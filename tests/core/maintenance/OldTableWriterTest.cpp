@@ -21,16 +21,16 @@ QByteArray bytesOf(const QString& file) {
     return in.readAll();
 }
 
-OldTableSpec salesLines(const QVariant& number, const QVariant& kubun, const QVariant& date) {
-    OldTableSpec spec;
-    spec.fields = {{QStringLiteral("管理番号"), kInteger},  {QStringLiteral("会計伝票番号"), kInteger},
-                   {QStringLiteral("会計日付"), kDate},     {QStringLiteral("摘要"), kString, 0, 40},
-                   {QStringLiteral("更新区分"), kSmallInt}, {QStringLiteral("備考"), kBlob, kSubMemo}};
-    spec.rows = {{{1, 0, QVariant(), QStringLiteral("売上"), 1, QStringLiteral("メモ")}},
-                 {{2, 0, QVariant(), QStringLiteral("消した"), 1, QVariant()}, true},
-                 {{3, number, date, QStringLiteral("売上２"), kubun, QStringLiteral("別のメモ")}}};
-    spec.indexes = {{1}};
-    return spec;
+OldTableContents salesLines(const QVariant& number, const QVariant& kubun, const QVariant& date) {
+    OldTableContents contents;
+    contents.fields = {{QStringLiteral("管理番号"), kInteger},  {QStringLiteral("会計伝票番号"), kInteger},
+                       {QStringLiteral("会計日付"), kDate},     {QStringLiteral("摘要"), kString, 0, 40},
+                       {QStringLiteral("更新区分"), kSmallInt}, {QStringLiteral("備考"), kBlob, kSubMemo}};
+    contents.rows = {{{1, 0, QVariant(), QStringLiteral("売上"), 1, QStringLiteral("メモ")}},
+                     {{2, 0, QVariant(), QStringLiteral("消した"), 1, QVariant()}, true},
+                     {{3, number, date, QStringLiteral("売上２"), kubun, QStringLiteral("別のメモ")}}};
+    contents.indexes = {{1}};
+    return contents;
 }
 
 class OldTableUpdate : public ::testing::Test {
@@ -103,7 +103,7 @@ TEST_F(OldTableUpdate, RefusalsLeaveTheFileAsItWas) {
     EXPECT_EQ(bytesOf(dat), before);
 
     // A table indexed on its row hash takes no change at all.
-    OldTableSpec hashed = salesLines(0, 1, QVariant());
+    OldTableContents hashed = salesLines(0, 1, QVariant());
     hashed.indexes = {{kKeyOnRecordHash}};
     writeOldTable(dat, hashed);
     EXPECT_THROW(OldTableWriter(dat).updateRow(1, {{QStringLiteral("更新区分"), 0}}), OldTableError);

@@ -27,7 +27,7 @@ protected:
             "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1110', '001', '残る補助')"));
         ASSERT_TRUE(QDir().mkpath(folder()));
 
-        OldTableSpec kamoku;
+        OldTableContents kamoku;
         kamoku.fields = {{QStringLiteral("code"), kString, 0, 4},
                          {QStringLiteral("科目名"), kString, 0, 40},
                          {QStringLiteral("FlgA"), kSmallInt}};
@@ -36,7 +36,7 @@ protected:
                        {{QStringLiteral("5110"), QStringLiteral("仕入高"), QVariant()}}};
         writeOldTable(file(QStringLiteral("kamoku.dat")), kamoku);
 
-        OldTableSpec journal;
+        OldTableContents journal;
         journal.fields = {
             {QStringLiteral("SNo"), kInteger},         {QStringLiteral("Sub_No"), kSmallInt},
             {QStringLiteral("hizuke"), kDate},         {QStringLiteral("Lcode"), kString, 0, 4},
@@ -47,7 +47,7 @@ protected:
         writeOldTable(file(QStringLiteral("denpyou1.dat")), journal);
 
         // The same key twice: the unit's table refuses the second row.
-        OldTableSpec descriptions;
+        OldTableContents descriptions;
         descriptions.fields = {{QStringLiteral("code1"), kString, 0, 4},
                                {QStringLiteral("code2"), kString, 0, 4},
                                {QStringLiteral("RenNo"), kSmallInt},

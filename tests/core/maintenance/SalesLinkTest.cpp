@@ -28,7 +28,7 @@ protected:
         MaintenanceFixture::SetUp();
         product = dir.file(QStringLiteral("sales"));
         QDir().mkpath(product + QStringLiteral("/Dat"));
-        OldTableSpec companies;
+        OldTableContents companies;
         companies.fields = {{QStringLiteral("会社コード"), kString, 0, 4},
                             {QStringLiteral("会社名１"), kString, 0, 40}};
         companies.rows = {{{QStringLiteral("001"), QStringLiteral("ミドリ商店")}},
@@ -39,29 +39,30 @@ protected:
     QString salesFile() const { return product + QStringLiteral("/Dat/SiwakeMeisai.dat"); }
 
     void writeSales(const QVector<Line>& lines, const QVector<QVector<quint16>>& indexes = {}) const {
-        OldTableSpec spec;
-        spec.fields = {{QStringLiteral("会計伝票番号"), kInteger},
-                       {QStringLiteral("会計伝票行番号"), kInteger},
-                       {QStringLiteral("会計日付"), kDate},
-                       {QStringLiteral("借方科目コード"), kString, 0, 4},
-                       {QStringLiteral("貸方科目コード"), kString, 0, 4},
-                       {QStringLiteral("借方金額"), kFloat, kSubCurrency},
-                       {QStringLiteral("貸方金額"), kFloat, kSubCurrency},
-                       {QStringLiteral("摘要"), kString, 0, 60},
-                       {QStringLiteral("摘要２"), kString, 0, 60},
-                       {QStringLiteral("借方消費税区分"), kSmallInt},
-                       {QStringLiteral("貸方消費税区分"), kSmallInt},
-                       {QStringLiteral("伝票日付"), kDate},
-                       {QStringLiteral("管理番号"), kInteger},
-                       {QStringLiteral("行番号"), kInteger},
-                       {QStringLiteral("会社コード"), kString, 0, 4},
-                       {QStringLiteral("更新区分"), kSmallInt}};
+        OldTableContents contents;
+        contents.fields = {{QStringLiteral("会計伝票番号"), kInteger},
+                           {QStringLiteral("会計伝票行番号"), kInteger},
+                           {QStringLiteral("会計日付"), kDate},
+                           {QStringLiteral("借方科目コード"), kString, 0, 4},
+                           {QStringLiteral("貸方科目コード"), kString, 0, 4},
+                           {QStringLiteral("借方金額"), kFloat, kSubCurrency},
+                           {QStringLiteral("貸方金額"), kFloat, kSubCurrency},
+                           {QStringLiteral("摘要"), kString, 0, 60},
+                           {QStringLiteral("摘要２"), kString, 0, 60},
+                           {QStringLiteral("借方消費税区分"), kSmallInt},
+                           {QStringLiteral("貸方消費税区分"), kSmallInt},
+                           {QStringLiteral("伝票日付"), kDate},
+                           {QStringLiteral("管理番号"), kInteger},
+                           {QStringLiteral("行番号"), kInteger},
+                           {QStringLiteral("会社コード"), kString, 0, 4},
+                           {QStringLiteral("更新区分"), kSmallInt}};
         int lineNumber = 0;
         for (const Line& l : lines)
-            spec.rows.push_back({{0, 0, QVariant(), QStringLiteral("1110"), QStringLiteral("4110"), 1000.0, 1000.0,
-                                  l.description, QVariant(), 1, 2, l.date, l.document, ++lineNumber, l.company, 1}});
-        spec.indexes = indexes;
-        writeOldTable(salesFile(), spec);
+            contents.rows.push_back(
+                {{0, 0, QVariant(), QStringLiteral("1110"), QStringLiteral("4110"), 1000.0, 1000.0, l.description,
+                  QVariant(), 1, 2, l.date, l.document, ++lineNumber, l.company, 1}});
+        contents.indexes = indexes;
+        writeOldTable(salesFile(), contents);
     }
 
     QStringList vouchers() const {
@@ -88,9 +89,7 @@ protected:
         return lines;
     }
 
-    SalesLinkResult run(SalesLink::Mode mode) {
-        return SalesLink(workspace).run(product, QStringLiteral("001"), mode);
-    }
+    SalesLinkResult run(SalesLink::Mode mode) { return SalesLink(workspace).run(product, QStringLiteral("001"), mode); }
     static QString counts(const SalesLinkResult& r) {
         return QStringLiteral("%1/%2/%3").arg(r.counts.deleted).arg(r.counts.entered).arg(r.counts.corrected);
     }
@@ -130,8 +129,8 @@ TEST_F(SalesLinkTest, ImportsSplitsByDocumentAndTwentyLinesAndLinksBothSides) {
 
 TEST_F(SalesLinkTest, ChangesAndDeletionsFromTheSalesSide) {
     const QString tooLong = QStringLiteral("a") + QString(25, QChar(0x3042));  // 1 + 50 bytes
-    writeSales(
-        {Line{100, QDate(2025, 5, 1)}, Line{100, QDate(2025, 5, 1)}, Line{101, QDate(2025, 5, 2), QStringLiteral("001"), tooLong}});
+    writeSales({Line{100, QDate(2025, 5, 1)}, Line{100, QDate(2025, 5, 1)},
+                Line{101, QDate(2025, 5, 2), QStringLiteral("001"), tooLong}});
     ASSERT_EQ(counts(run(SalesLink::Mode::Normal)), QStringLiteral("0/3/0"));
     // The third description is cut to 39 bytes: a 40th byte would split a character.
     EXPECT_TRUE(vouchers()[2].contains(QStringLiteral("|a") + QString(19, QChar(0x3042)) + QStringLiteral("|")));

@@ -30,7 +30,7 @@ protected:
 
         source = dir.file(QStringLiteral("old/2024"));
         QDir().mkpath(source);
-        OldTableSpec kamoku;
+        OldTableContents kamoku;
         kamoku.fields = {{QStringLiteral("code"), kString, 0, 4}, {QStringLiteral("科目名"), kString, 0, 40}};
         kamoku.rows = {{{QStringLiteral("1110"), QStringLiteral("現金")}}};
         writeOldTable(source + QStringLiteral("/kamoku.dat"), kamoku);

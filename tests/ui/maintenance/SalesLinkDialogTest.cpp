@@ -27,12 +27,12 @@ protected:
 
         product = dir.file(QStringLiteral("sales"));
         QDir().mkpath(product + QStringLiteral("/Dat"));
-        OldTableSpec companies;
+        OldTableContents companies;
         companies.fields = {{QStringLiteral("会社コード"), kString, 0, 4},
                             {QStringLiteral("会社名１"), kString, 0, 40}};
         companies.rows = {{{QStringLiteral("001"), QStringLiteral("ミドリ商店")}}};
         writeOldTable(product + QStringLiteral("/Dat/KanriMaster.dat"), companies);
-        OldTableSpec lines;
+        OldTableContents lines;
         const char* names[] = {"会計伝票番号",   "会計伝票行番号", "会計日付",       "借方科目コード",
                                "貸方科目コード", "借方金額",       "貸方金額",       "摘要",
                                "摘要２",         "借方消費税区分", "貸方消費税区分", "伝票日付",
