@@ -19,6 +19,8 @@ namespace {
 constexpr char kNoAmount[] = "金額のある行がありません。";
 constexpr char kNoSuchVoucher[] = "伝票番号 %1 の伝票はありません。";
 constexpr char kDeleteNeedsYes[] = "削除するには --yes を付けてください。";
+constexpr char kUnknownAccount[] = "%1行目の科目コード「%2」は勘定科目にありません。";
+constexpr char kNotPostingAccount[] = "%1行目の科目コード「%2」は見出しや合計の科目なので、仕訳には使えません。";
 
 int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
 
@@ -68,6 +70,20 @@ void typeLines(const Database& master, const VoucherFile& voucher) {
     fillEntryRows(master, rows);
 }
 
+// The entry grid takes only a posting account of the chart: an unknown code or a heading,
+// total or blank row never reaches a voucher. The file's lines get the same check.
+std::optional<QString> refusedAccountCode(const VoucherEntry& entry, const VoucherFile& voucher) {
+    for (const VoucherFileLine& line : voucher.lines) {
+        for (const QString& code : {line.Lcode, line.Rcode}) {
+            if (code.isEmpty()) continue;
+            const std::optional<EntryAccount> account = entry.account(code);
+            if (!account) return QString::fromUtf8(kUnknownAccount).arg(line.position).arg(code);
+            if (!account->isPosting()) return QString::fromUtf8(kNotPostingAccount).arg(line.position).arg(code);
+        }
+    }
+    return std::nullopt;
+}
+
 // A file whose SNo names a voucher of the journal corrects (replaces) that voucher; any other
 // file is a new voucher under the next free number, as the screen numbers it.
 int voucherWrite(const QString& programDir, const Args& args) {
@@ -87,6 +103,10 @@ int voucherWrite(const QString& programDir, const Args& args) {
 
     auto workspace = openUnit(programDir, code);
     VoucherEntry entry(workspace->state, workspace->master, workspace->unit);
+    if (const std::optional<QString> refusal = refusedAccountCode(entry, *voucher)) {
+        message(*refusal);
+        return kRefused;
+    }
     entry.mode = EntryMode::NewVoucher;
     entry.prepareEntryTables();
     entry.firstActivation();

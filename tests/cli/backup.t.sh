@@ -4,6 +4,7 @@
 cli init
 cli unit add 0 "令和7年度" "data/2025"
 cli unit setup 0 --fiscal-start 2025-01-01 --tax-mode 0
+cli chart load 0 0
 voucher v1.csv ',1,"2025/04/01","5020","1110","","",100,100,"仕入","",,,,,,,,,,'
 cli voucher write 0 "$DIR/v1.csv" >/dev/null
 journal="$(cli journal list 0)"

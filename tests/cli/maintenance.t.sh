@@ -6,8 +6,10 @@ numbers() { cli journal list "$1" | cut -f1-4,7 | bars | tr '\n' ' '; }  # SNo|l
 cli init
 cli unit add 0 "令和7年度" "data/2025"
 cli unit setup 0 --fiscal-start 2025-01-01 --tax-mode 0
+cli chart load 0 0
 cli unit add 1 "写し" "data/copy"
 cli unit setup 1 --fiscal-start 2025-01-01 --tax-mode 0
+cli chart load 1 0
 
 # Three vouchers, the first dated after the other two.
 voucher v1.csv ',1,"2025/04/02","5020","","001","",700,,"水道代／６月分","",3,,,,,,,,,' \
