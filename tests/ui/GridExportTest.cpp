@@ -1,14 +1,17 @@
 #include "ui/widgets/GridExport.h"
 
-#include "core/common/SheetReader.h"
 #include "common/AtomicFile.h"
+#include "core/common/SheetReader.h"
 #include "ui/widgets/Dialogs.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -35,10 +38,19 @@ protected:
             opened << path;
             return openerSucceeds;
         });
+        setSaveLocationChooser([this](QWidget*, const QString& proposedPath) {
+            proposed << proposedPath;
+            return chosen.isEmpty() ? proposedPath : chosen;
+        });
     }
     void TearDown() override {
         setSpreadsheetOpener(previousOpener);
-        for (const QString& path : opened) QFile::remove(path);
+        for (const QString& path : proposed + QStringList{chosen})
+            if (!path.isEmpty()) QFile::remove(path);
+    }
+    static QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
+    static QString saved(const QString& path) {
+        return QStringLiteral("Excelファイルを保存しました。\n") + QDir::toNativeSeparators(path);
     }
     void addRow(const QStringList& texts) {
         QList<QStandardItem*> items;
@@ -49,16 +61,21 @@ protected:
     QStandardItemModel model;
     QTableView grid;
     QStringList opened;
+    QStringList proposed;
+    QString chosen;  // empty: the proposal is taken
     bool openerSucceeds = true;
     SpreadsheetOpener previousOpener;
 };
 
 TEST_F(GridExportTest, WritesVisibleColumnsInShownOrderWithoutGaps) {
     Dialogs::queueAnswer(true);
+    Dialogs::queueChoice(0);  // 開く
     ASSERT_TRUE(exportGridToExcel(nullptr, &grid, QStringLiteral("仕訳一覧表")));
-    EXPECT_EQ(Dialogs::shownTexts(), QStringList{QStringLiteral("Excelに出力しますか？")});
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/仕訳一覧表.xlsx")));
+    ASSERT_EQ(proposed.size(), 1);
+    EXPECT_TRUE(proposed[0].endsWith(QStringLiteral("/Documents/仕訳一覧表_") + today() + QStringLiteral(".xlsx")))
+        << proposed[0].toStdString();
+    EXPECT_EQ(Dialogs::shownTexts(), (QStringList{QStringLiteral("Excelに出力しますか？"), saved(proposed[0])}));
+    ASSERT_EQ(opened, proposed);
     ASSERT_TRUE(test::startsLikeZip(opened[0]));
 
     ASSERT_TRUE(test::hasUnzip()) << "unzip reads the sheet back; scripts/install-deps.sh installs it";
@@ -78,8 +95,13 @@ TEST_F(GridExportTest, WritesVisibleColumnsInShownOrderWithoutGaps) {
     EXPECT_LT(sheet.widths[2], sheet.widths[3]);
 }
 
-TEST_F(GridExportTest, AFileStillOpenInAnApplicationIsLeftAlone) {
-    const QString lockFile = QDir::temp().filePath(QStringLiteral(".~lock.月別.xlsx#"));
+TEST_F(GridExportTest, TheProposalNeverReplacesAFileOrOneOpenInAnApplication) {
+    Dialogs::queueAnswer(true);
+    ASSERT_TRUE(exportGridToExcel(nullptr, &grid, QStringLiteral("月別")));  // 閉じる: nothing opened
+    EXPECT_TRUE(opened.isEmpty());
+    const QString first = proposed.value(0);
+    const QString lockFile =
+        QFileInfo(first).dir().filePath(QStringLiteral(".~lock.月別_") + today() + QStringLiteral("(2).xlsx#"));
     QFile lock(lockFile);
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
@@ -87,8 +109,25 @@ TEST_F(GridExportTest, AFileStillOpenInAnApplicationIsLeftAlone) {
     const bool exported = exportGridToExcel(nullptr, &grid, QStringLiteral("月別"));
     QFile::remove(lockFile);
     ASSERT_TRUE(exported);
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/月別(2).xlsx")));
+    ASSERT_EQ(proposed.size(), 2);
+    EXPECT_TRUE(proposed[1].endsWith(QStringLiteral("/月別_") + today() + QStringLiteral("(3).xlsx")));
+}
+
+TEST_F(GridExportTest, SavesWhereTheUserChoseAndCanOpenTheFolder) {
+    QTemporaryDir folder;
+    chosen = folder.filePath(QStringLiteral("試算表の写し"));  // without the extension
+    Dialogs::queueAnswer(true);
+    Dialogs::queueChoice(1);  // フォルダを開く
+    ASSERT_TRUE(exportGridToExcel(nullptr, &grid, QStringLiteral("試算表")));
+    EXPECT_TRUE(test::startsLikeZip(chosen + QStringLiteral(".xlsx")));
+    EXPECT_EQ(opened, QStringList{QFileInfo(chosen).absolutePath()});
+}
+
+TEST_F(GridExportTest, ACancelledSaveWritesNothing) {
+    setSaveLocationChooser([](QWidget*, const QString&) { return QString(); });
+    Dialogs::queueAnswer(true);
+    EXPECT_FALSE(exportGridToExcel(nullptr, &grid, QStringLiteral("試算表")));
+    EXPECT_EQ(Dialogs::shownTexts(), QStringList{QStringLiteral("Excelに出力しますか？")});
 }
 
 TEST_F(GridExportTest, NoExportsNothing) {
@@ -98,12 +137,15 @@ TEST_F(GridExportTest, NoExportsNothing) {
     EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(GridExportTest, SaysSoWhenNoApplicationOpensTheFile) {
+TEST_F(GridExportTest, AMissingSpreadsheetProgramIsOnlyANoticeWhenTheFileWasWritten) {
     openerSucceeds = false;
     Dialogs::queueAnswer(true);
-    EXPECT_FALSE(exportGridToExcel(nullptr, &grid, QStringLiteral("元帳")));
-    EXPECT_EQ(Dialogs::shownTexts(),
-              (QStringList{QStringLiteral("Excelに出力しますか？"), QStringLiteral("Excelを起動できません。")}));
+    Dialogs::queueChoice(0);
+    EXPECT_TRUE(exportGridToExcel(nullptr, &grid, QStringLiteral("元帳")));
+    ASSERT_EQ(Dialogs::shownTexts().size(), 3);
+    EXPECT_EQ(Dialogs::shownTexts()[2], QStringLiteral("Excelを起動できません。\nファイルは保存されています。\n") +
+                                            QDir::toNativeSeparators(proposed.value(0)));
+    EXPECT_TRUE(QFile::exists(proposed.value(0)));
 }
 
 TEST_F(GridExportTest, AFileThatCannotBeWrittenSaysWhyAndOpensNothing) {
@@ -125,10 +167,11 @@ TEST_F(GridExportTest, ReportsARecordThatCannotBeWrittenAndGoesOn) {
     Dialogs::queueAnswer(true);
     ASSERT_TRUE(exportGridToExcel(nullptr, &grid, QStringLiteral("仕訳一覧表")));
     EXPECT_EQ(Dialogs::shownTexts(),
-              (QStringList{QStringLiteral("Excelに出力しますか？"), QStringLiteral("エラー発生　レコードID 3")}));
+              (QStringList{QStringLiteral("Excelに出力しますか？"), QStringLiteral("エラー発生　レコードID 3"),
+                           saved(proposed.value(0))}));
 
     ASSERT_TRUE(test::hasUnzip()) << "unzip reads the sheet back; scripts/install-deps.sh installs it";
-    const test::Sheet sheet = test::readFirstSheet(opened.value(0));
+    const test::Sheet sheet = test::readFirstSheet(proposed.value(0));
     EXPECT_EQ(sheet.text(QStringLiteral("B4")), QStringLiteral("3"));
     EXPECT_FALSE(sheet.cells.contains(QStringLiteral("C4")));
     EXPECT_EQ(sheet.text(QStringLiteral("C5")), QStringLiteral("雑費"));

@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -68,6 +69,12 @@ const char kRemoteStartFailed[] = "リモートメンテナンスが出来ませ
 const char kUpdaterFile[] = "dload.exe";
 const char kRemoteToolFile[] = "TeamViewerQS.exe";
 const char kNotYet[] = "この画面は準備中です。";
+const char kNoUnits[] = "まだ会計がありません。「会計の登録メニュー」で会計を登録してください。";
+const char kNoUnitChosen[] = "会計が選択されていません。";
+const char kStatusUnit[] = "会計：%1";
+const char kStatusYear[] = "年度：%1～%2";
+const char kStatusTax[] = "消費税：%1";
+const char kStatusFolder[] = "データ：%1";
 
 struct HelpTopic {
     const char* topic;
@@ -120,6 +127,11 @@ MainWindow::MainWindow(Workspace& workspace, ProgramSettings& settings, QWidget*
     connect(pages_, &QTabWidget::currentChanged, this, &MainWindow::switchPage);
     layout->addWidget(pages_, 1);
     setCentralWidget(central);
+
+    unitStatus_ = new QLabel(this);
+    unitStatus_->setObjectName(QStringLiteral("UnitStatus"));
+    statusBar()->addWidget(unitStatus_, 1);
+    showSelectedUnit();
 }
 
 QWidget* MainWindow::buildTitlePanel() {
@@ -229,6 +241,12 @@ QWidget* MainWindow::buildMainPage() {
     unitLayout_ = new QVBoxLayout(unitBox_);
     units_ = new QButtonGroup(unitBox_);
     connect(units_, &QButtonGroup::idClicked, this, &MainWindow::chooseUnit);
+    noUnits_ = new QLabel(QString::fromUtf8(kNoUnits), unitBox_);
+    noUnits_->setObjectName(QStringLiteral("NoUnitsHint"));
+    noUnits_->setWordWrap(true);
+    noUnits_->hide();
+    unitLayout_->addWidget(noUnits_);
+    unitLayout_->addStretch(1);
     layout->addWidget(unitBox_, 0, 0, 6, 1);
 
     addButton(page, "Button18", "会計の登録メニュー", true, [this] { openUnitRegistry(); });
@@ -506,15 +524,59 @@ void MainWindow::rebuildUnitList() {
         delete item;
     }
     QVector<UnitRow> rows = session_.units();
-    workspace_.state.unitPathList.fill(QString());
+    AppState& state = workspace_.state;
+    state.unitPathList.fill(QString());
+    bool anyUnit = false;
     for (int i = 0; i < rows.size() && i < kUnitListSize; ++i) {
+        // Only registered units: a row of the registry without name and folder is no unit.
+        if (rows[i].name.trimmed().isEmpty() && rows[i].path.trimmed().isEmpty()) continue;
+        anyUnit = true;
         auto* item = new QRadioButton(rows[i].name, unitBox_);
         item->setObjectName(QStringLiteral("RadioItem%1").arg(i));
         units_->addButton(item, i);
-        unitLayout_->addWidget(item);
-        workspace_.state.unitPathList[i] = rows[i].path;
+        unitLayout_->insertWidget(unitLayout_->count() - 1, item);  // above the closing stretch
+        state.unitPathList[i] = rows[i].path;
     }
+    noUnits_->setVisible(!anyUnit);
+    // The unit in use stays ticked when the menu is shown again.
     clearUnitSelection();
+    if (state.unitSelected()) {
+        if (QAbstractButton* item = units_->button(state.selectedUnitIndex)) item->setChecked(true);
+    }
+    showSelectedUnit();
+}
+
+void MainWindow::showSelectedUnit() {
+    const AppState& state = workspace_.state;
+    if (!state.unitSelected()) {
+        unitStatus_->setText(QString::fromUtf8(kNoUnitChosen));
+        labels_.at(QStringLiteral("Label39"))->clear();
+        labels_.at(QStringLiteral("Label9"))->clear();
+        labels_.at(QStringLiteral("Label10"))->clear();
+        return;
+    }
+    QString tax;
+    switch (state.taxMode) {
+        case 0:
+            tax = state.taxBasis == 1 ? QStringLiteral("本則計算（税抜会計）") : QStringLiteral("本則計算（税込会計）");
+            break;
+        case 2:
+            tax = QStringLiteral("簡易計算");
+            break;
+        default:
+            tax = QStringLiteral("計算しない");
+            break;
+    }
+    const QString dateFormat = QStringLiteral("yyyy/MM/dd");
+    const QString blank = QStringLiteral("　　");
+    QString text = QString::fromUtf8(kStatusUnit).arg(state.unitName);
+    if (state.fiscalStart.isValid())
+        text += blank + QString::fromUtf8(kStatusYear)
+                            .arg(state.fiscalStart.toString(dateFormat),
+                                 state.fiscalStart.addYears(1).addDays(-1).toString(dateFormat));
+    text += blank + QString::fromUtf8(kStatusTax).arg(tax);
+    text += blank + QString::fromUtf8(kStatusFolder).arg(QDir::toNativeSeparators(state.unitDataPath));
+    unitStatus_->setText(text);
 }
 
 void MainWindow::clearUnitSelection() {
@@ -524,6 +586,10 @@ void MainWindow::clearUnitSelection() {
 }
 
 void MainWindow::chooseUnit(int index) {
+    struct ShowWhenDone {
+        MainWindow* window;
+        ~ShowWhenDone() { window->showSelectedUnit(); }
+    } showWhenDone{this};
     AppState& state = workspace_.state;
     if (index < 0 || index >= kUnitListSize || state.unitPathList[index].isEmpty()) {
         clearUnitSelection();
@@ -631,8 +697,8 @@ bool MainWindow::guard() {
 void MainWindow::openUnitRegistry() {
     UnitRegistryDialog registry(workspace_, this);
     runScreen(registry);
-    rebuildUnitList();
     workspace_.state.selectedUnitIndex = -1;
+    rebuildUnitList();
 }
 
 void MainWindow::openUnitSettings() {
@@ -642,6 +708,7 @@ void MainWindow::openUnitSettings() {
     labels_.at(QStringLiteral("L1"))->setText(workspace_.state.companyName);
     session_.reloadTaxSettings();
     refreshMenu();
+    showSelectedUnit();
 }
 
 void MainWindow::runVersionUp() {

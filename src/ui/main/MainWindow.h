@@ -82,6 +82,8 @@ private:
     QLabel* addLink(QWidget* parent, const char* objectName, const QString& text, const QString& address);
     bool passwordCheck();
     void rebuildUnitList();
+    // The status bar (and the folder and tax labels) for the unit in use, or that none is.
+    void showSelectedUnit();
     void clearUnitSelection();
     void showTaxMode(bool pageSwitch);
     void endProgram();
@@ -103,6 +105,8 @@ private:
     QGroupBox* unitBox_ = nullptr;
     QVBoxLayout* unitLayout_ = nullptr;
     QButtonGroup* units_ = nullptr;
+    QLabel* noUnits_ = nullptr;
+    QLabel* unitStatus_ = nullptr;
     std::map<QString, QPushButton*> buttons_;
     std::map<QString, QLabel*> labels_;
     std::map<QObject*, std::function<void()>> clickAreas_;

@@ -1,6 +1,7 @@
 #pragma once
-// The row of buttons at the foot of a dialog: pushed to the right, in the order given, and
-// none of them taken as the default button by Enter (Enter moves between fields).
+// The row of buttons at the foot of a dialog: pushed to the right, in the order given. The
+// first is the dialog's run button and its default: Enter on a button clicks that button, and
+// Enter where no field takes it (in the Enter-moves-on dialogs, past the last field) runs.
 
 #include <QString>
 

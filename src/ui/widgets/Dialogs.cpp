@@ -1,7 +1,10 @@
 #include "ui/widgets/Dialogs.h"
 
+#include "ui/widgets/Modal.h"
+
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace mdr::ui {
 
@@ -9,13 +12,54 @@ namespace {
 struct Script {
     bool active = false;
     std::deque<bool> answers;
+    std::deque<int> choices;
     QStringList shown;
 };
 Script& script() {
     static Script instance;
     return instance;
 }
+
+QMessageBox::Icon boxIcon(Icon icon) {
+    switch (icon) {
+        case Icon::Information:
+            return QMessageBox::Information;
+        case Icon::Warning:
+            return QMessageBox::Warning;
+        case Icon::Error:
+            return QMessageBox::Critical;
+        case Icon::Question:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
 }  // namespace
+
+int Dialogs::choose(QWidget* parent, const QString& text, const QStringList& buttons, Icon icon) {
+    const int last = static_cast<int>(buttons.size()) - 1;
+    Script& s = script();
+    if (s.active) {
+        s.shown << text;
+        if (s.choices.empty()) return last;
+        const int choice = s.choices.front();
+        s.choices.pop_front();
+        return choice;
+    }
+    QMessageBox box(parent);
+    box.setWindowTitle(QStringLiteral("確認"));
+    box.setIcon(boxIcon(icon));
+    box.setText(text);
+    QList<QAbstractButton*> added;
+    for (const QString& caption : buttons) added << box.addButton(caption, QMessageBox::AcceptRole);
+    if (!added.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+        box.setEscapeButton(added.last());
+    }
+    Modal::centreOnParent(box);
+    box.exec();
+    const int index = static_cast<int>(added.indexOf(box.clickedButton()));
+    return index < 0 ? last : index;
+}
 
 bool Dialogs::present(QWidget* parent, Icon icon, const QString& text, bool question) {
     Script& s = script();
@@ -29,20 +73,7 @@ bool Dialogs::present(QWidget* parent, Icon icon, const QString& text, bool ques
     }
     QMessageBox box(parent);
     box.setWindowTitle(QStringLiteral("確認"));
-    switch (icon) {
-        case Icon::Information:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case Icon::Warning:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case Icon::Error:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case Icon::Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-    }
+    box.setIcon(boxIcon(icon));
     box.setText(text);
     if (question) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -52,6 +83,7 @@ bool Dialogs::present(QWidget* parent, Icon icon, const QString& text, bool ques
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
+    Modal::centreOnParent(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -82,6 +114,7 @@ void Dialogs::startScript() {
 }
 void Dialogs::stopScript() { script() = Script{}; }
 void Dialogs::queueAnswer(bool yes) { script().answers.push_back(yes); }
+void Dialogs::queueChoice(int button) { script().choices.push_back(button); }
 const QStringList& Dialogs::shownTexts() { return script().shown; }
 void Dialogs::clearShown() { script().shown.clear(); }
 

@@ -23,6 +23,8 @@ public:
     static void inform(QWidget* parent, const QString& text);
     static void warn(QWidget* parent, const QString& text);
     static void error(QWidget* parent, const QString& text);
+    // A box with its own buttons; the index of the one pressed (Escape: the last one).
+    static int choose(QWidget* parent, const QString& text, const QStringList& buttons, Icon icon = Icon::Information);
     // Shows an outcome of a core service with the box of its kind; nothing for a silent Done.
     static void show(QWidget* parent, const Outcome& outcome);
 
@@ -32,6 +34,8 @@ public:
     static void startScript();
     static void stopScript();
     static void queueAnswer(bool yes);
+    // The button a scripted choose() takes (the last one when none is queued).
+    static void queueChoice(int button);
     static const QStringList& shownTexts();
     static void clearShown();
 

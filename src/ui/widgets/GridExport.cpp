@@ -7,11 +7,15 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QUrl>
 
@@ -25,11 +29,25 @@ namespace {
 const QString askExportText = QStringLiteral("Excelに出力しますか？");
 const QString cannotStartText = QStringLiteral("Excelを起動できません。");
 const QString recordErrorText = QStringLiteral("エラー発生　レコードID ");
+const QString savedText = QStringLiteral("Excelファイルを保存しました。\n%1");
+const QString notOpenedText = QStringLiteral("Excelを起動できません。\nファイルは保存されています。\n%1");
+const QString saveTitle = QStringLiteral("Excelファイルの保存先");
+const QString saveFilter = QStringLiteral("Excelファイル (*.xlsx)");
+const QStringList savedChoices = {QStringLiteral("開く"), QStringLiteral("フォルダを開く"), QStringLiteral("閉じる")};
 
 bool openWithDesktop(const QString& filePath) { return QDesktopServices::openUrl(QUrl::fromLocalFile(filePath)); }
 
 SpreadsheetOpener& opener() {
     static SpreadsheetOpener instance = openWithDesktop;
+    return instance;
+}
+
+QString askWithSaveDialog(QWidget* parent, const QString& proposedPath) {
+    return QFileDialog::getSaveFileName(parent, saveTitle, proposedPath, saveFilter);
+}
+
+SaveLocationChooser& chooser() {
+    static SaveLocationChooser instance = askWithSaveDialog;
     return instance;
 }
 
@@ -65,27 +83,46 @@ QString safeFileName(const QString& screenName) {
     return name.isEmpty() ? QStringLiteral("grid") : name;
 }
 
-// "<screen>.xlsx" in the temporary folder, or "<screen>(2).xlsx" and so on when the earlier
-// file is still open in an application or cannot be replaced.
-QString exportPath(const QString& screenName) {
-    const QDir temp = QDir::temp();
-    const QString base = safeFileName(screenName);
+QDir documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir().mkpath(documents)) return QDir(documents);
+    return QDir::home();
+}
+
+// "<screen>_<date>.xlsx" in the documents folder, or "<screen>_<date>(2).xlsx" and so on when
+// that file exists already or is open in an application: the proposal never replaces a file.
+QString proposedPath(const QString& screenName) {
+    const QDir folder = documentsFolder();
+    const QString base = safeFileName(screenName) + u'_' + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     const auto fileName = [&base](int attempt) {
         return base + (attempt == 1 ? QString() : QStringLiteral("(%1)").arg(attempt)) + QStringLiteral(".xlsx");
     };
     for (int attempt = 1; attempt <= 100; ++attempt) {
         const QString name = fileName(attempt);
-        const QString path = temp.filePath(name);
-        const bool lockedByApplication = QFile::exists(temp.filePath(QStringLiteral(".~lock.") + name + u'#')) ||
-                                         QFile::exists(temp.filePath(QStringLiteral("~$") + name));
-        if (lockedByApplication) continue;
-        if (QFile::exists(path) && !QFile::remove(path)) continue;
-        return path;
+        const bool lockedByApplication = QFile::exists(folder.filePath(QStringLiteral(".~lock.") + name + u'#')) ||
+                                         QFile::exists(folder.filePath(QStringLiteral("~$") + name));
+        if (!lockedByApplication && !QFile::exists(folder.filePath(name))) return folder.filePath(name);
     }
-    return temp.filePath(fileName(1));  // writing it will fail and say so
+    return folder.filePath(fileName(1));
+}
+
+// The file was written: where it is, and whether to open it or its folder.
+void offerToOpen(QWidget* parent, const QString& path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const int choice = Dialogs::choose(parent, savedText.arg(shown), savedChoices);
+    if (choice == 2) return;
+    const QString target = choice == 0 ? path : QFileInfo(path).absolutePath();
+    // A missing spreadsheet program is no failure of the export: the file is there.
+    if (!opener()(target)) Dialogs::inform(parent, notOpenedText.arg(shown));
 }
 
 }  // namespace
+
+SaveLocationChooser setSaveLocationChooser(SaveLocationChooser replacement) {
+    SaveLocationChooser previous = std::move(chooser());
+    chooser() = replacement ? std::move(replacement) : SaveLocationChooser(askWithSaveDialog);
+    return previous;
+}
 
 SpreadsheetOpener setSpreadsheetOpener(SpreadsheetOpener replacement) {
     SpreadsheetOpener previous = std::move(opener());
@@ -96,13 +133,15 @@ SpreadsheetOpener setSpreadsheetOpener(SpreadsheetOpener replacement) {
 bool exportGridToExcel(QWidget* parent, QTableView* grid, const QString& screenName) {
     if (!grid || !grid->model()) return false;
     if (!Dialogs::ask(parent, askExportText, Icon::Information)) return false;
+    QString path = chooser()(parent, proposedPath(screenName));
+    if (path.isEmpty()) return false;
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
 
     QAbstractItemModel* model = grid->model();
     BusyCursor busy;
     while (model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
 
     const QList<GridColumn> columns = visibleColumns(*grid);
-    const QString path = exportPath(screenName);
     XlsxWriter writer(path);
     QList<SheetColumn> sheetColumns;
     for (const GridColumn& column : columns) sheetColumns.append(column.sheet);
@@ -130,10 +169,7 @@ bool exportGridToExcel(QWidget* parent, QTableView* grid, const QString& screenN
 
     if (!writer.close()) return failed();
     busy.lift();
-    if (!opener()(path)) {
-        Dialogs::error(parent, cannotStartText);
-        return false;
-    }
+    offerToOpen(parent, path);
     return true;
 }
 

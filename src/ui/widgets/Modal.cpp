@@ -1,6 +1,7 @@
 #include "ui/widgets/Modal.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 
@@ -20,7 +21,18 @@ int Modal::run(QDialog& dialog) {
         if (dialog.isVisible()) dialog.done(result);
         return dialog.result();
     }
+    centreOnParent(dialog);
     return dialog.exec();
+}
+
+void Modal::centreOnParent(QDialog& dialog) {
+    if (dialog.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    QWidget* over = dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
+    if (!over || over == &dialog || !over->isVisible()) return;
+    dialog.ensurePolished();
+    const QSize size = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+    const QPoint centre = over->frameGeometry().center();
+    dialog.move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
 }
 
 void Modal::setRunner(Runner newRunner) { runner() = std::move(newRunner); }
@@ -51,6 +63,9 @@ protected:
 }  // namespace
 
 void installEnterAsTab(QWidget* form) {
+    // Where Enter moves the cursor on, the field that has it is coloured as on the entry grid.
+    form->setStyleSheet(form->styleSheet() + QStringLiteral("QLineEdit:focus, QAbstractSpinBox:focus "
+                                                            "{ background-color: rgb(255, 128, 0); color: black; }"));
     auto* filter = new EnterAsTab(form);
     const auto children = form->findChildren<QWidget*>();
     for (QWidget* child : children)

@@ -14,13 +14,15 @@ public:
     static int run(QDialog& dialog);
     // An empty runner restores the real modal loop.
     static void setRunner(Runner runner);
+    // Places a dialog over the middle of the window it belongs to (or the active window).
+    static void centreOnParent(QDialog& dialog);
 
 private:
     static Runner& runner();
 };
 
 // Moves the focus to the next control when Enter is pressed in any child of `form`
-// (buttons excepted, which keep Enter as a click).
+// (buttons excepted, which keep Enter as a click); the field with the cursor is coloured.
 void installEnterAsTab(QWidget* form);
 
 }  // namespace mdr::ui

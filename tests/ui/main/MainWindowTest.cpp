@@ -91,6 +91,10 @@ TEST_F(MainWindowTest, PasswordOnceCompanyNameOnceAndTheGuard) {
     window->refreshMenu();
     EXPECT_EQ(passwordPrompts, 1);
 
+    // No unit yet: one line says to register one first.
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("NoUnitsHint"))->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->unitList()->findChildren<QRadioButton*>().isEmpty());
+
     // No unit: pages 0 and 2 are refused, the help page is not.
     for (int page : {0, 2}) {
         Dialogs::clearShown();
@@ -150,8 +154,11 @@ TEST_F(MainWindowTest, RegisterAndSelectANewUnit) {
     EXPECT_TRUE(QDir(dir.file(QStringLiteral("data/2026"))).exists());
     QGroupBox* list = window->unitList();
     QList<QRadioButton*> items = list->findChildren<QRadioButton*>();
-    ASSERT_EQ(items.size(), 10);
+    ASSERT_EQ(items.size(), 1);  // the registered unit only, no blank rows
     EXPECT_EQ(items[0]->text(), QStringLiteral("令和8年度"));
+    EXPECT_FALSE(window->findChild<QLabel*>(QStringLiteral("NoUnitsHint"))->isVisibleTo(window.get()));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("UnitStatus"))->text(),
+              QStringLiteral("会計が選択されていません。"));
 
     initialSettings = [](UnitSettingsDialog& screen) {
         // A new unit opens with no tax computation: basis and rounding hidden.
@@ -197,7 +204,14 @@ TEST_F(MainWindowTest, RegisterAndSelectANewUnit) {
     EXPECT_EQ(readHead(workspace.unit).taxBasis, 1);
     EXPECT_EQ(window->pages()->currentIndex(), 1);
     EXPECT_TRUE(workspace.state.unitSelected());
-    for (QRadioButton* item : window->unitList()->findChildren<QRadioButton*>()) EXPECT_FALSE(item->isChecked());
+    // The unit in use stays ticked, and the status bar says which one it is.
+    items = window->unitList()->findChildren<QRadioButton*>();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_TRUE(items[0]->isChecked());
+    const QString status = window->findChild<QLabel*>(QStringLiteral("UnitStatus"))->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("年度：2026/04/01～2027/03/31"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("消費税：本則計算（税抜会計）"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("data/2026/"))) << status.toStdString();
 }
 
 TEST_F(MainWindowTest, ImpossiblePathGivesThePathMessage) {
@@ -213,11 +227,9 @@ TEST_F(MainWindowTest, ImpossiblePathGivesThePathMessage) {
     EXPECT_EQ(workspace.state.selectedUnitIndex, -1);
     EXPECT_EQ(Dialogs::shownTexts(),
               QStringList{QStringLiteral("パス名が不正です\n\n「会計の登録メニュー」に入ってパス名を確認ください。")});
-    // An item without a path: nothing selected, nothing shown.
-    Dialogs::clearShown();
-    clickUnit(1);
-    EXPECT_EQ(workspace.state.selectedUnitIndex, -1);
-    EXPECT_TRUE(Dialogs::shownTexts().isEmpty());
+    // Registry rows without name and folder are no units: not listed.
+    EXPECT_EQ(window->unitList()->findChildren<QRadioButton*>().size(), 1);
+    EXPECT_TRUE(window->label(QStringLiteral("Label39"))->text().isEmpty());  // nothing stale left
 }
 
 TEST_F(MainWindowTest, HiddenButtonsAppearOnDoubleClicks) {

@@ -136,10 +136,12 @@ TEST_F(MonthlyTotalsScreenTest, ExportOnlyFromTheFirstTwoTabs) {
     });
     for (int tab : {2, 3, 1}) {
         screen->tabs()->setCurrentIndex(tab);
+        Dialogs::queueChoice(0);  // open the saved file
         click(*screen, "exportButton");
     }
     setSpreadsheetOpener(previous);
-    EXPECT_EQ(files, QStringList({"月別集計.xlsx"}));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().startsWith("月別集計_"));
 }
 
 TEST_F(MonthlyTotalsScreenTest, PrintDialogPreviewsAndKeepsItsChoices) {

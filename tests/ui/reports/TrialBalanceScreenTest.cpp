@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -252,10 +253,11 @@ TEST_F(TrialBalanceScreenTest, AnotherPeriodPrintsAndExport) {
         return true;
     });
     Dialogs::queueAnswer(true);
+    Dialogs::queueChoice(0);  // open the saved file
     screen->button("exportButton")->click();
     setSpreadsheetOpener(previous);
     ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(files.first().endsWith("試算表.xlsx"));
+    EXPECT_TRUE(QFileInfo(files.first()).fileName().startsWith("試算表_"));
     QFile::remove(files.first());
 }
 

@@ -129,6 +129,36 @@ TEST_F(RecordGridTest, AnEditedRowIsWrittenWhenTheCursorLeavesIt) {
     EXPECT_EQ(grid->currentRow(), 0);
 }
 
+// Enter typed into the open editor itself, as a user types it: the row is written and Qt has
+// nothing to complain about (no editor closed twice).
+QStringList qtWarnings;
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg) qtWarnings << text;
+}
+
+TEST_F(RecordGridTest, EnterInAnOpenEditorMovesOnQuietly) {
+    window.activateWindow();
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    qtWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    for (const char* text : {"X", "ichi"}) {
+        key(grid, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* open : grid->viewport()->findChildren<QLineEdit*>())
+            if (!open->isHidden()) editor = open;
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->setText(QString::fromLatin1(text));
+        key(editor, Qt::Key_Return, QStringLiteral("\r"));
+        QApplication::processEvents();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(qtWarnings.isEmpty()) << qtWarnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(store.at(1), (Record{1, QStringLiteral("X"), QStringLiteral("ichi")}));
+    EXPECT_EQ(grid->currentRow(), 1);
+}
+
 TEST_F(RecordGridTest, NewRowsAreWrittenOrDroppedUntouched) {
     grid->setCurrentCell(1, 0);
     key(grid, Qt::Key_Down);  // appends
