@@ -143,6 +143,7 @@ NewFiscalYearDialog::NewFiscalYearDialog(NewFiscalYear& newYear, const AppState&
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
+    name_->setFocus();
     connect(run_, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] { rollOver(); }));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
