@@ -32,6 +32,14 @@
 #include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/Modal.h"
 #include "ui/widgets/Shell.h"
+#include "ui/yearend/NewFiscalYearDialog.h"
+#include "ui/yearend/OpeningBalancesScreen.h"
+#include "ui/yearend/PreviousYearScreen.h"
+#include "ui/yearend/RefreshFromPreviousYearDialog.h"
+#include "yearend/NewFiscalYear.h"
+#include "yearend/OpeningBalances.h"
+#include "yearend/PreviousYearResults.h"
+#include "yearend/RefreshFromPreviousYear.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -204,8 +212,18 @@ QWidget* MainWindow::buildSetupPage() {
         ChartOfAccountsEditor editor(workspace_, settings_, this);
         Modal::run(editor);
     });
-    addButton(page, "Button3", "繰越金設定", false, [this] { guard(); });
-    addButton(page, "Button5", "前年実績", false, [this] { guard(); });
+    addButton(page, "Button3", "繰越金設定", true, [this] {
+        if (!guard()) return;
+        OpeningBalances opening(workspace_);
+        OpeningBalancesScreen screen(opening, this);
+        runScreen(screen);
+    });
+    addButton(page, "Button5", "前年実績", true, [this] {
+        if (!guard()) return;
+        PreviousYearResults results(workspace_);
+        PreviousYearScreen screen(results, this);
+        runScreen(screen);
+    });
     addButton(page, "Button6", "消費税設定", true, [this] {
         if (!guard()) return;
         TaxNotationDialog notation(workspace_, this);  // the choice made there is not used here
@@ -346,12 +364,17 @@ QWidget* MainWindow::buildMainPage() {
 QWidget* MainWindow::buildAuxPage() {
     auto* page = new QWidget(this);
     auto* layout = new QGridLayout(page);
-    addButton(page, "Button8", "新年度更新処理", false, [this] { guard(); });
+    addButton(page, "Button8", "新年度更新処理", true, [this] { openNewFiscalYear(); });
     layout->addWidget(buttons_.at(QStringLiteral("Button8")), 0, 0);
     auto* newYear = new QLabel(QStringLiteral("この処理は、前年度の会計が完全に確定してから実行してください。"), page);
     newYear->setObjectName(QStringLiteral("Label2"));
     layout->addWidget(newYear, 0, 1);
-    addButton(page, "Button21", "繰越金・前年実績のみ更新", false, [this] { guard(); });
+    addButton(page, "Button21", "繰越金・前年実績のみ更新", true, [this] {
+        if (!guard()) return;
+        RefreshFromPreviousYear refresh(workspace_);
+        RefreshFromPreviousYearDialog dialog(refresh, this);
+        runScreen(dialog);
+    });
     layout->addWidget(buttons_.at(QStringLiteral("Button21")), 1, 0);
     addButton(page, "Button22", "データテーブルのコピー", true, [this] {
         if (!guard()) return;
@@ -699,6 +722,18 @@ void MainWindow::openUnitRegistry() {
     runScreen(registry);
     workspace_.state.selectedUnitIndex = -1;
     rebuildUnitList();
+}
+
+void MainWindow::openNewFiscalYear() {
+    if (!guard()) return;
+    NewFiscalYear newYear(workspace_);
+    NewFiscalYearDialog dialog(newYear, workspace_.state, this);
+    if (runScreen(dialog) == QDialog::Accepted) {
+        // The new unit is registered: the list is read again and nothing stays selected.
+        rebuildUnitList();
+        workspace_.state.selectedUnitIndex = -1;
+    }
+    pages_->setCurrentIndex(1);
 }
 
 void MainWindow::openUnitSettings() {

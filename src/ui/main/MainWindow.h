@@ -64,6 +64,8 @@ private:
     void switchPage(int page);
     void openUnitRegistry();
     void openUnitSettings();
+    // "新年度更新処理": after a new unit was made, the unit list is read again.
+    void openNewFiscalYear();
     void runVersionUp();
     void startRemoteMaintenance();
     void repairDamagedFiles();
