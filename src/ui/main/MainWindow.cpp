@@ -730,8 +730,8 @@ void MainWindow::openNewFiscalYear() {
     NewFiscalYearDialog dialog(newYear, workspace_.state, this);
     if (runScreen(dialog) == QDialog::Accepted) {
         // The new unit is registered: the list is read again and nothing stays selected.
-        rebuildUnitList();
         workspace_.state.selectedUnitIndex = -1;
+        rebuildUnitList();
     }
     pages_->setCurrentIndex(1);
 }
