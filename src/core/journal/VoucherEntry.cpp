@@ -1,5 +1,7 @@
 #include "journal/VoucherEntry.h"
 
+#include "accounts/LearnedLists.h"
+
 #include "common/Limits.h"
 
 #include "common/TextRoutines.h"
@@ -379,6 +381,7 @@ PutOutcome VoucherEntry::writeVoucher() {
             }
             ++result.linesWritten;
         }
+        if (learnTypedDescriptions) learnDescriptionsOfLines();
         transaction.commit();
         result.written = true;
         countChange = (result.linesWritten > 0 ? 1 : 0) - (existed ? 1 : 0);
@@ -400,6 +403,19 @@ PutOutcome VoucherEntry::writeVoucher() {
         }
     }
     return result;
+}
+
+void VoucherEntry::learnDescriptionsOfLines() const {
+    const LearnedLists lists(unit_, state_.accountCodeLength);
+    for (const VoucherLine& line : voucherLines) {
+        if (!line.debit.amount && !line.credit.amount) continue;
+        const QString text = descriptionToStore(truncateCp932(line.tekiyou1, kDescriptionBytes));
+        if (text.isEmpty()) continue;
+        const QVector<LearnedDescription> known = lists.descriptions(line.debit.code, line.credit.code);
+        if (std::any_of(known.begin(), known.end(), [&](const LearnedDescription& d) { return d.text == text; }))
+            continue;
+        lists.saveDescription(line.debit.code, line.credit.code, std::nullopt, text);
+    }
 }
 
 void VoucherEntry::startNewEntry() {

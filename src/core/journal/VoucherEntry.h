@@ -91,6 +91,9 @@ public:
     int entryYear = 0, entryMonth = 0, entryDay = 0;  // date last used; entryYear 0 = none yet
     EntryDateFields dateFields;                       // the three date fields
     bool adjustmentVoucher = false;                   // check box "決算整理伝票"
+    // A description typed straight into a line joins the learned list of its account pair when
+    // the voucher is written (off unless the user turns it on).
+    bool learnTypedDescriptions = false;
     QString defaultTaxCategory;
     QString lastDebitCode, lastCreditCode;
     VoucherTotals totals;     // as refreshTotals last found them
@@ -167,6 +170,8 @@ public:
     void categoryFieldLeft(const QString& text);
 
 private:
+    // Adds the typed descriptions of the voucher's lines to their pairs' learned lists.
+    void learnDescriptionsOfLines() const;
     void loadBlankVoucher();
     int readVoucher(int sno);
     void writeEntryTable();

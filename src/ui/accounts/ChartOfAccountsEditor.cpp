@@ -32,9 +32,20 @@ const char kDeleteQuestion[] = "レコードを削除しますか?";
 const char kOpenTitle[] = "ＣＳＶファイルを開く";
 const char kOpenFilter[] = "CSVファイル (*.csv *.CSV);;すべてのファイル (*)";
 
-const char* const kColumnTitles[kAccountFieldCount] = {"科目ｺｰﾄﾞ", "科目名", "FlgA",     "FlgB",
-                                                       "FlgC",     "小科目", "補助科目", "消費税"};
-const int kColumnWidths[kAccountFieldCount] = {80, 280, 50, 50, 50, 60, 70, 60};
+const char* const kColumnTitles[kAccountFieldCount] = {"科目ｺｰﾄﾞ", "科目名", "区分",     "決算書",
+                                                       "貸借",     "小科目", "補助科目", "消費税"};
+// What the values of each flag column mean, shown over its heading.
+const char* const kColumnHints[kAccountFieldCount] = {
+    "",
+    "",
+    "FlgA　0：勘定科目　1：集計科目　2：中見出し　3：見出し　4：合計　5：総合計　空白：空行",
+    "FlgB　1：貸借対照表　2：損益計算書　3：製造原価報告書",
+    "FlgC　0：借方科目（資産・費用）　1：貸方科目（負債・資本・収益）",
+    "FlgE　1：集計科目に集計する小科目　10～41：利益・繰越利益・製造原価・消費税などの特別な科目",
+    "FlgD　1：補助科目あり　空白：なし",
+    "FlgF　本則課税：1 課税の売上・仕入・経費　簡易課税：売上の事業区分 1～12",
+};
+const int kColumnWidths[kAccountFieldCount] = {80, 280, 50, 60, 50, 60, 70, 60};
 constexpr int kLastColumn = kAccountFieldCount - 1;
 
 const char* const kHelpAlways[] = {
@@ -104,6 +115,10 @@ ChartOfAccountsEditor::ChartOfAccountsEditor(Workspace& workspace, const Program
     QStringList titles;
     for (const char* title : kColumnTitles) titles << QString::fromUtf8(title);
     grid_ = new RecordGrid(titles, gridRows(), this);
+    for (int column = 0; column < kAccountFieldCount; ++column) {
+        if (*kColumnHints[column] != '\0')
+            grid_->horizontalHeaderItem(column)->setToolTip(QString::fromUtf8(kColumnHints[column]));
+    }
     for (int column = 0; column < kAccountFieldCount; ++column) grid_->setColumnWidth(column, kColumnWidths[column]);
     grid_->horizontalHeader()->setSectionResizeMode(int(AccountField::Name), QHeaderView::Stretch);
     connect(grid_, &RecordGrid::cursorMoved, this, [this] { updateSubAccountButton(); });

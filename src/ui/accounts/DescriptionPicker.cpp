@@ -23,6 +23,8 @@ const char kHintNew[] = "○　新しい摘要名の登録は空白欄までカ�
 const char kHintSlash[] = "○　水道代／６月分と登録すると、[／] までが記憶されます。";
 const char kDelete[] = "不要な摘要名の削除";
 const char kColumnTitle[] = "摘要名";
+const char kEmptyHint[] =
+    "この科目の組み合わせには、まだ摘要が登録されていません。下の空欄に摘要を入力してEnterを押すと登録されます。";
 }  // namespace
 
 DescriptionPicker::DescriptionPicker(Workspace& workspace, QWidget* parent) : QDialog(parent), lists_(workspace) {
@@ -77,6 +79,12 @@ DescriptionPicker::DescriptionPicker(Workspace& workspace, QWidget* parent) : QD
     deleteButton_->setAutoDefault(false);
     tools->addWidget(deleteButton_);
     layout->addLayout(tools);
+    emptyHint_ = new QLabel(QString::fromUtf8(kEmptyHint), this);
+    emptyHint_->setObjectName(QStringLiteral("EmptyHint"));
+    emptyHint_->setWordWrap(true);
+    emptyHint_->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold;"));
+    emptyHint_->hide();
+    layout->addWidget(emptyHint_);
     layout->addWidget(grid_);
 
     connect(deleteButton_, &QPushButton::clicked, this, &DescriptionPicker::deleteCurrentRow);
@@ -106,6 +114,8 @@ void DescriptionPicker::load() {
     rows_.clear();
     for (const LearnedDescription& description : lists_.descriptions(debitCode_, creditCode_))
         rows_.push_back({description.position, description.text});
+    // An empty list says how a description is registered.
+    emptyHint_->setVisible(rows_.isEmpty());
     if (rows_.isEmpty()) rows_.push_back({std::nullopt, QString()});  // ready for the first description
 }
 

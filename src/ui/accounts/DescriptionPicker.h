@@ -16,6 +16,7 @@
 
 #include <optional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -40,6 +41,7 @@ public:
 
     DataGrid* grid() const;
     QPushButton* deleteButton() const { return deleteButton_; }
+    QLabel* emptyHint() const { return emptyHint_; }
     // The navigator buttons by VCL name: "nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert".
     QToolButton* navigatorButton(const QString& objectName) const;
 
@@ -71,6 +73,7 @@ private:
     LearnedLists lists_;
     RecordGrid* grid_;
     QPushButton* deleteButton_;
+    QLabel* emptyHint_ = nullptr;
     QWidget* navigator_;
     QVector<Row> rows_;
     QString debitCode_;

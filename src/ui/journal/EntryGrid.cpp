@@ -43,6 +43,12 @@ const char kNotationButton[] = "消費税記載特例";
 
 // Column headings.
 const char kDebitCodeHeading[] = "借方科目コード";
+const char kDebitTotalCaption[] = "借方合計";
+const char kCreditTotalCaption[] = "貸方合計";
+const char kDifferenceCaption[] = "貸借差額 ";
+const char kKeyLegend[] =
+    "F5：新規登録　F7：書込　PgUp／PgDn：前／次の伝票　Enter：次の欄へ　"
+    "科目コードが空欄でEnter：学習した科目の一覧　摘要が空欄でEnter：摘要の一覧";
 const char kSubCodeHeading[] = "補助科目コード";
 const char kDebitAmountHeading[] = "借方金額";
 const char kCategoryHeading[] = "消費税区分";
@@ -148,6 +154,10 @@ EntryGrid::EntryGrid(Workspace& workspace, VoucherEntry& entry, QWidget* parent)
 
     footer_ = buildFooter();
     layout->addWidget(footer_);
+    auto* legend = new QLabel(QString::fromUtf8(kKeyLegend), this);
+    legend->setObjectName(QStringLiteral("KeyLegend"));
+    legend->setStyleSheet(QStringLiteral("color: #404040;"));
+    layout->addWidget(legend);
     layout->addStretch(1);
     placeColumns();
     setVisibleLines(10);
@@ -197,6 +207,18 @@ QWidget* EntryGrid::buildFooter() {
     };
     debitTotal_ = total(kAmountCol, "LKei");
     creditTotal_ = total(kRAmountCol, "RKei");
+    auto caption = [&](int column, const char* text) {
+        auto* label = new QLabel(QString::fromUtf8(text), footer);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setGeometry(columnX(column), 2, kColumnWidths[column] - 64, 20);
+        return label;
+    };
+    caption(kCodeCol, kDebitTotalCaption);
+    caption(kRCodeCol, kCreditTotalCaption);
+    difference_ = new QLabel(footer);
+    difference_->setObjectName(QStringLiteral("TotalDifference"));
+    difference_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    difference_->setGeometry(columnX(kDescriptionCol) + 4, 2, kColumnWidths[kDescriptionCol] - 4, 20);
     return footer;
 }
 
@@ -431,6 +453,15 @@ void EntryGrid::revert(int index) {
 void EntryGrid::showTotals() {
     debitTotal_->setText(formatTotal(entry_.totals.debit).trimmed());
     creditTotal_->setText(formatTotal(entry_.totals.credit).trimmed());
+    // While the voucher does not balance, by how much.
+    const Money debit = entry_.totals.debit.value_or(Money());
+    const Money credit = entry_.totals.credit.value_or(Money());
+    if (debit == credit) {
+        difference_->clear();
+    } else {
+        const Money gap = debit > credit ? debit - credit : credit - debit;
+        difference_->setText(QString::fromUtf8(kDifferenceCaption) + formatTotal(gap).trimmed());
+    }
 }
 
 void EntryGrid::setCurrent(int index) {

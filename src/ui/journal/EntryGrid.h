@@ -151,6 +151,7 @@ private:
     QWidget* footer_ = nullptr;
     QLabel* debitTotal_ = nullptr;
     QLabel* creditTotal_ = nullptr;
+    QLabel* difference_ = nullptr;  // the gap between the totals, empty when they agree
     std::array<QLabel*, 2> notationHeadings_{};
     int current_ = 0;
     int cursorLine_ = -1;  // the field the cursor is in; -1 outside the grid

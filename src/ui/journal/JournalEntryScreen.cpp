@@ -95,6 +95,9 @@ const char kYearLabel[] = "年";
 const char kMonthLabel[] = "月";
 const char kDayLabel[] = "日";
 const char kAdjustment[] = "決算整理伝票";
+const char kLearnDescriptions[] = "入力した摘要を学習する";
+const char kLearnDescriptionsHint[] = "書き込んだ伝票の摘要を、その科目の組み合わせの摘要の一覧に加えます。";
+const char kLearnDescriptionsKey[] = "Entry/LearnTypedDescriptions";
 const char kNewEntry[] = "新規登録ﾓｰﾄﾞ(F5)";
 const char kNewEntryHint[] = "新規登録のモードになります。";
 const char kCopy[] = "伝票複写";
@@ -305,6 +308,22 @@ QWidget* JournalEntryScreen::buildEntryPage() {
     adjustment_->setObjectName(QStringLiteral("CheckBox1"));
     connect(adjustment_, &QCheckBox::clicked, this, [this] { focusDay(); });
     top->addWidget(adjustment_);
+    top->addSpacing(8);
+    auto* learn = new QCheckBox(QString::fromUtf8(kLearnDescriptions), page);
+    learn->setObjectName(QStringLiteral("LearnDescriptions"));
+    learn->setToolTip(QString::fromUtf8(kLearnDescriptionsHint));
+    learn->setFocusPolicy(Qt::ClickFocus);
+    entry_.learnTypedDescriptions =
+        ProgramSettings(workspace_.state.programDir).value(QString::fromLatin1(kLearnDescriptionsKey)) ==
+        QLatin1String("1");
+    learn->setChecked(entry_.learnTypedDescriptions);
+    connect(learn, &QCheckBox::toggled, this, ErrorBoundary::guard(this, [this](bool on) {
+                entry_.learnTypedDescriptions = on;
+                ProgramSettings(workspace_.state.programDir)
+                    .setValue(QString::fromLatin1(kLearnDescriptionsKey),
+                              on ? QStringLiteral("1") : QStringLiteral("0"));
+            }));
+    top->addWidget(learn);
     top->addSpacing(14);
 
     newEntryButton_ = makeJournalPageButton(page, "BtnNewEntry", kNewEntry, kNewEntryHint);

@@ -159,6 +159,9 @@ void MonthlyTotalsScreen::reload() {
         ReportGrid* grid = grids_[tab];
         grid->setColumns(columns);
         grid->setRows(texts);
+        // A chart without a manufacturing section has no use for its tab.
+        if (monthlyStatementAt(tab) == MonthlyStatement::ManufacturingCost && !hideZero)
+            tabs_->setTabVisible(tab, !rows_[tab].empty());
         for (int i = 0; i < static_cast<int>(rows_[tab].size()); ++i)
             if (!rows_[tab][i].isPostingAccount()) grid->paintRow(i, Qt::black, windowsColor(kHeadingBackground));
     }

@@ -194,6 +194,9 @@ void TrialBalanceScreen::reload() {
         for (const TrialBalanceRow& row : rows_[tab]) texts.push_back(trialBalanceTexts(row, statement));
         ReportGrid* grid = grids_[tab];
         grid->setRows(texts);
+        // A chart without a manufacturing section has no use for its tab.
+        if (statement == TrialBalanceTab::ManufacturingCost && zeroRows() == ZeroRows::Show)
+            tabs_->setTabVisible(tab, !rows_[tab].empty());
         for (int i = 0; i < static_cast<int>(rows_[tab].size()); ++i) {
             const TrialBalanceRow& row = rows_[tab][i];
             if (row.hasSubAccounts())

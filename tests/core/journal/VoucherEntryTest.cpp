@@ -2,6 +2,7 @@
 
 #include "core/journal/JournalFixture.h"
 
+#include "accounts/LearnedLists.h"
 #include "common/Cp932.h"
 #include "common/Limits.h"
 
@@ -230,6 +231,32 @@ TEST(VoucherWrite, RefusalsKeepTheJournalAndTheScreen) {
         EXPECT_EQ(f.entry->currentVoucherNo, 2) << c.name;
         EXPECT_EQ(readEntryRows(f.master)[0].credit.code, c.lines[0].Rcode) << c.name;  // no reload
     }
+}
+
+TEST(VoucherWrite, TypedDescriptionsAreLearnedOnlyWhenTurnedOn) {
+    JournalFixture f;
+    f.open();
+    const LearnedLists lists(f.unit);
+    auto learned = [&](const char* debit, const char* credit) {
+        QStringList texts;
+        for (const LearnedDescription& d : lists.descriptions(QString::fromLatin1(debit), QString::fromLatin1(credit)))
+            texts << d.text;
+        return texts;
+    };
+    ASSERT_TRUE(f.write({{1, "5020", "100", "1110", "100", QStringLiteral("仕入／６月分")}}).ok());
+    EXPECT_TRUE(learned("5020", "1110").isEmpty());  // off by default
+
+    f.entry->learnTypedDescriptions = true;
+    ASSERT_TRUE(f.write({{1, "5020", "100", "1110", "100", QStringLiteral("仕入／７月分")},
+                         {2, "6100", "50", "1110", "50", QStringLiteral("文具")},
+                         {3, "6100", "30", "", "", QString()},
+                         {4, "", "", "1110", "30", QString()}})
+                    .ok());
+    ASSERT_TRUE(f.write({{1, "5020", "100", "1110", "100", QStringLiteral("仕入／８月分")}}).ok());
+    // Kept as the picker keeps it (up to the first "／"), once per pair; nothing for no text.
+    EXPECT_EQ(learned("5020", "1110"), QStringList{QStringLiteral("仕入／")});
+    EXPECT_EQ(learned("6100", "1110"), QStringList{QStringLiteral("文具")});
+    EXPECT_TRUE(learned("6100", "").isEmpty());
 }
 
 TEST(VoucherWrite, DateFieldsThatAreNoDateStopWithTheErrorPrefix) {
