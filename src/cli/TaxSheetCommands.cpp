@@ -105,7 +105,11 @@ int runTaxSheetPrint(const QString& programDir, const QString& report, const Arg
     if (report != QLatin1String("taxsheet")) return -1;
     auto result = computed(programDir, args);
     if (!result) return kRefused;
-    return finishPrint(print::TaxWorksheetPrinter(*result->workspace).print(*result->service), pdf);
+    const TaxWorksheetService& service = *result->service;
+    return finishPrint(
+        print::TaxWorksheetPrinter(*result->workspace)
+            .print(service.method(), service.grid(0), service.grid(1), service.storedRange(QDate::currentDate())),
+        pdf);
 }
 
 }  // namespace mdr::cli

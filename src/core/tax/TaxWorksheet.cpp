@@ -267,7 +267,7 @@ WorksheetColumn integer(const QString& field, const QString& caption, int width,
     return {field, caption, Kind::Integer, width, visible};
 }
 WorksheetColumn date(const QString& field, const QString& caption, const QString& format) {
-    WorksheetColumn column{field, caption, Kind::Date, 80, true};
+    WorksheetColumn column{field, caption, Kind::Date, 90, true};
     column.dateFormat = format;
     return column;
 }
@@ -492,7 +492,11 @@ void computeSimplifiedTaxWorksheet(const Database& master, const Database& unit,
 
 // ---- the grids -----------------------------------------------------------------------------
 
-WorksheetGrid readGeneralSummary(const Database& master) {
+namespace {
+
+const QString kNotation = QStringLiteral("記載事項");
+
+WorksheetGrid generalSummaryColumns() {
     WorksheetGrid grid;
     grid.title = u(kGeneralSummaryTitle);
     grid.columns = {text(QStringLiteral("code"), QStringLiteral("code"), 50),
@@ -506,19 +510,15 @@ WorksheetGrid readGeneralSummary(const Database& master) {
     int field = 2;
     for (const auto& pair : captions) {
         grid.columns.push_back(money(QStringLiteral("kin%1").arg(field++), u("課税対象額")));
-        grid.columns.push_back(money(QStringLiteral("kin%1").arg(field++), u(pair[0]), 110));
-        grid.columns.push_back(money(QStringLiteral("kin%1").arg(field++), u(pair[1]), 110));
+        grid.columns.push_back(money(QStringLiteral("kin%1").arg(field++), u(pair[0]), 130));
+        grid.columns.push_back(money(QStringLiteral("kin%1").arg(field++), u(pair[1]), 130));
     }
-    // WTBL is shared with other screens' scratch work: read it only when this worksheet made it.
-    if (master.columnNames(QStringLiteral("WTBL")).contains(QStringLiteral("kin19")))
-        readRows(master, grid, QStringLiteral("WTBL"), QStringLiteral("rowid"));
     return grid;
 }
 
-WorksheetGrid readGeneralList(const Database& master, const Database& unit) {
+WorksheetGrid generalListColumns() {
     WorksheetGrid grid;
     grid.title = u(kGeneralListTitle);
-    const QString notation = u("記載事項");
     grid.columns = {integer(QStringLiteral("ID"), QStringLiteral("ID"), 40, false),
                     integer(QStringLiteral("SNo"), u("伝票NO"), 60),
                     integer(QStringLiteral("Sub_No"), u("枝番"), 40),
@@ -531,19 +531,11 @@ WorksheetGrid readGeneralList(const Database& master, const Database& unit) {
                     text(QStringLiteral("RflgS"), u("税区分"), 50),
                     money(QStringLiteral("kin4"), u("受取消費税")),
                     integer(QStringLiteral("FlgX"), QStringLiteral("code"), 40),
-                    text(notation, notation, 160)};
-    if (!master.tableExists(QStringLiteral("WTBL2"))) return grid;
-    readRows(master, grid, QStringLiteral("WTBL2"), QStringLiteral("ID"), notation);
-
-    QHash<int, QString> names;
-    if (unit.isOpen() && unit.tableExists(QStringLiteral("syohizeiset")))
-        for (const SpecialNotationItem& item : SpecialNotationStore(unit).list()) names.insert(item.id, item.name);
-    const int flag = grid.column(QStringLiteral("FlgX"));
-    for (QVariantList& row : grid.rows) row << names.value(row.value(flag).toInt());
+                    text(kNotation, kNotation, 160)};
     return grid;
 }
 
-WorksheetGrid readSimplifiedSummary(const Database& master) {
+WorksheetGrid simplifiedSummaryColumns() {
     WorksheetGrid grid;
     grid.title = u(kSimplifiedSummaryTitle);
     grid.columns = {text(QStringLiteral("code"), QStringLiteral("Code"), 50),
@@ -563,12 +555,10 @@ WorksheetGrid readSimplifiedSummary(const Database& master) {
         grid.columns.push_back(money(QStringLiteral("akin") + n, head + u("(税抜)"), 110));
         grid.columns.push_back(money(QStringLiteral("bkin") + n, head + u("(消費税)"), 110));
     }
-    if (master.tableExists(QStringLiteral("WTBL9")))
-        readRows(master, grid, QStringLiteral("WTBL9"), QStringLiteral("rowid"));
     return grid;
 }
 
-WorksheetGrid readSimplifiedList(const Database& master) {
+WorksheetGrid simplifiedListColumns() {
     WorksheetGrid grid;
     grid.title = u(kSimplifiedListTitle);
     grid.columns = {integer(QStringLiteral("SNo"), u("伝票番号"), 60),
@@ -583,6 +573,46 @@ WorksheetGrid readSimplifiedList(const Database& master) {
                     money(QStringLiteral("kin3"), u("消費税額")),
                     date(QStringLiteral("hizuke"), u("日付"), QStringLiteral("yy/MM/dd")),
                     text(u("消費税区分"), u("消費税区分"), 90)};
+    return grid;
+}
+
+}  // namespace
+
+WorksheetGrid worksheetColumns(TaxWorksheetMethod method, int index) {
+    if (method == TaxWorksheetMethod::General) return index == 0 ? generalSummaryColumns() : generalListColumns();
+    return index == 0 ? simplifiedSummaryColumns() : simplifiedListColumns();
+}
+
+WorksheetGrid readGeneralSummary(const Database& master) {
+    WorksheetGrid grid = generalSummaryColumns();
+    // WTBL is shared with other screens' scratch work: read it only when this worksheet made it.
+    if (master.columnNames(QStringLiteral("WTBL")).contains(QStringLiteral("kin19")))
+        readRows(master, grid, QStringLiteral("WTBL"), QStringLiteral("rowid"));
+    return grid;
+}
+
+WorksheetGrid readGeneralList(const Database& master, const Database& unit) {
+    WorksheetGrid grid = generalListColumns();
+    if (!master.tableExists(QStringLiteral("WTBL2"))) return grid;
+    readRows(master, grid, QStringLiteral("WTBL2"), QStringLiteral("ID"), kNotation);
+
+    QHash<int, QString> names;
+    if (unit.isOpen() && unit.tableExists(QStringLiteral("syohizeiset")))
+        for (const SpecialNotationItem& item : SpecialNotationStore(unit).list()) names.insert(item.id, item.name);
+    const int flag = grid.column(QStringLiteral("FlgX"));
+    for (QVariantList& row : grid.rows) row << names.value(row.value(flag).toInt());
+    return grid;
+}
+
+WorksheetGrid readSimplifiedSummary(const Database& master) {
+    WorksheetGrid grid = simplifiedSummaryColumns();
+    if (master.tableExists(QStringLiteral("WTBL9")))
+        readRows(master, grid, QStringLiteral("WTBL9"), QStringLiteral("rowid"));
+    return grid;
+}
+
+WorksheetGrid readSimplifiedList(const Database& master) {
+    WorksheetGrid grid = simplifiedListColumns();
     if (master.tableExists(QStringLiteral("WTBL9b")))
         readRows(master, grid, QStringLiteral("WTBL9b"), QStringLiteral("code, hizuke, SNo, Sub_No, side"));
     return grid;

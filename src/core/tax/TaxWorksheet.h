@@ -78,6 +78,9 @@ void computeGeneralTaxWorksheet(const Database& master, const Database& unit, co
 // The same for the simplified worksheet into WTBL9 and WTBL9b.
 void computeSimplifiedTaxWorksheet(const Database& master, const Database& unit, QDate from, QDate to);
 
+// The columns of a worksheet's grid (0 the summary, 1 the list), without rows.
+WorksheetGrid worksheetColumns(TaxWorksheetMethod method, int index);
+
 // WTBL in the order its rows were made.
 WorksheetGrid readGeneralSummary(const Database& master);
 // WTBL2 in the order its rows were made, with the name of each line's special-notation item

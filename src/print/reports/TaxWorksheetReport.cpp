@@ -2,7 +2,6 @@
 
 #include "../Layout.h"
 #include "store/Workspace.h"
-#include "tax/TaxWorksheetService.h"
 
 namespace mdr::print {
 
@@ -146,10 +145,10 @@ LaidOutReport taxWorksheetPages(TaxWorksheetMethod method, const WorksheetGrid& 
 
 TaxWorksheetPrinter::TaxWorksheetPrinter(Workspace& workspace) : workspace_(workspace) {}
 
-PrintResult TaxWorksheetPrinter::print(const TaxWorksheetService& worksheet) const {
+PrintResult TaxWorksheetPrinter::print(TaxWorksheetMethod method, const WorksheetGrid& summary,
+                                       const WorksheetGrid& list, const AggregationPeriod& range) const {
     PrintResult result;
-    result.doc = taxWorksheetPages(worksheet.method(), worksheet.grid(0), worksheet.grid(1),
-                                   worksheet.storedRange(QDate::currentDate()), readReportHeading(workspace_.unit));
+    result.doc = taxWorksheetPages(method, summary, list, range, readReportHeading(workspace_.unit));
     result.outcome = Outcome::done();
     return result;
 }

@@ -10,8 +10,7 @@
 
 namespace mdr {
 class Workspace;
-class TaxWorksheetService;
-}  // namespace mdr
+}
 
 namespace mdr::print {
 
@@ -23,12 +22,13 @@ inline constexpr char kSimplifiedWorksheetTitle[] = "消費税計算資料（簡
 LaidOutReport taxWorksheetPages(TaxWorksheetMethod method, const WorksheetGrid& summary, const WorksheetGrid& list,
                                 const AggregationPeriod& range, const ReportHeading& heading);
 
-// The screen's and the CLI's service: prints the grids of the service's last run over the
-// unit's stored range.
+// The screen's and the CLI's service: prints grids computed over `range` with the unit's
+// heading data.
 class TaxWorksheetPrinter {
 public:
     explicit TaxWorksheetPrinter(Workspace& workspace);
-    PrintResult print(const TaxWorksheetService& worksheet) const;
+    PrintResult print(TaxWorksheetMethod method, const WorksheetGrid& summary, const WorksheetGrid& list,
+                      const AggregationPeriod& range) const;
 
 private:
     Workspace& workspace_;
