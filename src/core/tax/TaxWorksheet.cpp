@@ -34,7 +34,8 @@ constexpr char kGeneralScript[] =
     "CREATE TABLE IF NOT EXISTS WTBL (code VARCHAR(5) PRIMARY KEY, kamoku VARCHAR(40), kin1 MONEY, kin2 MONEY, "
     "kin3 MONEY, kin4 MONEY, kin5 MONEY, kin6 MONEY, kin7 MONEY, kin8 MONEY, kin9 MONEY, kin10 MONEY, kin11 MONEY, "
     "kin12 MONEY, kin13 MONEY, kin14 MONEY, kin15 MONEY, kin16 MONEY, kin17 MONEY, kin18 MONEY, kin19 MONEY);"
-    "CREATE TABLE IF NOT EXISTS WTBL2 (ID INTEGER PRIMARY KEY AUTOINCREMENT, SNo INTEGER, Sub_No INTEGER, "
+    // A fresh table numbers its rows 1, 2, ... as AUTOINCREMENT would, without its bookkeeping.
+    "CREATE TABLE IF NOT EXISTS WTBL2 (ID INTEGER PRIMARY KEY, SNo INTEGER, Sub_No INTEGER, "
     "hizuke DATE, code VARCHAR(5), kamoku VARCHAR(40), tekiyoumei VARCHAR(60), LflgS VARCHAR(10), kin3 MONEY, "
     "RflgS VARCHAR(10), kin4 MONEY, FlgX INTEGER);";
 
@@ -69,9 +70,15 @@ QString simplifiedSummaryScript() {
 
 // ---- the journal lines -----------------------------------------------------------------
 
-constexpr char kLineQuery[] =
-    "SELECT SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, LflgS, RflgS, FlgX, tekiyou1, tekiyou2 "
-    "FROM denpyou1 WHERE hizuke >= ?1 AND hizuke <= ?2";
+// The lines of a range through the date index. A range that holds every dated line of the
+// journal reads the table straight through and compares no dates, which is far quicker; a line
+// without a date is in no range.
+#define MDR_LINE_COLUMNS                                                                                         \
+    "SELECT SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, LflgS, RflgS, FlgX, tekiyou1, tekiyou2 FROM " \
+    "denpyou1 "
+constexpr char kLineQuery[] = MDR_LINE_COLUMNS "WHERE hizuke >= ?1 AND hizuke <= ?2";
+constexpr char kAllLinesQuery[] = MDR_LINE_COLUMNS "WHERE hizuke IS NOT NULL";
+#undef MDR_LINE_COLUMNS
 enum LineColumn { cSNo, cSubNo, cDate, cLcode, cRcode, cLkingaku, cRkingaku, cLflgS, cRflgS, cFlgX, cText1, cText2 };
 
 struct StatementDeleter {
@@ -89,6 +96,8 @@ struct Account {
     QString name;  // blanks removed
     std::optional<int> FlgC;
     std::optional<int> FlgF;
+    int index = 0;                    // position in the chart
+    QByteArray codeBytes, nameBytes;  // UTF-8, as bound into the lists
 };
 
 // The chart, found by the code text a voucher side holds (as the join on code finds it).
@@ -104,6 +113,9 @@ public:
             if (!rows.isNull(3)) account.FlgF = rows.integer(3);
             const QByteArray key = account.code.toUtf8();
             const int index = static_cast<int>(accounts_.size());
+            account.index = index;
+            account.codeBytes = key;
+            account.nameBytes = account.name.toUtf8();
             accounts_.push_back(std::move(account));
             if (isFourDigits(key.constData(), key.size()))
                 fourDigit_[slot(key.constData())] = index;
@@ -136,6 +148,10 @@ private:
         return (text[0] - '0') * 1000 + (text[1] - '0') * 100 + (text[2] - '0') * 10 + (text[3] - '0');
     }
 
+public:
+    int size() const { return static_cast<int>(accounts_.size()); }
+
+private:
     std::vector<Account> accounts_;
     std::vector<int> fourDigit_;
     QHash<QByteArray, int> others_;
@@ -144,22 +160,104 @@ private:
 // Runs the line query over the range, calling `visit` with each row.
 template <typename Visit>
 void forEachLine(const Database& unit, QDate from, QDate to, Visit visit) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(unit.handle(), kLineQuery, -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        throw DbError(unit.path(), QString::fromUtf8(kLineQuery), unit.lastErrorMessage());
-    }
-    std::unique_ptr<sqlite3_stmt, StatementDeleter> statement(raw);
     const QByteArray first = from.toString(Qt::ISODate).toUtf8();
     const QByteArray last = to.toString(Qt::ISODate).toUtf8();
-    sqlite3_bind_text(raw, 1, first.constData(), static_cast<int>(first.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(raw, 2, last.constData(), static_cast<int>(last.size()), SQLITE_TRANSIENT);
+    // Numbers sort before texts and blobs after them, so first and last are texts only when every
+    // dated line holds a text.
+    Statement span =
+        unit.prepare(QStringLiteral("SELECT first, last, typeof(first) = 'text' AND typeof(last) = 'text' "
+                                    "FROM (SELECT MIN(hizuke) AS first, MAX(hizuke) AS last FROM denpyou1)"));
+    span.step();
+    const bool wholeJournal = span.integer(2) == 1 && span.text(0).toUtf8() >= first && span.text(1).toUtf8() <= last;
+    span.reset();
+    const char* query = wholeJournal ? kAllLinesQuery : kLineQuery;
+
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(unit.handle(), query, -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        throw DbError(unit.path(), QString::fromUtf8(query), unit.lastErrorMessage());
+    }
+    std::unique_ptr<sqlite3_stmt, StatementDeleter> statement(raw);
+    if (!wholeJournal) {
+        sqlite3_bind_text(raw, 1, first.constData(), static_cast<int>(first.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(raw, 2, last.constData(), static_cast<int>(last.size()), SQLITE_TRANSIENT);
+    }
     int rc;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) visit(raw);
-    if (rc != SQLITE_DONE) throw DbError(unit.path(), QString::fromUtf8(kLineQuery), unit.lastErrorMessage());
+    if (rc != SQLITE_DONE) throw DbError(unit.path(), QString::fromUtf8(query), unit.lastErrorMessage());
 }
 
 QString description(sqlite3_stmt* stmt) { return columnText(stmt, cText1) + columnText(stmt, cText2); }
+
+// The two description columns joined, as UTF-8, with every half- and full-width blank left out.
+QByteArray descriptionWithoutBlanks(sqlite3_stmt* stmt) {
+    QByteArray joined;
+    for (int column : {cText1, cText2}) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int bytes = sqlite3_column_bytes(stmt, column);
+        for (int i = 0; text && i < bytes; ++i) {
+            if (text[i] == ' ') continue;
+            if (i + 2 < bytes && text[i] == '\xE3' && text[i + 1] == '\x80' && text[i + 2] == '\x80') {  // U+3000
+                i += 2;
+                continue;
+            }
+            joined += text[i];
+        }
+    }
+    return joined;
+}
+
+// An INSERT of a list row, bound straight from the values read: the lists take a row for every
+// counted side, so they skip the conversions of the general Statement.
+class ListInsert {
+public:
+    ListInsert(const Database& master, const QString& sql) : master_(master), sql_(sql.toUtf8()) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(master.handle(), sql_.constData(), -1, &raw, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(raw);
+            fail();
+        }
+        stmt_.reset(raw);
+    }
+
+    void integer(int index, sqlite3_int64 value) { sqlite3_bind_int64(stmt_.get(), index, value); }
+    void null(int index) { sqlite3_bind_null(stmt_.get(), index); }
+    // Text that stays valid until run().
+    void text(int index, const char* text, int bytes) {
+        if (text)
+            sqlite3_bind_text(stmt_.get(), index, text, bytes, SQLITE_STATIC);
+        else
+            null(index);
+    }
+    void text(int index, const QByteArray& text) { this->text(index, text.constData(), static_cast<int>(text.size())); }
+    // A column of the line being read, as it is stored.
+    void copy(int index, sqlite3_stmt* line, int column) {
+        sqlite3_bind_value(stmt_.get(), index, sqlite3_column_value(line, column));
+    }
+    void money(int index, const std::optional<Money>& amount) {
+        if (!amount)
+            null(index);
+        else if (amount->isWhole())
+            sqlite3_bind_int64(stmt_.get(), index, amount->units() / Money::kScale);
+        else
+            sqlite3_bind_double(stmt_.get(), index, amount->toDouble());
+    }
+    void run() {
+        const int rc = sqlite3_step(stmt_.get());
+        sqlite3_reset(stmt_.get());
+        sqlite3_clear_bindings(stmt_.get());
+        if (rc != SQLITE_DONE) fail();
+    }
+
+private:
+    [[noreturn]] void fail() const {
+        throw DbError(master_.path(), QString::fromUtf8(sql_), master_.lastErrorMessage());
+    }
+
+    const Database& master_;
+    QByteArray sql_;
+    std::unique_ptr<sqlite3_stmt, StatementDeleter> stmt_;
+};
 
 // The summary rows of a worksheet in the order they were first made.
 template <int Width>
@@ -171,12 +269,15 @@ public:
         std::array<std::optional<Money>, Width> amounts;
     };
 
+    explicit SummaryRows(int accounts) : index_(accounts, -1) {}
+
     Row& of(const Account& account) {
-        auto found = index_.constFind(account.code);
-        if (found != index_.constEnd()) return rows_[*found];
-        index_.insert(account.code, static_cast<int>(rows_.size()));
-        rows_.push_back(Row{account.code, account.name, {}});
-        return rows_.back();
+        int& index = index_[account.index];
+        if (index < 0) {
+            index = static_cast<int>(rows_.size());
+            rows_.push_back(Row{account.code, account.name, {}});
+        }
+        return rows_[index];
     }
 
     static void add(Row& row, int column, Money amount) {
@@ -201,7 +302,7 @@ public:
 
 private:
     std::vector<Row> rows_;
-    QHash<QString, int> index_;
+    std::vector<int> index_;  // by account
 };
 
 QStringList generalAmountFields() {
@@ -252,8 +353,6 @@ Money simplifiedPayable(Money exclusive, TaxFraction factor, TaxFraction rate) {
 }
 
 std::optional<Money> optionalMoney(const QVariant& value) { return Money::fromVariant(value); }
-
-QVariant moneyValue(Money amount) { return amount.toVariant(); }
 
 // ---- reading grids ---------------------------------------------------------------------
 
@@ -371,10 +470,10 @@ void computeGeneralTaxWorksheet(const Database& master, const Database& unit, co
     const Chart chart(unit);
     Transaction transaction(master);
     master.execScript(QString::fromUtf8(kGeneralScript));
-    Statement insert = master.prepare(QStringLiteral(
-        "INSERT INTO WTBL2 (SNo, Sub_No, hizuke, code, kamoku, tekiyoumei, LflgS, kin3, RflgS, kin4, FlgX) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    SummaryRows<kGeneralAmounts> summary;
+    ListInsert insert(master,
+                      QStringLiteral("INSERT INTO WTBL2 (SNo, Sub_No, hizuke, code, kamoku, tekiyoumei, "
+                                     "LflgS, kin3, RflgS, kin4, FlgX) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    SummaryRows<kGeneralAmounts> summary(chart.size());
     const int roundingMode = state.roundingMode;
 
     forEachLine(unit, from, to, [&](sqlite3_stmt* line) {
@@ -406,20 +505,22 @@ void computeGeneralTaxWorksheet(const Database& master, const Database& unit, co
                 (purchase ? paid : received) = tax;
             }
 
-            const QVariant category = sqlite3_value_type(categoryValue) == SQLITE_NULL
-                                          ? QVariant()
-                                          : QVariant(columnText(line, credit ? cRflgS : cLflgS));
-            insert.bind(1, sqlite3_column_int64(line, cSNo))
-                .bind(2, sqlite3_column_int64(line, cSubNo))
-                .bind(3, columnText(line, cDate))
-                .bind(4, account->code)
-                .bind(5, account->name)
-                .bind(6, removeSpaces(description(line)))
-                .bind(7, credit ? QVariant() : category)
-                .bind(8, paid ? moneyValue(*paid) : QVariant())
-                .bind(9, credit ? category : QVariant())
-                .bind(10, received ? moneyValue(*received) : QVariant())
-                .bind(11, sqlite3_column_int64(line, cFlgX));
+            const QByteArray text = descriptionWithoutBlanks(line);
+            insert.integer(1, sqlite3_column_int64(line, cSNo));
+            insert.integer(2, sqlite3_column_int64(line, cSubNo));
+            insert.copy(3, line, cDate);
+            insert.text(4, account->codeBytes);
+            insert.text(5, account->nameBytes);
+            insert.text(6, text);
+            const int categoryColumn = credit ? 9 : 7;  // the code as text under its own side
+            if (sqlite3_value_type(categoryValue) == SQLITE_NULL)
+                insert.null(categoryColumn);
+            else
+                insert.text(categoryColumn, reinterpret_cast<const char*>(sqlite3_value_text(categoryValue)),
+                            sqlite3_value_bytes(categoryValue));
+            insert.money(8, paid);
+            insert.money(10, received);
+            insert.integer(11, sqlite3_column_int64(line, cFlgX));
             insert.run();
         }
     });
@@ -437,10 +538,16 @@ void computeSimplifiedTaxWorksheet(const Database& master, const Database& unit,
 
     Transaction transaction(master);
     master.execScript(QString::fromUtf8(kSimplifiedScript) + simplifiedSummaryScript());
-    Statement insert = master.prepare(
-        QStringLiteral("INSERT INTO WTBL9b (SNo, Sub_No, side, code, kamoku, FlgS, tekiyo, kin1, kin2, kin3, hizuke, "
-                       "\"消費税区分\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    SummaryRows<kSimplifiedGroups * 3> summary;
+    ListInsert insert(master, QStringLiteral("INSERT INTO WTBL9b (SNo, Sub_No, side, code, kamoku, FlgS, tekiyo, "
+                                             "kin1, kin2, kin3, hizuke, \"消費税区分\") "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    std::vector<QByteArray> labelBytes, codeBytes;  // the label and the text of codes 0..12
+    for (int code = 0; code <= kSimplifiedClasses; ++code) {
+        labelBytes.push_back(taxLabel(labels, code).toUtf8());
+        codeBytes.push_back(QByteArray::number(code));
+    }
+    const QByteArray noLabel("");  // codes outside the table
+    SummaryRows<kSimplifiedGroups * 3> summary(chart.size());
 
     forEachLine(unit, from, to, [&](sqlite3_stmt* line) {
         for (int side = 0; side < 2; ++side) {
@@ -471,18 +578,21 @@ void computeSimplifiedTaxWorksheet(const Database& master, const Database& unit,
                 addGroup(code + 1);
             }
 
-            insert.bind(1, sqlite3_column_int64(line, cSNo))
-                .bind(2, sqlite3_column_int64(line, cSubNo))
-                .bind(3, credit ? QStringLiteral("R") : QStringLiteral("L"))
-                .bind(4, account->code)
-                .bind(5, account->name)
-                .bind(6, QString::number(code))
-                .bind(7, description(line))
-                .bind(8, moneyValue(a))
-                .bind(9, moneyValue(b))
-                .bind(10, moneyValue(t))
-                .bind(11, columnText(line, cDate))
-                .bind(12, taxLabel(labels, code));
+            const bool listed = code >= 0 && code <= kSimplifiedClasses;
+            const QByteArray text = description(line).toUtf8();
+            const QByteArray codeText = listed ? QByteArray() : QByteArray::number(code);
+            insert.integer(1, sqlite3_column_int64(line, cSNo));
+            insert.integer(2, sqlite3_column_int64(line, cSubNo));
+            insert.text(3, credit ? "R" : "L", 1);
+            insert.text(4, account->codeBytes);
+            insert.text(5, account->nameBytes);
+            insert.text(6, listed ? codeBytes[code] : codeText);
+            insert.text(7, text);
+            insert.money(8, a);
+            insert.money(9, b);
+            insert.money(10, t);
+            insert.copy(11, line, cDate);
+            insert.text(12, listed ? labelBytes[code] : noLabel);
             insert.run();
         }
     });

@@ -172,6 +172,13 @@ TEST_F(TaxWorksheetTest, RangeIsInclusiveAndAnEmptyRangeLeavesEmptyTables) {
     post(QStringLiteral("2025-05-01"), kSupplies, kCash, 440, {.LflgS = 3});
     general(kRoundDown, QDate(2025, 4, 1), QDate(2025, 4, 30));
     EXPECT_EQ(amounts(readGeneralSummary(master), kSupplies), "kin5=500 kin6=50");
+    // A range over the whole journal reads it straight through; a line without a date still
+    // counts in no range.
+    post(QStringLiteral("2025-06-01"), kSupplies, kCash, 5500, {.LflgS = 3});
+    unit.exec(QStringLiteral("UPDATE denpyou1 SET hizuke = NULL WHERE Lkingaku = 5500"));
+    general(kRoundDown, QDate(2025, 3, 31), QDate(2025, 5, 1));
+    EXPECT_EQ(amounts(readGeneralSummary(master), kSupplies), "kin5=1000 kin6=100");
+    EXPECT_EQ(readGeneralList(master, unit).rowCount(), 4);
 
     general(kRoundDown, QDate(2026, 1, 1), QDate(2026, 1, 31));
     EXPECT_TRUE(master.tableExists(QStringLiteral("WTBL")));
