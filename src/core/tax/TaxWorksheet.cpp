@@ -7,7 +7,6 @@
 #include "tax/TaxCategories.h"
 
 #include <QHash>
-#include <QLocale>
 
 #include <sqlite3.h>
 
