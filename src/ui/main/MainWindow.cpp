@@ -7,6 +7,7 @@
 #include "maintenance/SalesLink.h"
 #include "maintenance/TableCopyService.h"
 #include "print/reports/MonthlyTotalsReport.h"
+#include "print/reports/TaxWorksheetReport.h"
 #include "reports/MonthlyTotalsPrintChoices.h"
 #include "store/ProgramSettings.h"
 #include "store/Workspace.h"
@@ -27,6 +28,8 @@
 #include "ui/reports/MonthlyTotalsScreen.h"
 #include "ui/reports/PeriodDialog.h"
 #include "ui/reports/TrialBalanceScreen.h"
+#include "ui/tax/GeneralTaxWorksheetScreen.h"
+#include "ui/tax/SimplifiedTaxWorksheetScreen.h"
 #include "ui/tax/TaxNotationDialog.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/ErrorBoundary.h"
@@ -307,7 +310,20 @@ QWidget* MainWindow::buildMainPage() {
         runScreen(monthly);
     });
     addButton(page, "Button9", "決  算  書", false, [this] { guard(); });
-    addButton(page, "BitBtn2", "消費税計算資料", false, [this] { guard(); });
+    addButton(page, "BitBtn2", "消費税計算資料", true, [this] {
+        if (!guard()) return;
+        const std::optional<TaxWorksheetMethod> method = TaxWorksheetService::methodOf(workspace_.state.taxMode);
+        if (!method) return;
+        TaxWorksheetService worksheet(workspace_, *method);
+        const print::TaxWorksheetPrinter printer(workspace_);
+        if (*method == TaxWorksheetMethod::General) {
+            GeneralTaxWorksheetScreen screen(worksheet, printer, this);
+            runScreen(screen);
+        } else {
+            SimplifiedTaxWorksheetScreen screen(worksheet, printer, this);
+            runScreen(screen);
+        }
+    });
     addButton(page, "BitBtn5", "バックアップコピー", true, [this] {
         if (!guard()) return;
         BackupService backup(workspace_);
@@ -667,7 +683,6 @@ void MainWindow::showTaxMode(bool pageSwitch) {
     QLabel* mode = labels_.at(QStringLiteral("Label9"));
     QLabel* basis = labels_.at(QStringLiteral("Label10"));
     QPushButton* worksheet = buttons_.at(QStringLiteral("BitBtn2"));
-    const bool worksheetScreen = false;  // the worksheets are not built yet
     switch (head.taxMode) {
         case 1:
             mode->setText(QStringLiteral("消費税計算しない"));
@@ -682,12 +697,12 @@ void MainWindow::showTaxMode(bool pageSwitch) {
                 mode->setText(QStringLiteral("消費税本則計算"));
                 basis->setText(head.taxBasis == 1 ? QStringLiteral("税抜会計") : QStringLiteral("税込会計"));
             }
-            worksheet->setEnabled(worksheetScreen);
+            worksheet->setEnabled(true);
             break;
         case 2:
             mode->setText(pageSwitch ? QStringLiteral("消費税易計算") : QStringLiteral("消費税簡易計算"));
             if (!pageSwitch) basis->clear();
-            worksheet->setEnabled(worksheetScreen);
+            worksheet->setEnabled(true);
             break;
         default:
             break;

@@ -1,0 +1,43 @@
+#include "tax/TaxWorksheetService.h"
+
+#include "store/Workspace.h"
+#include "tax/TaxCategories.h"
+
+namespace mdr {
+
+TaxWorksheetService::TaxWorksheetService(Workspace& workspace, TaxWorksheetMethod method)
+    : workspace_(workspace), method_(method) {}
+
+std::optional<TaxWorksheetMethod> TaxWorksheetService::methodOf(int taxMode) {
+    if (taxMode == kTaxModeGeneral) return TaxWorksheetMethod::General;
+    if (taxMode == kTaxModeSimplified) return TaxWorksheetMethod::Simplified;
+    return std::nullopt;
+}
+
+AggregationPeriod TaxWorksheetService::storedRange(QDate today) const {
+    return openAggregationPeriod(workspace_.unit, workspace_.state, today);
+}
+
+Outcome TaxWorksheetService::run(QDate from, QDate to) {
+    if (!from.isValid() || !to.isValid()) return Outcome::error(QString::fromUtf8(kPeriodDateWrong));
+    const Database& unit = workspace_.unit;
+    if (method_ == TaxWorksheetMethod::General)
+        workspace_.state.roundingMode = unit.scalar(QStringLiteral("SELECT PM4 FROM Head LIMIT 1")).toInt();
+    Statement store = unit.prepare(QStringLiteral("UPDATE Head SET \"自期日\" = :from, \"至期日\" = :to"));
+    store.bind(":from", from).bind(":to", to).run();
+
+    if (method_ == TaxWorksheetMethod::General)
+        computeGeneralTaxWorksheet(workspace_.master, unit, workspace_.state, from, to);
+    else
+        computeSimplifiedTaxWorksheet(workspace_.master, unit, from, to);
+    return Outcome::done();
+}
+
+WorksheetGrid TaxWorksheetService::grid(int index) const {
+    const Database& master = workspace_.master;
+    if (method_ == TaxWorksheetMethod::General)
+        return index == 0 ? readGeneralSummary(master) : readGeneralList(master, workspace_.unit);
+    return index == 0 ? readSimplifiedSummary(master) : readSimplifiedList(master);
+}
+
+}  // namespace mdr

@@ -1,0 +1,42 @@
+#pragma once
+// The worksheet screens' service (消費税計算資料): the range they open with, a run over a new
+// range, and the two grids of the last run, for the open unit.
+
+#include "common/Outcome.h"
+#include "engine/Period.h"
+#include "tax/TaxWorksheet.h"
+
+#include <array>
+
+namespace mdr {
+
+class Workspace;
+
+inline constexpr int kWorksheetGridCount = 2;  // the summary, then the list
+
+class TaxWorksheetService {
+public:
+    TaxWorksheetService(Workspace& workspace, TaxWorksheetMethod method);
+
+    TaxWorksheetMethod method() const { return method_; }
+    // The method of the unit's taxMode: general for 0, simplified for 2; none while the unit
+    // computes no tax.
+    static std::optional<TaxWorksheetMethod> methodOf(int taxMode);
+
+    // The range the screen opens with: Head's 自期日 and 至期日 (see openAggregationPeriod()).
+    AggregationPeriod storedRange(QDate today) const;
+    // "実　行": refuses an impossible date (kPeriodDateWrong) and runs nothing; otherwise stores
+    // the range as the unit's period (Head.自期日, 至期日) and computes the worksheet. The
+    // general worksheet first reads the unit's rounding mode (Head.PM4) afresh into
+    // roundingMode. Database errors propagate; the scratch tables are then left as they were.
+    Outcome run(QDate from, QDate to);
+
+    // The grids of the last run: the summary (index 0) and the list (1).
+    WorksheetGrid grid(int index) const;
+
+private:
+    Workspace& workspace_;
+    TaxWorksheetMethod method_;
+};
+
+}  // namespace mdr
