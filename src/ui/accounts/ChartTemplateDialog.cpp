@@ -89,6 +89,7 @@ ChartTemplateDialog::ChartTemplateDialog(ChartTemplateService& templates, const 
     execute_->setObjectName(QStringLiteral("BitBtn1"));
     execute_->setMinimumHeight(44);
     execute_->setEnabled(false);
+    execute_->setDefault(true);  // Enter runs once a business type is chosen
     connect(execute_, &QPushButton::clicked, this, &ChartTemplateDialog::loadChosenTemplate);
     right->addWidget(execute_);
     right->addStretch();

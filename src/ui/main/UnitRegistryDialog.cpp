@@ -64,6 +64,8 @@ UnitRegistryDialog::UnitRegistryDialog(UnitRegistry registry, QWidget* parent) :
     grid_->setColumnWidth(kName, 260);
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // Enter walks the cells; Tab leaves the grid for the buttons, as in the other dialogs.
+    grid_->setTabKeyNavigation(false);
     layout->addWidget(grid_);
 }
 

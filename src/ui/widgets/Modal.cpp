@@ -50,7 +50,9 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || qobject_cast<QAbstractButton*>(widget)) return false;
         // The next widget of the focus chain that can take the focus by Tab.
+        // A control's own parts (the line edit inside a spin box) are no next control.
         for (QWidget* next = widget->nextInFocusChain(); next && next != widget; next = next->nextInFocusChain()) {
+            if (widget->isAncestorOf(next) || next->isAncestorOf(widget)) continue;
             if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(next->window()) &&
                 next->window() == widget->window()) {
                 next->setFocus(Qt::TabFocusReason);
