@@ -23,6 +23,8 @@ int runBookPrint(const QString& programDir, const QString& report, const Args& a
 int runMonthlyPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
 // The ledger and its index labels (LedgerCommands.cpp); -1 for another report.
 int runLedgerPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
+// The statements and the settlement report (StatementCommands.cpp); -1 for another report.
+int runStatementsPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
 
 namespace {
 
@@ -54,6 +56,7 @@ int runPrint(const QString& programDir, QStringList words) {
     if (const int printed = runBookPrint(programDir, report, args, pdf); printed >= 0) return printed;
     if (const int printed = runMonthlyPrint(programDir, report, args, pdf); printed >= 0) return printed;
     if (const int printed = runLedgerPrint(programDir, report, args, pdf); printed >= 0) return printed;
+    if (const int printed = runStatementsPrint(programDir, report, args, pdf); printed >= 0) return printed;
     const bool vouchers = report == QLatin1String("vouchers");
     const bool journalBook = report == QLatin1String("journal-book");
     if (!vouchers && !journalBook && report != QLatin1String("accounts") && report != QLatin1String("subaccounts"))
