@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 
+#include "print/reports/SettlementReportPrinter.h"
 #include "print/reports/StatementReport.h"
 #include "reports/StatementBook.h"
 #include "store/UnitRegistry.h"
@@ -66,13 +67,21 @@ const CommandGroup statementsGroup{
     "                                       the print 印刷Ａ (a, the default), Ｂ with the sub-accounts\n"
     "                                       or C with the descriptions (b and c: bs and pl only) with\n"
     "                                       the stored printing conditions; the result lines are split\n"
-    "                                       first, as the conditions screen does on opening\n",
+    "                                       first, as the conditions screen does on opening\n"
+    "  print settlement CODE --pdf FILE    決算報告書: the cover, the balance sheet in two columns with\n"
+    "                                       the note of Memo1.rih, the income and manufacturing\n"
+    "                                       statements and the appropriation of profit (dated today)\n",
     runStatements};
 
 }  // namespace
 
 // The prints of the statements for mdrE5cli print; -1 for another report.
 int runStatementsPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf) {
+    if (report == QLatin1String("settlement")) {
+        auto workspace = openUnit(programDir, unitCode(args));
+        const QString note = SettlementReport(*workspace).note();
+        return finishPrint(print::SettlementReportPrinter(*workspace).printAll(QDate::currentDate(), note), pdf);
+    }
     if (report != QLatin1String("statement")) return -1;
     const int code = unitCode(args);
     const FinancialStatement statement = statementOption(args);
