@@ -52,3 +52,9 @@ done; done
 expect "print mc" 1 "$(cli print statement 0 --statement mc --pdf "$DIR/mc.pdf")"
 expect "no C of mc" "--variant b and c print bs or pl only" \
   "$(cli print statement 0 --statement mc --variant c --pdf "$DIR/x.pdf" 2>&1 | head -1 || true)"
+
+# The settlement report: the cover, the two-column balance sheet with the note read from
+# Memo1.rih, the income statement (two pages), the manufacturing statement and the appropriation.
+printf '%s' '{\rtf1\ansi\ansicpg932{\fonttbl{\f0 x;}}\'"'"'92\'"'"'8d\'"'"'8b\'"'"'4c\par}' > "$DIR/data/2025/Memo1.rih"
+expect "settlement" 6 "$(cli print settlement 0 --pdf "$DIR/settlement.pdf")"
+expect "settlement.pdf" "%PDF" "$(head -c 4 "$DIR/settlement.pdf")"
