@@ -13,9 +13,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace mdr::ui {
@@ -90,9 +90,8 @@ SettlementReportScreen::SettlementReportScreen(SettlementReport& report, const p
     fields->addWidget(amounts);
 
     fields->addWidget(new QLabel(QString::fromUtf8(kNote), this));
-    note_ = new QTextEdit(this);
+    note_ = new QPlainTextEdit(this);
     note_->setObjectName(QStringLiteral("note"));
-    note_->setAcceptRichText(false);
     fields->addWidget(note_, 1);
     layout->addLayout(fields, 1);
 

@@ -12,7 +12,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTextEdit;
+class QPlainTextEdit;
 
 namespace mdr::print {
 class SettlementReportPrinter;
@@ -31,7 +31,7 @@ public:
     QLineEdit* dividends() const { return dividends_; }
     QLineEdit* bonuses() const { return bonuses_; }
     QLineEdit* reserve() const { return reserve_; }
-    QTextEdit* note() const { return note_; }
+    QPlainTextEdit* note() const { return note_; }
     QDateEdit* reportDate() const { return reportDate_; }
     QLabel* companyName() const { return companyName_; }
 
@@ -56,7 +56,7 @@ private:
     QLineEdit* dividends_;
     QLineEdit* bonuses_;
     QLineEdit* reserve_;
-    QTextEdit* note_;
+    QPlainTextEdit* note_;
     QDateEdit* reportDate_;
     QLabel* companyName_;
     bool activated_ = false;

@@ -36,10 +36,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextEdit>
 
 using namespace mdr;
 using namespace mdr::ui;
