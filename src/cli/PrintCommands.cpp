@@ -25,6 +25,8 @@ int runMonthlyPrint(const QString& programDir, const QString& report, const Args
 int runLedgerPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
 // The consumption-tax worksheets (TaxSheetCommands.cpp); -1 for another report.
 int runTaxSheetPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
+// The statements and the settlement report (StatementCommands.cpp); -1 for another report.
+int runStatementsPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
 
 namespace {
 
@@ -57,6 +59,7 @@ int runPrint(const QString& programDir, QStringList words) {
     if (const int printed = runMonthlyPrint(programDir, report, args, pdf); printed >= 0) return printed;
     if (const int printed = runLedgerPrint(programDir, report, args, pdf); printed >= 0) return printed;
     if (const int printed = runTaxSheetPrint(programDir, report, args, pdf); printed >= 0) return printed;
+    if (const int printed = runStatementsPrint(programDir, report, args, pdf); printed >= 0) return printed;
     const bool vouchers = report == QLatin1String("vouchers");
     const bool journalBook = report == QLatin1String("journal-book");
     if (!vouchers && !journalBook && report != QLatin1String("accounts") && report != QLatin1String("subaccounts"))

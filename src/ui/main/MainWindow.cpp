@@ -7,6 +7,8 @@
 #include "maintenance/SalesLink.h"
 #include "maintenance/TableCopyService.h"
 #include "print/reports/MonthlyTotalsReport.h"
+#include "print/reports/SettlementReportPrinter.h"
+#include "print/reports/StatementReport.h"
 #include "print/reports/TaxWorksheetReport.h"
 #include "reports/MonthlyTotalsPrintChoices.h"
 #include "store/ProgramSettings.h"
@@ -27,6 +29,7 @@
 #include "ui/reports/LedgerScreen.h"
 #include "ui/reports/MonthlyTotalsScreen.h"
 #include "ui/reports/PeriodDialog.h"
+#include "ui/reports/StatementsScreen.h"
 #include "ui/reports/TrialBalanceScreen.h"
 #include "ui/tax/GeneralTaxWorksheetScreen.h"
 #include "ui/tax/SimplifiedTaxWorksheetScreen.h"
@@ -309,7 +312,18 @@ QWidget* MainWindow::buildMainPage() {
         MonthlyTotalsScreen monthly(totals, printSettings, printer, this);
         runScreen(monthly);
     });
-    addButton(page, "Button9", "決  算  書", false, [this] { guard(); });
+    addButton(page, "Button9", "決  算  書", true, [this] {
+        if (!guard()) return;
+        PeriodDialog period(periods_, /*showAdjustmentChoice=*/false, this);
+        if (Modal::run(period) != QDialog::Accepted) return;
+        StatementBook book(workspace_);
+        StatementPrintSettings printSettings(workspace_);
+        const print::StatementPrinter printer(workspace_);
+        SettlementReport settlement(workspace_);
+        const print::SettlementReportPrinter settlementPrinter(workspace_);
+        StatementsScreen statements({book, periods_, printSettings, printer, settlement, settlementPrinter}, this);
+        runScreen(statements);
+    });
     addButton(page, "BitBtn2", "消費税計算資料", true, [this] {
         if (!guard()) return;
         const std::optional<TaxWorksheetMethod> method = TaxWorksheetService::methodOf(workspace_.state.taxMode);
