@@ -210,7 +210,8 @@ QWidget* EntryGrid::buildFooter() {
     auto caption = [&](int column, const char* text) {
         auto* label = new QLabel(QString::fromUtf8(text), footer);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setGeometry(columnX(column), 2, kColumnWidths[column] - 64, 20);
+        // Right-aligned just left of its total, which starts 60 px before the amount column.
+        label->setGeometry(columnX(column + 2) - 60 - 84, 2, 80, 20);
         return label;
     };
     caption(kCodeCol, kDebitTotalCaption);

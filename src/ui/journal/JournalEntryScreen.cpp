@@ -383,6 +383,10 @@ QWidget* JournalEntryScreen::buildEntryPage() {
     taxHelpText_ = new QLabel(taxHelp_);
     taxHelpText_->setObjectName(QStringLiteral("TaxHelpText"));
     taxHelpText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Small enough to stand beside the grid on a screen 1280 pixels wide.
+    QFont helpFont = taxHelpText_->font();
+    helpFont.setPointSizeF(helpFont.pointSizeF() * 0.85);
+    taxHelpText_->setFont(helpFont);
     helpLayout->addWidget(taxHelpText_);
     helpLayout->addStretch(1);
     body->addWidget(taxHelp_, 0, Qt::AlignTop);
