@@ -90,11 +90,16 @@ const std::string kCli =
 const std::string kBareCalc = MDR_BARE_CALC_PATH;
 
 // A program folder with a realistic journal, made once per size and variety.
+// MDR_BENCH_KEEP names a folder under which the program folders are made and kept (to look at
+// them, or to time a command by hand).
 struct ProgramFolder {
-    QTemporaryDir dir;
+    QTemporaryDir dir = qEnvironmentVariableIsSet("MDR_BENCH_KEEP")
+                            ? QTemporaryDir(QDir(qEnvironmentVariable("MDR_BENCH_KEEP")).filePath("bench-XXXXXX"))
+                            : QTemporaryDir();
     std::string path;
     std::string unitDatabase;
     ProgramFolder(int lines, bench::DescriptionVariety variety) {
+        dir.setAutoRemove(!qEnvironmentVariableIsSet("MDR_BENCH_KEEP"));
         const auto started = Clock::now();
         const int vouchers = bench::createRealisticJournal(dir.path(), lines, variety);
         path = dir.path().toStdString();
