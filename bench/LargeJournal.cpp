@@ -4,6 +4,7 @@
 #include "store/AppState.h"
 #include "store/Database.h"
 #include "store/MakeTable.h"
+#include "store/UnitRegistry.h"
 #include "store/UnitSettings.h"
 
 #include <QDate>
@@ -11,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -75,6 +77,77 @@ int createLargeJournal(const QString& folder, int lines, unsigned seed) {
             insert.run();
         }
     }
+    transaction.commit();
+    unit.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    return vouchers;
+}
+
+int createRealisticJournal(const QString& folder, int lines, DescriptionVariety variety, unsigned seed) {
+    const int vouchers = createLargeJournal(folder, lines, seed);
+    {
+        Database master;
+        master.open(QDir(folder).filePath(QString::fromLatin1(kMasterDatabaseFile)));
+        UnitRegistry registry(master);
+        registry.ensureRows();
+        registry.save(UnitRow{0, QStringLiteral("令和7年度"), QStringLiteral("unit/")});
+    }
+
+    Database unit;
+    unit.open(largeJournalUnitFolder(folder) + QString::fromLatin1(kUnitDatabaseFile));
+    unit.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    Transaction transaction(unit);
+    std::vector<QString> accounts;
+    Statement codes =
+        unit.prepare(QStringLiteral("SELECT code FROM kamoku WHERE FlgA = 0 AND code < '9000' ORDER BY code"));
+    while (codes.step()) accounts.push_back(codes.text(0));
+    // Descriptions: one of 2,400 customers, suppliers and expenses, each booked on its own pair of
+    // accounts, then "／" and the voucher number; or no two alike (on the accounts as generated).
+    if (variety == DescriptionVariety::Usual) {
+        unit.exec(QStringLiteral("CREATE TEMP TABLE posting (i INTEGER PRIMARY KEY, code TEXT)"));
+        unit.exec(
+            QStringLiteral("INSERT INTO posting (i, code) SELECT row_number() OVER (ORDER BY code) - 1, code "
+                           "FROM kamoku WHERE FlgA = 0 AND code < '9000'"));
+        const int count = static_cast<int>(accounts.size());
+        unit.prepare(QStringLiteral(
+                         "UPDATE denpyou1 SET "
+                         "Lcode = (SELECT code FROM posting WHERE i = ((SNo * 31 + Sub_No * 17) % 2400) % :n), "
+                         "Rcode = (SELECT code FROM posting WHERE i = ((SNo * 31 + Sub_No * 17) % 2400 * 7 + 1) % :n), "
+                         "tekiyou1 = CASE (SNo * 31 + Sub_No * 17) % 4 WHEN 0 THEN '仕入' WHEN 1 THEN '売上' "
+                         "WHEN 2 THEN '経費' ELSE '振替' END || printf('%04d', (SNo * 31 + Sub_No * 17) % 2400) "
+                         "|| '／' || SNo"))
+            .bind(":n", count)
+            .run();
+        unit.exec(QStringLiteral("DROP TABLE temp.posting"));
+    } else {
+        unit.exec(QStringLiteral("UPDATE denpyou1 SET tekiyou1 = '請求No.' || rowid"));
+    }
+    // Seven accounts spread over the chart, each with three to five sub-accounts.
+    const size_t step = std::max<size_t>(1, accounts.size() / 7);
+    Statement sub = unit.prepare(QStringLiteral(
+        "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\", \"期首繰越\") VALUES (:k, :h, :n, :o)"));
+    for (size_t i = 0; i < 7 && i * step < accounts.size(); ++i) {
+        const QString& code = accounts[i * step];
+        const int count = 3 + static_cast<int>(i % 3);
+        unit.prepare(QStringLiteral("UPDATE kamoku SET FlgD = 1 WHERE code = :k")).bind(":k", code).run();
+        for (int h = 1; h <= count; ++h)
+            sub.bind(":k", code)
+                .bind(":h", QStringLiteral("%1").arg(h, 3, 10, QLatin1Char('0')))
+                .bind(":n", QStringLiteral("補助%1").arg(h))
+                .bind(":o", h == 1 ? QVariant() : QVariant(h * 10000))
+                .run();
+        for (const char* side : {"L", "R"})
+            unit.prepare(QStringLiteral("UPDATE denpyou1 SET %1Hcode = printf('%03d', 1 + (SNo + Sub_No) % :n) "
+                                        "WHERE %1code = :k")
+                             .arg(QLatin1String(side)))
+                .bind(":n", count)
+                .bind(":k", code)
+                .run();
+    }
+    unit.exec(QStringLiteral("UPDATE denpyou1 SET FlgU = CASE WHEN SNo % 100 = 0 THEN 1 ELSE 0 END"));
+    // One voucher in fifty was entered late, with a date ten days before its neighbours.
+    unit.exec(
+        QStringLiteral("UPDATE denpyou1 SET hizuke = max('2025-01-01', date(hizuke, '-10 days')) "
+                       "WHERE SNo % 50 = 0"));
     transaction.commit();
     unit.exec(QStringLiteral("PRAGMA synchronous = FULL"));
     return vouchers;

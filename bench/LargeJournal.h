@@ -18,6 +18,20 @@ namespace mdr::bench {
 // Returns the number of vouchers.
 int createLargeJournal(const QString& folder, int lines, unsigned seed = 1);
 
+// How many different description keys a realistic journal has.
+enum class DescriptionVariety {
+    Usual,             // about 2,400 (customers and suppliers, before a "／" and an invoice number)
+    EveryLineDiffers,  // no two lines alike
+};
+
+// A program folder as a user has it after a busy year, for the whole-process benchmarks:
+// createLargeJournal's journal, the unit registered as code 0 in BUMON (so that mdrE5cli opens
+// it), three to five sub-accounts on seven accounts (the lines on those accounts carry one of
+// them), descriptions of the given variety and one voucher in fifty dated ten days before its
+// neighbours (entered late). Returns the number of vouchers.
+int createRealisticJournal(const QString& folder, int lines, DescriptionVariety variety = DescriptionVariety::Usual,
+                           unsigned seed = 1);
+
 // The unit folder createLargeJournal makes under `folder`, ending in "/".
 QString largeJournalUnitFolder(const QString& folder);
 

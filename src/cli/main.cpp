@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -21,6 +22,18 @@ void printUsage() {
     for (const mdr::cli::CommandGroup* group : mdr::cli::commandGroups()) std::fputs(group->usage, stderr);
 }
 
+// The print commands, and the monthly totals saving their chart (--chart), draw: they need the
+// widget application. The command group is the first word after the options.
+bool drawsOnPaper(int argc, char** argv) {
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--program-dir") == 0) first = 3;
+    if (first >= argc) return false;
+    if (std::strcmp(argv[first], "print") == 0) return true;
+    for (int i = first + 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--chart") == 0 || std::strncmp(argv[i], "--chart=", 8) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,19 +44,25 @@ int main(int argc, char** argv) {
         std::printf("mdrE5cli %s\n", mdr::programVersion().toUtf8().constData());
         return 0;
     }
-    // The printed reports measure their text with the fonts and the chart is drawn by widgets:
-    // a widget application, off screen when there is no display.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's start-up of the platform may warn about a headless machine (no XDG_RUNTIME_DIR);
-    // stderr carries the system's messages only.
-    const QtMessageHandler defaultHandler =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QApplication app(argc, argv);
-    qInstallMessageHandler(defaultHandler);
+    // Only what draws (the reports, the chart) measures text with fonts: it gets a widget
+    // application, off screen when there is no display. Every other command runs on a plain
+    // core application and starts without loading the platform.
+    std::unique_ptr<QCoreApplication> app;
+    if (drawsOnPaper(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Qt's start-up of the platform may warn about a headless machine (no XDG_RUNTIME_DIR);
+        // stderr carries the system's messages only.
+        const QtMessageHandler defaultHandler =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        app = std::make_unique<QApplication>(argc, argv);
+        qInstallMessageHandler(defaultHandler);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     using namespace mdr::cli;
-    QStringList words = app.arguments().mid(1);
+    QStringList words = QCoreApplication::arguments().mid(1);
     QString programDir = QDir::currentPath();
     try {
         if (words.size() >= 2 && words.first() == QLatin1String("--program-dir")) {

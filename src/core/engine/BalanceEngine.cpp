@@ -14,12 +14,14 @@ namespace {
 constexpr int kFirstCode = 1000;
 constexpr int kLastCode = 9999;
 
+// Without a rowid the table is its key's B-tree alone: each row is written once, not once in the
+// table and again in the key's index (a journal with many different descriptions has as many rows).
 constexpr char kDescriptionTableScript[] =
     "DROP TABLE IF EXISTS WTBL7;"
     "CREATE TABLE WTBL7 ("
     "\"code\" VARCHAR(5), \"FlgC\" INTEGER, \"tekiyoumei\" VARCHAR(60), "
     "\"kin0\" MONEY, \"kinL\" MONEY, \"kinR\" MONEY, \"kin1\" MONEY, \"kin2\" MONEY, \"Cnt\" INTEGER, "
-    "PRIMARY KEY (\"code\",\"FlgC\",\"tekiyoumei\"));";
+    "PRIMARY KEY (\"code\",\"FlgC\",\"tekiyoumei\")) WITHOUT ROWID;";
 
 int flagOf(const Statement& row, int column) { return row.isNull(column) ? kNullFlag : row.integer(column); }
 

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <queue>
 
 namespace mdr::engine {
 
@@ -89,11 +91,7 @@ RawStatement prepareRaw(const Database& unit, const char* sql) {
 }  // namespace
 
 VoucherPosting::VoucherPosting(const std::vector<ChartRow>& chart, PostingRules rules)
-    : codeTotals(kSlots),
-      rules_(std::move(rules)),
-      accounts_(chart.size()),
-      fourDigitRow_(kSlots, -1),
-      chartRows_(chart.size()) {
+    : codeTotals(kSlots), rules_(std::move(rules)), accounts_(chart.size()), fourDigitRow_(kSlots, -1) {
     for (int i = 0; i < static_cast<int>(chart.size()); ++i) {
         const ChartRow& row = chart[i];
         accounts_[i].slot = row.slot;
@@ -181,14 +179,16 @@ std::uint32_t VoucherPosting::descriptionIndex(std::string_view key) {
 }
 
 DescriptionTotals& VoucherPosting::descriptionTotals(int row, std::uint32_t key) {
-    const std::uint64_t tableKey = static_cast<std::uint64_t>(row) << 32 | key;
-    if (key >= kDenseKeys) return descriptions_[tableKey];
-    if (key >= keyRows_.size()) keyRows_.resize(key + 1);
-    std::vector<std::int32_t>& rows = keyRows_[key];
-    if (rows.empty()) rows.assign(chartRows_, -1);
-    std::int32_t& index = rows[row];
-    if (index < 0) index = descriptions_.indexOf(tableKey);
-    return descriptions_.at(index);
+    if (key >= keyRows_.size()) keyRows_.resize(key + 1);  // keys are numbered from 0 as they come
+    KeyRows& known = keyRows_[key];
+    for (int i = 0; i < known.used; ++i)
+        if (known.row[i] == row) return descriptions_.at(known.entry[i]);
+    const std::int32_t entry = descriptions_.indexOf(static_cast<std::uint64_t>(row) << 32 | key);
+    if (known.used < KeyRows::kRows) {
+        known.row[known.used] = row;
+        known.entry[known.used++] = entry;
+    }
+    return descriptions_.at(entry);
 }
 
 int VoucherPosting::rowOfCode(const char* text, int bytes) const {
@@ -313,15 +313,48 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
 
 namespace {
 
-constexpr char kPartTable[] = "temp.mdr_wtbl7_part";
-constexpr char kRowTable[] = "temp.mdr_wtbl7_rows";
+// One WTBL7 row in a sorted run: the chart row, the key and the totals in units of 1/10000 yen.
+struct RunRecord {
+    std::uint32_t row = 0;
+    std::string key;
+    std::int64_t kin0 = 0, kinL = 0, kinR = 0, count = 0;
 
-// A sum in units of 1/10000 yen as a MONEY value: INTEGER yen when whole, REAL otherwise.
-QString moneyOfUnits(const QString& units) {
-    return QStringLiteral("(CASE WHEN (%1) % 10000 = 0 THEN (%1) / 10000 ELSE (%1) / 10000.0 END)").arg(units);
+    bool operator>(const RunRecord& other) const {
+        return row != other.row ? row > other.row : key > other.key;  // std::string compares bytes unsigned
+    }
+};
+
+[[noreturn]] void runFileFailed(const Database& unit) {
+    throw DbError(unit.path(), QStringLiteral("WTBL7"), QStringLiteral("cannot use a temporary file"));
+}
+
+bool writeRecord(std::FILE* file, std::uint32_t row, const std::string& key, const DescriptionTotals& totals) {
+    const auto size = static_cast<std::uint32_t>(key.size());
+    const std::int64_t numbers[4] = {totals.kin0.units(), totals.kinL.units(), totals.kinR.units(), totals.count};
+    return std::fwrite(&row, sizeof row, 1, file) == 1 && std::fwrite(&size, sizeof size, 1, file) == 1 &&
+           (size == 0 || std::fwrite(key.data(), 1, size, file) == size) &&
+           std::fwrite(numbers, sizeof numbers, 1, file) == 1;
+}
+
+bool readRecord(std::FILE* file, RunRecord& record) {
+    std::uint32_t size = 0;
+    if (std::fread(&record.row, sizeof record.row, 1, file) != 1 || std::fread(&size, sizeof size, 1, file) != 1)
+        return false;
+    record.key.resize(size);
+    std::int64_t numbers[4];
+    if ((size > 0 && std::fread(record.key.data(), 1, size, file) != size) ||
+        std::fread(numbers, sizeof numbers, 1, file) != 1)
+        return false;
+    record.kin0 = numbers[0];
+    record.kinL = numbers[1];
+    record.kinR = numbers[2];
+    record.count = numbers[3];
+    return true;
 }
 
 }  // namespace
+
+void VoucherPosting::RunFileCloser::operator()(std::FILE* file) const { std::fclose(file); }
 
 void VoucherPosting::clearDescriptions() {
     descriptions_.clear();
@@ -330,79 +363,135 @@ void VoucherPosting::clearDescriptions() {
     keyRows_.clear();
 }
 
+std::vector<std::int32_t> VoucherPosting::sortedDescriptions() const {
+    const auto& entries = descriptions_.entries();
+    std::vector<std::int32_t> order(entries.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::int32_t>(i);
+    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+        const std::uint64_t ka = entries[a].first, kb = entries[b].first;
+        if ((ka >> 32) != (kb >> 32)) return (ka >> 32) < (kb >> 32);
+        return descriptionKeys_[ka & 0xFFFFFFFFu] < descriptionKeys_[kb & 0xFFFFFFFFu];
+    });
+    return order;
+}
+
 void VoucherPosting::spillDescriptions(const Database& unit) {
-    if (!spilled_) {
-        unit.execScript(QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (row INTEGER, key TEXT, kin0 INTEGER, "
-                                       "kinL INTEGER, kinR INTEGER, Cnt INTEGER);")
-                            .arg(QLatin1String(kPartTable)));
-        spilled_ = true;
+    // A sorted run in a temporary file of its own; writeDescriptions merges the runs.
+    std::unique_ptr<std::FILE, RunFileCloser> file(std::tmpfile());
+    if (!file) runFileFailed(unit);
+    const auto& entries = descriptions_.entries();
+    for (std::int32_t index : sortedDescriptions()) {
+        const auto& [rowAndKey, totals] = entries[index];
+        if (!writeRecord(file.get(), static_cast<std::uint32_t>(rowAndKey >> 32),
+                         descriptionKeys_[rowAndKey & 0xFFFFFFFFu], totals))
+            runFileFailed(unit);
     }
-    // Many rows at a time: bound through the C API, the key as the UTF-8 it already is.
-    const QByteArray sql =
-        QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?)").arg(QLatin1String(kPartTable)).toUtf8();
-    RawStatement insert = prepareRaw(unit, sql.constData());
-    sqlite3_stmt* stmt = insert.get();
-    for (const auto& [rowAndKey, totals] : descriptions_.entries()) {
-        const std::string& key = descriptionKeys_[rowAndKey & 0xFFFFFFFFu];
-        sqlite3_bind_int64(stmt, 1, static_cast<sqlite3_int64>(rowAndKey >> 32));
-        sqlite3_bind_text(stmt, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(stmt, 3, totals.kin0.units());
-        sqlite3_bind_int64(stmt, 4, totals.kinL.units());
-        sqlite3_bind_int64(stmt, 5, totals.kinR.units());
-        sqlite3_bind_int64(stmt, 6, totals.count);
-        if (sqlite3_step(stmt) != SQLITE_DONE)
-            throw DbError(unit.path(), QString::fromUtf8(sql), unit.lastErrorMessage());
-        sqlite3_reset(stmt);
-    }
+    if (std::fflush(file.get()) != 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) runFileFailed(unit);
+    runs_.push_back(std::move(file));
     clearDescriptions();
 }
 
+namespace {
+
+// WTBL7 rows in the order of its key (code, FlgC, tekiyoumei), which is the order of the chart
+// rows and then of the description keys as bytes: each goes in at the end of the table.
+class DescriptionWriter {
+public:
+    DescriptionWriter(const Database& unit, const std::vector<QString>& codes, const std::vector<int>& sides)
+        : unit_(unit), sides_(sides) {
+        for (const QString& code : codes) codes_.push_back(code.toUtf8());
+        insert_ = prepareRaw(unit, kInsert);
+    }
+
+    void write(std::uint32_t row, std::string_view key, Money kin0, Money kinL, Money kinR, std::int64_t count) {
+        sqlite3_stmt* stmt = insert_.get();
+        const int side = sides_[row];
+        Money kin1;
+        if (side == 0) kin1 = kin0 + kinL - kinR;
+        if (side == 1) kin1 = kin0 + kinR - kinL;
+        const QByteArray& code = codes_[row];
+        sqlite3_bind_text(stmt, 1, code.constData(), static_cast<int>(code.size()), SQLITE_STATIC);
+        sqlite3_bind_int(stmt, 2, side);
+        sqlite3_bind_text(stmt, 3, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        bindMoney(4, kin0);
+        bindMoney(5, kinL);
+        bindMoney(6, kinR);
+        bindMoney(7, kin1);
+        bindMoney(8, kin1 - kin0);
+        sqlite3_bind_int64(stmt, 9, count);
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            const QString message = unit_.lastErrorMessage();
+            sqlite3_reset(stmt);
+            throw DbError(unit_.path(), QString::fromUtf8(kInsert), message);
+        }
+        sqlite3_reset(stmt);
+    }
+
+private:
+    static constexpr char kInsert[] =
+        "INSERT INTO WTBL7 (code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt) VALUES (?,?,?,?,?,?,?,?,?)";
+
+    // As Money::toVariant binds it: INTEGER yen when whole, REAL otherwise.
+    void bindMoney(int index, Money amount) {
+        if (amount.isWhole())
+            sqlite3_bind_int64(insert_.get(), index, amount.units() / Money::kScale);
+        else
+            sqlite3_bind_double(insert_.get(), index, amount.toDouble());
+    }
+
+    const Database& unit_;
+    const std::vector<int>& sides_;
+    std::vector<QByteArray> codes_;
+    RawStatement insert_;
+};
+
+}  // namespace
+
 void VoucherPosting::writeDescriptions(const Database& unit) {
-    if (spilled_) {
-        spillDescriptions(unit);
-        unit.execScript(QStringLiteral("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (row INTEGER PRIMARY KEY, code TEXT, "
-                                       "side INTEGER);")
-                            .arg(QLatin1String(kRowTable)));
-        Statement row =
-            unit.prepare(QStringLiteral("INSERT INTO %1 VALUES (:row, :code, :side)").arg(QLatin1String(kRowTable)));
-        for (size_t i = 0; i < codes_.size(); ++i)
-            row.bind(":row", static_cast<qint64>(i)).bind(":code", codes_[i]).bind(":side", sides_[i]).run();
-        // kin1: the balance at the period end on the account's side; kin2: its change.
-        const QString kin1 = QStringLiteral("CASE r.side WHEN 0 THEN k0 + kl - kr WHEN 1 THEN k0 + kr - kl ELSE 0 END");
-        unit.exec(QStringLiteral("INSERT INTO WTBL7 (code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt) "
-                                 "SELECT r.code, r.side, p.key, %3, %4, %5, %6, %7, p.n "
-                                 "FROM (SELECT row, key, sum(kin0) AS k0, sum(kinL) AS kl, sum(kinR) AS kr, "
-                                 "sum(Cnt) AS n FROM %1 GROUP BY row, key) AS p JOIN %2 AS r ON r.row = p.row")
-                      .arg(QLatin1String(kPartTable), QLatin1String(kRowTable), moneyOfUnits(QStringLiteral("k0")),
-                           moneyOfUnits(QStringLiteral("kl")), moneyOfUnits(QStringLiteral("kr")), moneyOfUnits(kin1),
-                           moneyOfUnits(QStringLiteral("%1 - k0").arg(kin1))));
-        unit.execScript(
-            QStringLiteral("DROP TABLE %1; DROP TABLE %2;").arg(QLatin1String(kPartTable), QLatin1String(kRowTable)));
+    DescriptionWriter writer(unit, codes_, sides_);
+    if (runs_.empty()) {
+        const auto& entries = descriptions_.entries();
+        for (std::int32_t index : sortedDescriptions()) {
+            const auto& [rowAndKey, totals] = entries[index];
+            writer.write(static_cast<std::uint32_t>(rowAndKey >> 32), descriptionKeys_[rowAndKey & 0xFFFFFFFFu],
+                         totals.kin0, totals.kinL, totals.kinR, totals.count);
+        }
+        clearDescriptions();
         return;
     }
 
-    Statement insert =
-        unit.prepare(QStringLiteral("INSERT INTO WTBL7 (code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt) "
-                                    "VALUES (:code, :side, :key, :k0, :kl, :kr, :k1, :k2, :n)"));
-    for (const auto& [rowAndKey, totals] : descriptions_.entries()) {
-        const auto row = static_cast<size_t>(rowAndKey >> 32);
-        const std::string& key = descriptionKeys_[rowAndKey & 0xFFFFFFFFu];
-        const int side = sides_[row];
-        Money kin1;
-        if (side == 0) kin1 = totals.kin0 + totals.kinL - totals.kinR;
-        if (side == 1) kin1 = totals.kin0 + totals.kinR - totals.kinL;
-        insert.bind(":code", codes_[row])
-            .bind(":side", side)
-            .bind(":key", QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())))
-            .bind(":k0", totals.kin0.toVariant())
-            .bind(":kl", totals.kinL.toVariant())
-            .bind(":kr", totals.kinR.toVariant())
-            .bind(":k1", kin1.toVariant())
-            .bind(":k2", (kin1 - totals.kin0).toVariant())
-            .bind(":n", totals.count);
-        insert.run();
+    // The last part as a run too, then all runs merged: equal (row, key) records are summed.
+    if (!descriptions_.entries().empty()) spillDescriptions(unit);
+    struct Head {
+        RunRecord record;
+        size_t run;
+        bool operator>(const Head& other) const { return record > other.record; }
+    };
+    std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
+    for (size_t run = 0; run < runs_.size(); ++run) {
+        Head head{{}, run};
+        if (readRecord(runs_[run].get(), head.record)) heads.push(std::move(head));
     }
-    clearDescriptions();
+    while (!heads.empty()) {
+        Head head = heads.top();
+        heads.pop();
+        RunRecord sum = head.record;
+        for (;;) {
+            if (readRecord(runs_[head.run].get(), head.record)) heads.push(std::move(head));
+            if (heads.empty() || heads.top().record.row != sum.row || heads.top().record.key != sum.key) break;
+            head = heads.top();
+            heads.pop();
+            sum.kin0 += head.record.kin0;
+            sum.kinL += head.record.kinL;
+            sum.kinR += head.record.kinR;
+            sum.count += head.record.count;
+        }
+        writer.write(sum.row, sum.key, Money::fromUnits(sum.kin0), Money::fromUnits(sum.kinL),
+                     Money::fromUnits(sum.kinR), sum.count);
+    }
+    for (const auto& run : runs_)
+        if (std::ferror(run.get())) runFileFailed(unit);
+    runs_.clear();
 }
 
 }  // namespace mdr::engine

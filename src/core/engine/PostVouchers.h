@@ -9,7 +9,9 @@
 #include <QDate>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -101,10 +103,11 @@ public:
     // Reads every denpyou1 line once. Throws DbError when the read fails.
     void run(const Database& unit, const CalcProgress& progress);
 
-    // Writes the description summary into WTBL7 (which must exist and be empty). While the
-    // pass holds more than kDescriptionEntryLimit rows of it, it moves them to a temporary
-    // table, so memory stays bounded however many different descriptions the journal has;
-    // those parts are then summed here, in whole units of 1/10000 yen.
+    // Writes the description summary into WTBL7 (which must exist and be empty), in the order
+    // of its key. While the pass holds more than kDescriptionEntryLimit rows of it, it writes
+    // them sorted to a temporary file, so memory stays bounded however many different
+    // descriptions the journal has; those runs are then merged here, summed in whole units of
+    // 1/10000 yen.
     void writeDescriptions(const Database& unit);
     static constexpr size_t kDescriptionEntryLimit = 16384;
 
@@ -132,16 +135,26 @@ private:
     DescriptionTable descriptions_;
     void spillDescriptions(const Database& unit);
     void clearDescriptions();
-    bool spilled_ = false;
+    // The entries of descriptions_ by chart row, then key bytes.
+    std::vector<std::int32_t> sortedDescriptions() const;
+    struct RunFileCloser {
+        void operator()(std::FILE* file) const;
+    };
+    std::vector<std::unique_ptr<std::FILE, RunFileCloser>> runs_;
     std::vector<int> fourDigitRow_;  // "1000".."9999" written exactly so → chart row
     std::unordered_map<std::string, int, TransparentHash, std::equal_to<>> otherCodes_;
     // Open-addressed index of descriptionKeys_: (hash, index + 1), 0 marking a free bucket.
     std::vector<std::pair<size_t, std::uint32_t>> keyBuckets_ = std::vector<std::pair<size_t, std::uint32_t>>(256);
-    // For the first kDenseKeys description keys: chart row → index in descriptions_ (-1: none
-    // yet), so that the common case needs no hashing. Later keys go through the table alone.
-    static constexpr std::uint32_t kDenseKeys = 4096;
-    std::vector<std::vector<std::int32_t>> keyRows_;
-    size_t chartRows_ = 0;
+    // The first chart rows each description key was used on, with their entries in
+    // descriptions_: most descriptions go with one or two accounts, so most line sides find
+    // their entry here, in the key's own record, without hashing.
+    struct KeyRows {
+        static constexpr int kRows = 4;
+        std::int32_t row[kRows];
+        std::int32_t entry[kRows];
+        int used = 0;
+    };
+    std::vector<KeyRows> keyRows_;
 };
 
 }  // namespace mdr::engine

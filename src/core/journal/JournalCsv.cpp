@@ -16,7 +16,11 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <sqlite3.h>
+
+#include <deque>
 #include <memory>
+#include <string>
 
 namespace mdr {
 
@@ -26,6 +30,9 @@ constexpr qint64 kProgressStep = 4096;
 constexpr qsizetype kWriteChunk = 1 << 20;
 // Lines stored by one insert statement (40 x 21 values stay far below SQLite's parameter limit).
 constexpr int kLinesPerInsert = 40;
+// A bounded page cache while importing: the lines go in in the file's order, mostly in the
+// order of the journal's keys.
+constexpr int kImportCacheKibibytes = 64 * 1024;
 // Refused lines named in the outcome; the rest are in CsvImport::refusals.
 constexpr qsizetype kRefusalsShown = 10;
 
@@ -35,30 +42,49 @@ void report(const JournalProgress& progress, qint64 done, qint64 total) {
 
 // A text value inside its quotes, a double quote doubled; commas and line breaks stay as they
 // are (the reader keeps them inside quotes).
-void appendQuoted(QByteArray& line, QByteArrayView value) {
+void appendQuoted(std::string& line, QByteArrayView value) {
     line += '"';
-    for (char c : value) {
-        if (c == '"')
-            line += "\"\"";
-        else
-            line += c;
+    for (qsizetype quote; (quote = value.indexOf('"')) >= 0; value = value.sliced(quote + 1)) {
+        line.append(value.data(), static_cast<size_t>(quote + 1));
+        line += '"';
     }
+    line.append(value.data(), static_cast<size_t>(value.size()));
     line += '"';
 }
 
-// The stored date ('YYYY-MM-DD', or an older form Statement::date reads) as the file holds it;
-// anything that is no date as it is.
-QByteArray csvDateBytes(QByteArrayView stored) {
+void append(std::string& line, QByteArrayView bytes) { line.append(bytes.data(), static_cast<size_t>(bytes.size())); }
+
+// A whole number as decimal digits.
+void appendInteger(std::string& line, qint64 value) {
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* at = end;
+    const bool negative = value < 0;
+    auto magnitude = negative ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    do {
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (negative) *--at = '-';
+    line.append(at, static_cast<size_t>(end - at));
+}
+
+// The stored date ('YYYY-MM-DD', or an older form Statement::date reads) in quotes as the file
+// holds it; anything that is no date as it is.
+void appendQuotedDate(std::string& line, QByteArrayView stored) {
     if (stored.size() == 10 && stored[4] == '-' && stored[7] == '-') {
-        QByteArray date = stored.toByteArray();
-        date[4] = '/';
-        date[7] = '/';
-        return date;
+        const size_t at = line.size();
+        line += '"';
+        append(line, stored);
+        line += '"';
+        line[at + 5] = '/';
+        line[at + 8] = '/';
+        return;
     }
     const QString text = QString::fromUtf8(stored);
     const QDate date =
         QDate::fromString(text.trimmed().left(10).replace(QLatin1Char('/'), QLatin1Char('-')), Qt::ISODate);
-    return date.isValid() ? journalCsvDate(date).toUtf8() : stored.toByteArray();
+    appendQuoted(line, date.isValid() ? journalCsvDate(date).toUtf8() : stored.toByteArray());
 }
 
 // Thrown by an insert, with the file's line number it came from.
@@ -96,6 +122,11 @@ QString exportedDate(QStringView text) {
 
 bool withinJournalYears(int year) { return year >= kJournalFirstYear && year <= kJournalLastYear; }
 
+bool isTaxCategory(const JournalColumn& column) {
+    return column.name.compare(QLatin1String("LflgS"), Qt::CaseInsensitive) == 0 ||
+           column.name.compare(QLatin1String("RflgS"), Qt::CaseInsensitive) == 0;
+}
+
 // Why a data line cannot be stored at all; empty when it can.
 QString refusalOf(const CsvRecord& record, qsizetype expected, qsizetype snoColumn, qsizetype subNoColumn,
                   const std::vector<JournalColumn>& columns, qsizetype assigned) {
@@ -125,7 +156,8 @@ QString refusalOf(const CsvRecord& record, qsizetype expected, qsizetype snoColu
 // that cannot be converted, the first of which is kept for the notice.
 class Converter {
 public:
-    QString notice;  // the first conversion error, as the notice shows it
+    QString notice;                // the first conversion error, as the notice shows it
+    qint64 clearedCategories = 0;  // tax categories above kLastTaxCategory stored as NULL
 
     void bind(BulkStatement& insert, int index, const QString& text, const JournalColumn& column, qint64 lineNumber) {
         using Kind = JournalColumn::Kind;
@@ -144,11 +176,17 @@ public:
             return;
         }
         switch (column.kind) {
-            case Kind::Integer:
-                if (const auto number = plainInteger(value, 9)) return insert.bindInt64(index, *number);
-                if (bool ok = false; (void)value.toInt(&ok, 10), ok)
-                    return insert.bindInt64(index, value.toInt(nullptr, 10));
-                return fail(insert, index, kCsvNotAnInteger, text, column, lineNumber);
+            case Kind::Integer: {
+                std::optional<qint64> number = plainInteger(value, 9);
+                if (bool ok = false; !number && ((void)value.toInt(&ok, 10), ok)) number = value.toInt(nullptr, 10);
+                if (!number) return fail(insert, index, kCsvNotAnInteger, text, column, lineNumber);
+                // A category above the valid ones is cleared, as opening an older unit does.
+                if (isTaxCategory(column) && *number > kLastTaxCategory) {
+                    ++clearedCategories;
+                    return insert.bindNull(index);
+                }
+                return insert.bindInt64(index, *number);
+            }
             case Kind::Money:
                 if (const auto yen = plainInteger(value, 12)) return insert.bindInt64(index, *yen);
                 if (const std::optional<Money> amount = Money::parse(value.toString())) {
@@ -255,7 +293,7 @@ CsvExport exportJournalCsv(const Database& unit, VoucherRange range, const QStri
         const qint64 total = count.int64(0);
         report(progress, 0, total);
 
-        QByteArray buffer("\xEF\xBB\xBF");
+        std::string buffer("\xEF\xBB\xBF");
         buffer.reserve(kWriteChunk + 4096);
         for (size_t c = 0; c < columns.size(); ++c) {
             if (c > 0) buffer += ',';
@@ -263,52 +301,69 @@ CsvExport exportJournalCsv(const Database& unit, VoucherRange range, const QStri
         }
         buffer += "\r\n";
 
-        // Values are taken as SQLite's UTF-8 text and written without going through QString.
+        // Values are taken as SQLite holds them (whole numbers written here, text as its UTF-8)
+        // and written without going through QString. The connection's mutex is held for the
+        // pass, so the value accessors need no lock of their own.
         BulkStatement rows(unit, QStringLiteral("Select %1 From denpyou1 where SNo>=:PM1 and SNo<=:PM2 "
                                                 "Order By SNo, Sub_No")
                                      .arg(quotedColumnList(columns)));
         rows.bindInt64(1, range.from);
         rows.bindInt64(2, range.to);
         const int columnCount = static_cast<int>(columns.size());
+        auto textOf = [](sqlite3_value* value) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return text ? QByteArrayView(text, sqlite3_value_bytes(value)) : QByteArrayView();
+        };
         bool written = true;
+        sqlite3_mutex* mutex = sqlite3_db_mutex(unit.handle());
+        sqlite3_mutex_enter(mutex);
+        struct Leave {
+            sqlite3_mutex* mutex;
+            ~Leave() { sqlite3_mutex_leave(mutex); }
+        } leave{mutex};
         while (rows.step()) {
             for (int c = 0; c < columnCount; ++c) {
                 const JournalColumn& column = columns[static_cast<size_t>(c)];
                 if (c > 0) buffer += ',';
-                if (rows.isNull(c)) {
+                sqlite3_value* value = rows.value(c);
+                const int type = sqlite3_value_type(value);
+                if (type == SQLITE_NULL) {
                     if (!column.isNumeric()) buffer += "\"\"";
                     continue;
                 }
                 switch (column.kind) {
                     case JournalColumn::Kind::Integer:
                     case JournalColumn::Kind::Real:
-                        buffer += rows.utf8(c);
+                        if (type == SQLITE_INTEGER)
+                            appendInteger(buffer, sqlite3_value_int64(value));
+                        else
+                            append(buffer, textOf(value));
                         break;
                     case JournalColumn::Kind::Money:
-                        if (rows.isInteger(c)) {
-                            buffer += rows.utf8(c);
-                        } else if (std::optional<Money> amount = Money::fromVariant(QString::fromUtf8(rows.utf8(c)))) {
-                            buffer += amount->toPlainString().toUtf8();
+                        if (type == SQLITE_INTEGER) {
+                            appendInteger(buffer, sqlite3_value_int64(value));
+                        } else if (std::optional<Money> amount = Money::fromVariant(QString::fromUtf8(textOf(value)))) {
+                            append(buffer, amount->toPlainString().toUtf8());
                         } else {
-                            buffer += rows.utf8(c);
+                            append(buffer, textOf(value));
                         }
                         break;
                     case JournalColumn::Kind::Date:
-                        appendQuoted(buffer, csvDateBytes(rows.utf8(c)));
+                        appendQuotedDate(buffer, textOf(value));
                         break;
                     case JournalColumn::Kind::Text:
-                        appendQuoted(buffer, rows.utf8(c));
+                        appendQuoted(buffer, textOf(value));
                         break;
                 }
             }
             buffer += "\r\n";
-            if (buffer.size() >= kWriteChunk) {
-                written = written && file.write(buffer);
+            if (buffer.size() >= static_cast<size_t>(kWriteChunk)) {
+                written = written && file.write(QByteArrayView(buffer.data(), static_cast<qsizetype>(buffer.size())));
                 buffer.clear();
             }
             if (++result.lines % kProgressStep == 0) report(progress, result.lines, total);
         }
-        written = written && file.write(buffer);
+        written = written && file.write(QByteArrayView(buffer.data(), static_cast<qsizetype>(buffer.size())));
         if (!written || !file.commit()) {
             // The file that was there (if any) is as it was.
             result = CsvExport{
@@ -330,14 +385,20 @@ CsvExport exportJournalCsv(const Database& unit, VoucherRange range, const QStri
 CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportMode mode,
                            const JournalProgress& progress) {
     CsvImport result;
-    QString readError;
-    const std::optional<QList<CsvRecord>> records = readCsvFile(path, &readError);
-    if (!records) {
+    // The file is read as the lines go in, a part of it at a time. The header and the first
+    // data line are read before anything changes.
+    CsvFileReader reader(path);
+    std::deque<CsvRecord> first;
+    if (reader.open()) {
+        CsvRecord record;
+        while (first.size() < 2 && reader.next(record)) first.push_back(std::move(record));
+    }
+    if (!reader.errorString().isEmpty()) {
         result.outcome = Outcome::error(QString::fromUtf8(kCsvCannotRead).arg(path));
         return result;
     }
-    const qint64 total = records->size();
-    if (mode == CsvImportMode::ReplaceAll && records->size() < 2) {
+    const qint64 total = reader.size();
+    if (mode == CsvImportMode::ReplaceAll && first.size() < 2) {
         // Replacing the journal by nothing is never what a file meant.
         result.outcome = Outcome::error(QString::fromUtf8(kCsvNoDataLine));
         return result;
@@ -348,7 +409,7 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
         if (columns.empty())
             throw DbError(unit.path(), QStringLiteral("denpyou1"), QStringLiteral("the journal table is missing"));
         Converter convert;
-        ScopedCacheSize cache(unit, QStringLiteral("main"));
+        ScopedCacheSize cache(unit, QStringLiteral("main"), kImportCacheKibibytes);
         Transaction transaction(unit);
         if (mode == CsvImportMode::ReplaceAll) unit.exec(QStringLiteral("DELETE FROM denpyou1"));
         report(progress, 0, total);
@@ -396,8 +457,17 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
         };
 
         qint64 done = 0;
-        for (const CsvRecord& record : *records) {
-            if (++done % kProgressStep == 0) report(progress, done, total);
+        CsvRecord record;
+        auto nextRecord = [&] {
+            if (!first.empty()) {
+                record = std::move(first.front());
+                first.pop_front();
+                return true;
+            }
+            return reader.next(record);
+        };
+        while (nextRecord()) {
+            if (++done % kProgressStep == 0) report(progress, reader.position(), total);
             if (expected < 0) {
                 expected = record.values.size();
                 assigned = std::min<qsizetype>(expected, static_cast<qsizetype>(columns.size()));
@@ -418,15 +488,19 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
                 continue;
             }
             ++result.accepted;
-            pending.push_back({record.lineNumber, record.values});
+            pending.push_back({record.lineNumber, std::move(record.values)});
             if (pending.size() == static_cast<size_t>(kLinesPerInsert)) flush();
         }
+        if (!reader.errorString().isEmpty()) throw DbError(path, QStringLiteral("read"), reader.errorString());
         flush();
         transaction.commit();
         result.conversionNotice = convert.notice;
+        result.clearedCategories = convert.clearedCategories;
         result.journalLines = unit.scalar(QStringLiteral("SELECT Count(*) FROM denpyou1")).toLongLong();
         report(progress, total, total);
         QString message = QString::fromUtf8(kCsvImportCount).arg(result.journalLines);
+        if (result.clearedCategories > 0)
+            message += QLatin1Char('\n') + QString::fromUtf8(kCsvCategoriesCleared).arg(result.clearedCategories);
         if (result.skipped > 0) {
             message += QLatin1Char('\n') + QString::fromUtf8(kCsvImportTally).arg(result.accepted).arg(result.skipped);
             for (qsizetype i = 0; i < std::min<qsizetype>(result.refusals.size(), kRefusalsShown); ++i)

@@ -17,7 +17,9 @@
 // journal's columns by position, converted to the column's type; an empty value gives NULL, and
 // a value that cannot be converted (a date outside 1900-2199 included) leaves that column NULL
 // (the line is still stored) and is reported once per import. Descriptions are cut to their
-// width in CP932 bytes. Balance, codes and tax categories are taken as they are. The whole
+// width in CP932 bytes. A tax category above kLastTaxCategory is stored as NULL (as opening an
+// older unit clears it) and counted in the outcome. Balance, codes and other tax categories are
+// taken as they are. The whole
 // import is one transaction: when it fails, the journal is exactly as it was. Replacing the
 // journal with a file that has no data line is refused.
 
@@ -39,6 +41,10 @@ inline constexpr char kCsvConversionContinues[] = "処理は継続しますが�
 inline constexpr char kCsvConversionTitle[] = "情報";
 inline constexpr char kCsvDefaultName[] = "Denpyo";
 inline constexpr char kCsvExtension[] = "CSV";
+
+// The highest tax category a journal line keeps: opening a unit from an older release clears
+// higher ones, and an import stores them as NULL.
+inline constexpr int kLastTaxCategory = 20;
 
 // The import modes in the order of the dialog's choice "選　　択".
 enum class CsvImportMode {
@@ -66,6 +72,7 @@ inline constexpr char kCsvWrongValueCount[] = "値の数が見出しと違いま
 inline constexpr char kCsvNulCharacter[] = "NUL 文字を含んでいます。";
 inline constexpr char kCsvBadVoucherNumber[] = "伝票番号 '%1' は 1 から %2 の範囲にありません。";
 inline constexpr char kCsvBadLineNumber[] = "行番号 '%1' は 1 から %2 の範囲にありません。";
+inline constexpr char kCsvCategoriesCleared[] = "21 以上の税区分 %1 件を空欄（対象外）にしました。";
 inline constexpr char kCsvNoDataLine[] = "ファイルに仕訳の行がありません。仕訳は元のままです。";
 
 // The date as the file holds it, and the dates an import accepts (that form, ISO dates, with or
@@ -95,13 +102,15 @@ struct CsvImport {
     // break, the first such error, a line break and kCsvConversionContinues. Empty when every
     // value converted. Shown (titled kCsvConversionTitle) before the outcome.
     QString conversionNotice;
-    qint64 accepted = 0;      // data lines handed to the journal
-    qint64 skipped = 0;       // data lines refused (see refusals)
-    QStringList refusals;     // "N 行目: reason" for every refused line, in file order
-    qint64 stored = 0;        // lines added, or overwritten with other values
-    qint64 journalLines = 0;  // lines in the journal afterwards
+    qint64 accepted = 0;           // data lines handed to the journal
+    qint64 skipped = 0;            // data lines refused (see refusals)
+    QStringList refusals;          // "N 行目: reason" for every refused line, in file order
+    qint64 stored = 0;             // lines added, or overwritten with other values
+    qint64 journalLines = 0;       // lines in the journal afterwards
+    qint64 clearedCategories = 0;  // tax categories above kLastTaxCategory stored as NULL
 };
-// Reads the file into the journal in the given mode. Progress counts the file's lines.
+// Reads the file into the journal in the given mode, a part of the file at a time. Progress
+// counts the file's bytes.
 CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportMode mode,
                            const JournalProgress& progress = {});
 

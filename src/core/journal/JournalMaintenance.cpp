@@ -19,6 +19,7 @@ constexpr char kMasterSchema[] = "dbHM";
 constexpr qint64 kProgressStep = 4096;
 constexpr qint64 kCopySlice = 50000;
 constexpr char kNumbersTable[] = "mdr_renumbered";
+constexpr int kRenumberCacheKibibytes = 40 * 1024;
 
 QString failure(const char* text, const DbError& error) {
     return QString::fromUtf8(text) + QLatin1Char('\n') + error.message();
@@ -99,9 +100,12 @@ Outcome renumberByDate(const Database& unit, const Database& master, const Journ
                           QStringLiteral("tmpDenpyo does not have the columns of denpyou1"));
 
         const QString list = quotedColumnList(columns);
-        ScopedCacheSize unitCache(unit, QStringLiteral("main"));
-        ScopedCacheSize masterCache(unit, QString::fromLatin1(kMasterSchema));
-        ScopedCacheSize temporaryCache(unit, QStringLiteral("temp"), 64 * 1024);
+        // Bounded caches: the journal is read by its date index and written in the new order,
+        // both mostly in the order of the tables' keys, and the process stays well under
+        // 128 MiB however long the journal is.
+        ScopedCacheSize unitCache(unit, QStringLiteral("main"), kRenumberCacheKibibytes);
+        ScopedCacheSize masterCache(unit, QString::fromLatin1(kMasterSchema), kRenumberCacheKibibytes);
+        ScopedCacheSize temporaryCache(unit, QStringLiteral("temp"), kRenumberCacheKibibytes / 2);
         Transaction transaction(unit);
         unit.exec(QStringLiteral("DELETE FROM %1").arg(scratch));
         const qint64 lines = unit.scalar(QStringLiteral("SELECT COUNT(*) FROM main.denpyou1")).toLongLong();

@@ -4,6 +4,11 @@ namespace mdr {
 
 #include "store/SchemaScripts.inc"
 
+namespace {
+// PRAGMA user_version of a unit database whose journal has been cleared of invalid tax categories.
+constexpr int kCategoriesClearedVersion = 1;
+}  // namespace
+
 void createMasterTables(const Database& master) { master.execScript(QString::fromUtf8(kMasterScript)); }
 
 void createHeadM(const Database& master) { master.execScript(QString::fromUtf8(kHeadMScript)); }
@@ -25,8 +30,16 @@ QStringList createOrUpgradeUnitTables(const Database& unit) {
         }
     }
 
-    unit.exec(QStringLiteral("UPDATE denpyou1 SET LflgS=null WHERE LflgS > 20"));
-    unit.exec(QStringLiteral("UPDATE denpyou1 SET RflgS=null WHERE RflgS > 20"));
+    // Tax categories above 20 are not valid (NULL is "not subject"). A journal is cleared of them
+    // once, when a unit of an older release is first opened, and the database records it, so
+    // that opening a unit does not pass its whole journal; the import clears them as it reads.
+    if (unit.scalar(QStringLiteral("PRAGMA user_version")).toInt() < kCategoriesClearedVersion) {
+        Transaction transaction(unit);
+        unit.exec(QStringLiteral("UPDATE denpyou1 SET LflgS=null WHERE LflgS > 20"));
+        unit.exec(QStringLiteral("UPDATE denpyou1 SET RflgS=null WHERE RflgS > 20"));
+        unit.exec(QStringLiteral("PRAGMA user_version = %1").arg(kCategoriesClearedVersion));
+        transaction.commit();
+    }
     return messages;
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace mdr;
 
 namespace {
@@ -42,7 +45,18 @@ TEST(CsvReader, SplitsRecordsWhateverTheLineEnds) {
         {"quote inside an unquoted value", QStringLiteral("ab\"c,d\"e,f\n"), {"1:abc,de|f"}},
         {"unterminated quote runs to the end", QStringLiteral("a,\"b\nc"), {"1:a|b\nc"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(flatten(parseCsv(c.text)), c.expected) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(flatten(parseCsv(c.text)), c.expected) << c.name;
+        // Fed in two pieces split anywhere (a doubled quote, a CR LF, the final Ctrl-Z): the same.
+        for (qsizetype at = 0; at <= c.text.size(); ++at) {
+            QList<CsvRecord> records;
+            CsvParser parser;
+            auto take = [&](CsvRecord&& record) { records << std::move(record); };
+            parser.feed(QStringView(c.text).first(at), false, take);
+            parser.feed(QStringView(c.text).sliced(at), true, take);
+            EXPECT_EQ(flatten(records), c.expected) << c.name << " split at " << at;
+        }
+    }
 }
 
 TEST(CsvReader, DecodesByMarkThenUtf8ThenCp932) {
@@ -75,4 +89,39 @@ TEST(CsvReader, FlagsEmbeddedNul) {
     ASSERT_EQ(records.size(), 2);
     EXPECT_FALSE(records[0].containsNul());
     EXPECT_TRUE(records[1].containsNul());
+}
+
+TEST(CsvReader, AFileReadPartByPartGivesTheRecordsOfTheWholeText) {
+    // Larger than the part read at once, with values that run over line breaks and quotes.
+    QString text = QStringLiteral("\"SNo\",\"摘要\"\r\n");
+    for (int i = 1; i <= 20000; ++i) text += QStringLiteral("%1,\"取引 \"\"%1\"\"\r\n,二行目\"\r\n").arg(i);
+    text += QStringLiteral("\x1A\r\n");
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {"UTF-8 without mark", text.toUtf8()},
+        {"CP932", cp932::encode(text)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("in.csv"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const QStringList expected = flatten(parseCsv(decodeCsvBytes(c.bytes)));
+        ASSERT_EQ(expected.size(), 20001);
+        CsvFileReader reader(path);
+        ASSERT_TRUE(reader.open());
+        QList<CsvRecord> records;
+        for (CsvRecord record; reader.next(record);) records << record;
+        EXPECT_TRUE(reader.errorString().isEmpty());
+        EXPECT_EQ(flatten(records), expected);
+        EXPECT_EQ(reader.position(), reader.size() - (c.bytes.endsWith("\x1A\r\n") ? 3 : 0));
+    }
+    EXPECT_FALSE(CsvFileReader(dir.filePath(QStringLiteral("missing.csv"))).open());
 }

@@ -189,6 +189,22 @@ TEST(JournalCsvImport, RefusesLinesWithAnotherValueCountAndStoresUnconvertibleVa
     EXPECT_EQ(stored, (QStringList{"1 2025-04-01 100 100 ~", "3 2025-04-01 ~ 100 ~", "4 ~ 100 100 ~"}));
 }
 
+TEST(JournalCsvImport, ClearsTaxCategoriesAboveTwentyAndSaysHowMany) {
+    CsvFixture f;
+    writeCsv(f.file("in.CSV"), {"1,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",100,100,\"\",\"\",21,20,,,,,,,,",
+                                "1,2,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",100,100,\"\",\"\",3,99,,,,,,,,",
+                                "2,1,\"2025/04/02\",\"5020\",\"1110\",\"\",\"\",100,100,\"\",\"\",0,,,,,,,,,"});
+    CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), CsvImportMode::ReplaceAll);
+    EXPECT_EQ(result.clearedCategories, 2);
+    EXPECT_EQ(result.outcome.message,
+              QStringLiteral(" 3 件の仕訳を読込見ました。\n21 以上の税区分 2 件を空欄（対象外）にしました。"));
+    Statement rows = f.unit.prepare(
+        QStringLiteral("SELECT IFNULL(LflgS, '-') || '/' || IFNULL(RflgS, '-') FROM denpyou1 ORDER BY SNo, Sub_No"));
+    QStringList stored;
+    while (rows.step()) stored << rows.text(0);
+    EXPECT_EQ(stored, (QStringList{"-/20", "3/-", "0/-"}));
+}
+
 TEST(JournalCsvImport, TheMessageCountsEveryLineOfTheJournalAfterwards) {
     CsvFixture f;
     for (int i = 1; i <= 40; ++i)

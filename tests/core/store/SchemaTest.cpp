@@ -182,21 +182,32 @@ TEST(Schema, OldJournalGetsTheNotationColumnsWithNullInExistingRows) {
     EXPECT_EQ(unit.scalar(QStringLiteral("SELECT Lkingaku FROM denpyou1 WHERE Sub_No = 1")).toInt(), 5000);
 }
 
-TEST(Schema, TaxCategoriesAboveTwentyAreClearedOnEverySelection) {
+TEST(Schema, TaxCategoriesAboveTwentyAreClearedOnceWhenAnOlderUnitIsFirstOpened) {
     test::TempProgramDir dir;
     Database unit;
     dir.makeUnit(QStringLiteral("unit"), unit);
+    auto categories = [&] {
+        Statement rows = unit.prepare(QStringLiteral("SELECT LflgS, RflgS FROM denpyou1 ORDER BY Sub_No"));
+        QStringList seen;
+        while (rows.step())
+            seen << (rows.isNull(0) ? QStringLiteral("-") : rows.text(0)) + QLatin1Char('/') +
+                        (rows.isNull(1) ? QStringLiteral("-") : rows.text(1));
+        return seen;
+    };
+    // A database of an older release: nothing recorded yet.
     unit.execScript(
         QStringLiteral("INSERT INTO denpyou1 (SNo, Sub_No, LflgS, RflgS) VALUES (1, 1, 21, 20);"
                        "INSERT INTO denpyou1 (SNo, Sub_No, LflgS, RflgS) VALUES (1, 2, 20, 99);"
-                       "INSERT INTO denpyou1 (SNo, Sub_No, LflgS, RflgS) VALUES (1, 3, 0, NULL);"));
+                       "INSERT INTO denpyou1 (SNo, Sub_No, LflgS, RflgS) VALUES (1, 3, 0, NULL);"
+                       "PRAGMA user_version = 0;"));
     createOrUpgradeUnitTables(unit);
-    Statement rows = unit.prepare(QStringLiteral("SELECT LflgS, RflgS FROM denpyou1 ORDER BY Sub_No"));
-    QStringList seen;
-    while (rows.step())
-        seen << (rows.isNull(0) ? QStringLiteral("-") : rows.text(0)) + QLatin1Char('/') +
-                    (rows.isNull(1) ? QStringLiteral("-") : rows.text(1));
-    EXPECT_EQ(seen, (QStringList{"-/20", "20/-", "0/-"}));
+    EXPECT_EQ(categories(), (QStringList{"-/20", "20/-", "0/-"}));
+    EXPECT_EQ(unit.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+
+    // Recorded: a later opening does not pass the journal again.
+    unit.exec(QStringLiteral("UPDATE denpyou1 SET LflgS = 30 WHERE Sub_No = 3"));
+    createOrUpgradeUnitTables(unit);
+    EXPECT_EQ(categories(), (QStringList{"-/20", "20/-", "30/-"}));
 }
 
 TEST(Schema, ErrorsNameTheFileAndTheStatement) {
