@@ -38,6 +38,9 @@ QVariant categoryValue(const QString& text) {
     bool ok = false;
     int value = text.trimmed().toInt(&ok);
     if (!ok) throw LineRefused("tax category is not a number");
+    // No category above the last one is kept: the journal never holds one again once a unit
+    // has been upgraded (an import clears them the same way).
+    if (value >= kTaxCodeCount) return {};
     return value;
 }
 

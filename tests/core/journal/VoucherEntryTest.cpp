@@ -259,6 +259,21 @@ TEST(VoucherWrite, TypedDescriptionsAreLearnedOnlyWhenTurnedOn) {
     EXPECT_TRUE(learned("6100", "").isEmpty());
 }
 
+TEST(VoucherWrite, ACategoryAboveTheLastOneIsNotKept) {
+    JournalFixture f;
+    f.open();
+    f.type({{1, "5020", "100", "1110", "100"}});
+    std::vector<EntryRow> rows = readEntryRows(f.master);
+    rows[0].debit.category = QStringLiteral("25");
+    rows[0].credit.category = QStringLiteral("20");
+    fillEntryRows(f.master, rows);
+    ASSERT_TRUE(f.entry->writeVoucher().ok());
+    Statement stored = f.unit.prepare(QStringLiteral("SELECT LflgS IS NULL, RflgS FROM denpyou1"));
+    ASSERT_TRUE(stored.step());
+    EXPECT_EQ(stored.integer(0), 1);
+    EXPECT_EQ(stored.integer(1), 20);
+}
+
 TEST(VoucherWrite, DateFieldsThatAreNoDateStopWithTheErrorPrefix) {
     JournalFixture f;
     f.open();
