@@ -1,5 +1,6 @@
 #include "cli/CliSupport.h"
 
+#include "engine/Period.h"
 #include "store/MakeTable.h"
 
 #include "store/UnitRegistry.h"
@@ -7,8 +8,11 @@
 
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace mdr::cli {
 
@@ -18,6 +22,31 @@ void printLine(const QString& line) {
     QByteArray utf8 = line.toUtf8();
     std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
     std::fputc('\n', stdout);
+}
+
+int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
+
+int finish(const Outcome& outcome) {
+    if (!outcome.message.isEmpty()) message(outcome.message);
+    return outcome.ok() ? kDone : kRefused;
+}
+
+QDate periodDateOption(const Args& args, const char* option, QDate fallback) {
+    const QString name = QString::fromLatin1(option);
+    if (!args.has(name)) return fallback;
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})$"));
+    const QRegularExpressionMatch match = pattern.match(args.option(name));
+    if (!match.hasMatch()) throw UsageError(std::string("--") + option + " must be a date YYYY-MM-DD");
+    return periodDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+}
+
+std::function<void(qint64 done, qint64 total)> progressLine() {
+    if (!isatty(fileno(stderr))) return {};
+    return [](qint64 done, qint64 total) {
+        std::fprintf(stderr, "\r%lld / %lld", static_cast<long long>(done), static_cast<long long>(total));
+        if (done >= total) std::fputc('\n', stderr);
+        std::fflush(stderr);
+    };
 }
 
 void message(const QString& text) {

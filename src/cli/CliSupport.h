@@ -1,11 +1,14 @@
 #pragma once
 // Shared pieces of the command-line tool: argument access, output, exit codes.
 
+#include "common/Outcome.h"
 #include "store/Workspace.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -25,6 +28,8 @@ struct UsageError : std::runtime_error {
 void printRow(const QStringList& fields);  // tab-separated on stdout
 void printLine(const QString& line);       // stdout
 void message(const QString& text);         // the system's messages, on stderr
+// "done / total" on one line of stderr while a long action runs; nothing when stderr is no terminal.
+std::function<void(qint64 done, qint64 total)> progressLine();
 
 // Positional arguments and --name value options after the command words.
 class Args {
@@ -43,6 +48,13 @@ private:
 };
 
 int parseInt(const QString& text, int low, int high, const char* what);
+// The unit code given first: 0 .. kMaxUnits - 1.
+int unitCode(const Args& args);
+// Shows the outcome's message; the exit code by whether the action went through.
+int finish(const Outcome& outcome);
+// A date option typed as YYYY-MM-DD or YYYY/MM/DD, `fallback` when not given. A date the period
+// fields cannot hold is the screen's refusal (an invalid QDate), not a usage error.
+QDate periodDateOption(const Args& args, const char* option, QDate fallback);
 
 // Opens the program folder's HM.db (which must hold HeadM) into a data module.
 std::unique_ptr<Workspace> openProgram(const QString& programDir);

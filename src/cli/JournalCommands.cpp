@@ -22,8 +22,6 @@ constexpr char kDeleteNeedsYes[] = "削除するには --yes を付けてくだ�
 constexpr char kUnknownAccount[] = "%1行目の科目コード「%2」は勘定科目にありません。";
 constexpr char kNotPostingAccount[] = "%1行目の科目コード「%2」は見出しや合計の科目なので、仕訳には使えません。";
 
-int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
-
 int voucherNumber(const Args& args) {
     return parseInt(args.positional(1, "SNO"), 1, std::numeric_limits<int>::max(), "SNO");
 }

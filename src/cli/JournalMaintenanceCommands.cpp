@@ -13,7 +13,6 @@
 
 #include <QFileInfo>
 
-#include <unistd.h>
 #include <cstdio>
 
 namespace mdr::cli {
@@ -26,24 +25,6 @@ constexpr char kOverwriteNeedsYes[] = "上書きするには --yes を付けて�
 // that change existing lines.
 constexpr char kImportWarning[] =
     "ＣＳＶ入力はメインデータに変更を加えますので、必ずバックアップを取った後で、実行してください。";
-
-int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
-
-// A progress line on stderr, only when stderr is a terminal.
-JournalProgress progressLine() {
-    if (!isatty(fileno(stderr))) return {};
-    return [](qint64 done, qint64 total) {
-        std::fprintf(stderr, "\r%lld / %lld", static_cast<long long>(done), static_cast<long long>(total));
-        if (done >= total) std::fputc('\n', stderr);
-        std::fflush(stderr);
-    };
-}
-
-// Shows the outcome's message; the exit code by whether the action went through.
-int finish(const Outcome& outcome) {
-    if (!outcome.message.isEmpty()) message(outcome.message);
-    return outcome.ok() ? kDone : kRefused;
-}
 
 int journalExport(const QString& programDir, const Args& args) {
     const int code = unitCode(args);

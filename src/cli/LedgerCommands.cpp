@@ -19,8 +19,6 @@ namespace {
 const char kNoSuchAccount[] = "勘定科目コード %1 はありません。";
 const char kNoSuchSubAccount[] = "補助科目コード %1 はありません。";
 
-int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
-
 bool yesNo(const Args& args, const char* option, bool fallback, const char* yes, const char* no) {
     const QString name = QString::fromLatin1(option);
     if (!args.has(name)) return fallback;

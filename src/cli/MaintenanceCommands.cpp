@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include <unistd.h>
 #include <cstdio>
 
 namespace mdr::cli {
@@ -18,23 +17,6 @@ namespace mdr::cli {
 namespace {
 
 constexpr char kNeedsYes[] = "実行するには --yes を付けてください。";
-
-int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
-
-int finish(const Outcome& outcome) {
-    if (!outcome.message.isEmpty()) message(outcome.message);
-    return outcome.ok() ? kDone : kRefused;
-}
-
-// A progress line on stderr, only when stderr is a terminal.
-CopyProgress progressLine() {
-    if (!isatty(fileno(stderr))) return {};
-    return [](qint64 done, qint64 total) {
-        std::fprintf(stderr, "\r%lld / %lld", static_cast<long long>(done), static_cast<long long>(total));
-        if (done >= total) std::fputc('\n', stderr);
-        std::fflush(stderr);
-    };
-}
 
 int runBackup(const QString& programDir, QStringList words) {
     Args args(words);

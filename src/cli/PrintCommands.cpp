@@ -32,17 +32,6 @@ namespace {
 
 using print::PrintResult;
 
-// A date typed as YYYY-MM-DD or YYYY/MM/DD; a date the dialog's spin fields cannot hold is
-// the dialog's refusal (an invalid QDate), not a usage error.
-QDate typedDate(const Args& args, const char* option, QDate fallback) {
-    const QString name = QString::fromLatin1(option);
-    if (!args.has(name)) return fallback;
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})$"));
-    const QRegularExpressionMatch match = pattern.match(args.option(name));
-    if (!match.hasMatch()) throw UsageError(std::string("--") + option + " must be a date YYYY-MM-DD");
-    return periodDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-}
-
 int choiceOption(const Args& args, const char* option, int count, int fallback) {
     const QString name = QString::fromLatin1(option);
     if (!args.has(name)) return fallback;
@@ -70,8 +59,8 @@ int runPrint(const QString& programDir, QStringList words) {
     if (report == QLatin1String("subaccounts")) return finishPrint(print::runSubAccountListPrint(workspace->unit), pdf);
 
     const AggregationPeriod stored = openAggregationPeriod(workspace->unit, workspace->state, QDate::currentDate());
-    const QDate from = typedDate(args, "from", stored.from);
-    const QDate to = typedDate(args, "to", stored.to);
+    const QDate from = periodDateOption(args, "from", stored.from);
+    const QDate to = periodDateOption(args, "to", stored.to);
     JournalPrintChoices choices = readJournalPrintChoices(workspace->master);
     if (journalBook) {
         const int pageBreak = choiceOption(args, "page-break", 2, choices.pageBreak);

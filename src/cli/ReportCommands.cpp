@@ -44,8 +44,6 @@ bool hideZero(const Args& args) {
     throw UsageError("--zero must be show or hide");
 }
 
-int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
-
 // The account of a summary: one that the screen would open its summary for.
 std::optional<TrialBalanceRow> summaryAccount(const Database& unit, const QString& code, bool subAccounts) {
     const std::optional<TrialBalanceRow> account = trialBalanceAccount(unit, code);

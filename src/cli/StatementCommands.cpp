@@ -42,8 +42,6 @@ StatementVariant variantOption(const Args& args) {
     throw UsageError("--variant must be a, b or c");
 }
 
-int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
-
 int runStatements(const QString& programDir, QStringList words) {
     Args args(words);
     const int code = unitCode(args);

@@ -29,17 +29,6 @@ TaxWorksheetMethod methodOption(const Args& args, int taxMode) {
     throw UsageError("--method must be general or simplified");
 }
 
-// A date typed as YYYY-MM-DD or YYYY/MM/DD; one the screen's spin fields cannot hold is the
-// screen's refusal (an invalid QDate), not a usage error.
-QDate dateOption(const Args& args, const char* option, QDate fallback) {
-    const QString name = QString::fromLatin1(option);
-    if (!args.has(name)) return fallback;
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})$"));
-    const QRegularExpressionMatch match = pattern.match(args.option(name));
-    if (!match.hasMatch()) throw UsageError(std::string("--") + option + " must be a date YYYY-MM-DD");
-    return periodDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-}
-
 struct Computed {
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<TaxWorksheetService> service;
@@ -55,7 +44,7 @@ std::optional<Computed> computed(const QString& programDir, const Args& args) {
     result.service = std::make_unique<TaxWorksheetService>(*result.workspace, method);
     const AggregationPeriod stored = result.service->storedRange(QDate::currentDate());
     const Outcome outcome =
-        result.service->run(dateOption(args, "from", stored.from), dateOption(args, "to", stored.to));
+        result.service->run(periodDateOption(args, "from", stored.from), periodDateOption(args, "to", stored.to));
     if (!outcome.ok()) {
         message(outcome.message);
         return std::nullopt;

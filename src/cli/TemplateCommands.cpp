@@ -18,7 +18,6 @@ constexpr char kDeleteQuestion[] = "この雛型を削除してもよろしい�
 constexpr char kDeleteNeedsYes[] = "削除するには --yes を付けてください。";
 constexpr int kHighestId = 999999999;  // nine digits, as the dialog takes them
 
-int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
 int templateId(const Args& args) { return parseInt(args.positional(1, "ID"), 0, kHighestId, "ID"); }
 
 QString amountText(const std::optional<Money>& amount) { return amount ? amount->toPlainString() : QString(); }

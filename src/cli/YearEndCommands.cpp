@@ -9,7 +9,6 @@
 #include "yearend/PreviousYearResults.h"
 #include "yearend/RefreshFromPreviousYear.h"
 
-#include <unistd.h>
 #include <cstdio>
 
 namespace mdr::cli {
@@ -17,13 +16,6 @@ namespace mdr::cli {
 namespace {
 
 constexpr char kNeedsYes[] = "実行するには --yes を付けてください。";
-
-int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
-
-int finish(const Outcome& outcome) {
-    if (!outcome.message.isEmpty()) message(outcome.message);
-    return outcome.ok() ? kDone : kRefused;
-}
 
 QString amountText(const std::optional<Money>& amount) { return amount ? amount->toPlainString() : QString(); }
 QString flagText(int flag) { return flag == kFlagNull ? QString() : QString::number(flag); }
@@ -124,15 +116,6 @@ QDate dateArgument(const QString& text, const char* what) {
         if (date.isValid()) return date;
     }
     throw UsageError(std::string(what) + " must be a date YYYY-MM-DD");
-}
-
-RollOverProgress progressLine() {
-    if (!isatty(fileno(stderr))) return {};
-    return [](qint64 done, qint64 total) {
-        std::fprintf(stderr, "\r%lld / %lld", static_cast<long long>(done), static_cast<long long>(total));
-        if (done >= total) std::fputc('\n', stderr);
-        std::fflush(stderr);
-    };
 }
 
 int runNewYear(const QString& programDir, QStringList words) {

@@ -3,6 +3,7 @@
 // and flags, NULL flags kept apart from 0.
 
 #include "common/Money.h"
+#include "store/Database.h"
 
 #include <QString>
 
@@ -27,6 +28,10 @@ struct ChartLine {
     int flgE = kFlagNull;
     int flgH = kFlagNull;
 };
+
+// Fills a line from the first columns of the query's current row: code, 科目名, FlgA, FlgB,
+// FlgC, FlgD, FlgE, FlgH.
+void readChartLine(const Statement& row, ChartLine& line);
 
 // Optional amounts as the derivations handle them: NULL reads as 0, a derived 0 is stored as NULL.
 inline Money orZero(const std::optional<Money>& amount) { return amount.value_or(Money()); }

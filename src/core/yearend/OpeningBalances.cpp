@@ -6,8 +6,6 @@ namespace mdr {
 
 namespace {
 
-int flagAt(const Statement& row, int column) { return row.isNull(column) ? kFlagNull : row.integer(column); }
-
 QVariant stored(const std::optional<Money>& amount) { return amount ? amount->toVariant() : QVariant(); }
 
 void storeOpening(const Database& unit, const QString& code, const std::optional<Money>& value) {
@@ -74,14 +72,7 @@ std::vector<OpeningLine> OpeningBalances::lines() const {
                        "WHERE FlgB = 1 ORDER BY FlgC, FlgB, code"));
     while (query.step()) {
         OpeningLine line;
-        line.code = query.text(0);
-        line.name = query.text(1);
-        line.flgA = flagAt(query, 2);
-        line.flgB = flagAt(query, 3);
-        line.flgC = flagAt(query, 4);
-        line.flgD = flagAt(query, 5);
-        line.flgE = flagAt(query, 6);
-        line.flgH = flagAt(query, 7);
+        readChartLine(query, line);
         line.opening = Money::fromVariant(query.value(8));
         lines.push_back(std::move(line));
     }

@@ -11,8 +11,6 @@ namespace {
 constexpr const char* kColumnNames[kPreviousYearColumns] = {
     "当初予算", "補正額１", "補正額２", "補正額３", "補正額４", "補正額５", "予算", "前年度予算", "予算増減額"};
 
-int flagAt(const Statement& row, int column) { return row.isNull(column) ? kFlagNull : row.integer(column); }
-
 using Sums = std::array<Money, kPreviousYearColumns>;
 
 Money signedValue(const PreviousYearLine& line, int column, bool negated) {
@@ -108,14 +106,7 @@ std::vector<PreviousYearLine> PreviousYearResults::lines(int statement) const {
     std::vector<PreviousYearLine> lines;
     while (query.step()) {
         PreviousYearLine line;
-        line.code = query.text(0);
-        line.name = query.text(1);
-        line.flgA = flagAt(query, 2);
-        line.flgB = flagAt(query, 3);
-        line.flgC = flagAt(query, 4);
-        line.flgD = flagAt(query, 5);
-        line.flgE = flagAt(query, 6);
-        line.flgH = flagAt(query, 7);
+        readChartLine(query, line);
         for (int c = 0; c < kPreviousYearColumns; ++c) line.amounts[c] = Money::fromVariant(query.value(8 + c));
         lines.push_back(std::move(line));
     }

@@ -28,6 +28,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace mdr::ui {
 
 const EntryGrid::SideFields& EntryGrid::sideFields(bool debit) {
@@ -99,7 +101,6 @@ int columnX(int column) {
     for (int c = 0; c < column; ++c) x += kColumnWidths[c];
     return x;
 }
-int gridWidth(bool withNotation) { return columnX(withNotation ? kColumnCount : kNotationCol) + 1; }
 
 const QColor kFocusColour(255, 128, 0);
 const QColor kCurrentLineColour(222, 234, 250);
@@ -184,6 +185,7 @@ QWidget* EntryGrid::buildHeader() {
         label->setGeometry(columnX(heading.column) + 1, heading.y, kColumnWidths[heading.column] - 2,
                            heading.y == 0 && heading.column != kDescriptionCol ? 36 : 18);
         if (heading.column == kNotationCol) notationHeadings_[0] = label;
+        if (heading.column == kDescriptionCol) descriptionHeadings_[heading.y == 0 ? 0 : 1] = label;
     }
     return header;
 }
@@ -320,9 +322,29 @@ void EntryGrid::buildLine(int index, QWidget* parent) {
     line.frame->setPalette(palette);
 }
 
+int EntryGrid::columnLeft(int column) const {
+    return columnX(column) + (column > kDescriptionCol ? descriptionExtra_ : 0);
+}
+
+int EntryGrid::columnWidth(int column) const {
+    return kColumnWidths[column] + (column == kDescriptionCol ? descriptionExtra_ : 0);
+}
+
+void EntryGrid::widenDescriptions(int extra) {
+    extra = std::max(0, extra);
+    if (extra == descriptionExtra_) return;
+    descriptionExtra_ = extra;
+    placeColumns();
+    for (QLabel* heading : descriptionHeadings_)
+        if (heading) heading->resize(columnWidth(kDescriptionCol) - 2, heading->height());
+    if (QLabel* heading = notationHeadings_[0]) heading->move(columnLeft(kNotationCol) + 1, heading->y());
+    difference_->resize(columnWidth(kDescriptionCol) - 4, difference_->height());
+    applyWidth();
+}
+
 void EntryGrid::placeColumns() {
-    auto place = [](QWidget* widget, int column, int y) {
-        widget->setGeometry(columnX(column), y, kColumnWidths[column] - 1, kRowHeight);
+    auto place = [this](QWidget* widget, int column, int y) {
+        widget->setGeometry(columnLeft(column), y, columnWidth(column) - 1, kRowHeight);
     };
     for (Line& line : lines_) {
         line.number->setGeometry(columnX(kNumberCol), kFirstRowY, kColumnWidths[kNumberCol] - 1, 2 * kRowHeight + 1);
@@ -354,7 +376,12 @@ void EntryGrid::setTaxMode(int taxMode) {
         line.displays[NotationName]->setVisible(notationShown_);
     }
     if (notationHeadings_[0]) notationHeadings_[0]->setVisible(notationShown_);
-    const int width = gridWidth(notationShown_);
+    applyWidth();
+}
+
+void EntryGrid::applyWidth() {
+    const int width = columnLeft(notationShown_ ? kNotationCol : kDescriptionCol) +
+                      columnWidth(notationShown_ ? kNotationCol : kDescriptionCol) + 1;
     body_->setFixedWidth(width);
     header_->setFixedWidth(width + scroll_->verticalScrollBar()->sizeHint().width() + 2);
     footer_->setFixedWidth(header_->width());

@@ -55,6 +55,10 @@ public:
     // Tax mode 0 shows the special-notation column.
     void setTaxMode(int taxMode);
     void setVisibleLines(int lines);
+    // The description column takes `extra` pixels more than its own width (0: as designed).
+    void widenDescriptions(int extra);
+    // The grid's width without any widening.
+    int designedWidth() const { return width() - descriptionExtra_; }
     // Shows what wkdenpyo holds, on the first line.
     void load();
     // Writes the pending edits of the current line to wkdenpyo.
@@ -107,6 +111,10 @@ private:
     QWidget* buildFooter();
     void buildLine(int index, QWidget* parent);
     void placeColumns();
+    // Sizes the grid to its columns.
+    void applyWidth();
+    int columnLeft(int column) const;
+    int columnWidth(int column) const;
 
     // Moves the texts of the editable fields into the line's row.
     void collect(int line);
@@ -153,6 +161,8 @@ private:
     QLabel* creditTotal_ = nullptr;
     QLabel* difference_ = nullptr;  // the gap between the totals, empty when they agree
     std::array<QLabel*, 2> notationHeadings_{};
+    std::array<QLabel*, 2> descriptionHeadings_{};
+    int descriptionExtra_ = 0;
     int current_ = 0;
     int cursorLine_ = -1;  // the field the cursor is in; -1 outside the grid
     Field cursorField_ = LCode;

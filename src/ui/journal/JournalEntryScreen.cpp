@@ -250,6 +250,7 @@ QWidget* JournalEntryScreen::buildHeader() {
 QWidget* JournalEntryScreen::buildEntryPage() {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("TabSheet1"));
+    entryPage_ = page;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
@@ -427,6 +428,7 @@ void JournalEntryScreen::showEvent(QShowEvent* event) {
     grid_->setTaxMode(workspace_.state.taxMode);
     showVoucher();
     windowActivated();
+    QTimer::singleShot(0, this, &JournalEntryScreen::fitGridToWidth);
 }
 
 void JournalEntryScreen::prepareEntryPage() {
@@ -442,6 +444,19 @@ void JournalEntryScreen::prepareEntryPage() {
 void JournalEntryScreen::windowActivated() {
     // A picker opened from the search page does not undo the dates typed there.
     if (pages_->currentIndex() != kSearchPage) resetSearchDates();
+}
+
+void JournalEntryScreen::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // Measured once the layouts have taken the new size.
+    QTimer::singleShot(0, this, &JournalEntryScreen::fitGridToWidth);
+}
+
+void JournalEntryScreen::fitGridToWidth() {
+    if (!entryPage_ || !grid_) return;
+    constexpr int kMargins = 4 + 4 + 8 + 12;  // page margins, spacing before the note, slack
+    const int note = taxHelp_->isVisible() ? taxHelp_->sizeHint().width() : 0;
+    grid_->widenDescriptions(entryPage_->width() - kMargins - note - grid_->designedWidth());
 }
 
 void JournalEntryScreen::changeEvent(QEvent* event) {

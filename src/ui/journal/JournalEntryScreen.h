@@ -58,6 +58,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -96,6 +97,8 @@ private:
     bool checkYear();
     bool checkMonth();
     void showNotice();
+    // The description column takes the width the window has to spare.
+    void fitGridToWidth();
 
     Workspace& workspace_;
     VoucherEntry entry_;
@@ -117,6 +120,7 @@ private:
     QPushButton* journalPrintButton_ = nullptr;
 
     // entry page
+    QWidget* entryPage_ = nullptr;
     EntryGrid* grid_ = nullptr;
     QLineEdit* snoEdit_ = nullptr;
     QLineEdit* countEdit_ = nullptr;
