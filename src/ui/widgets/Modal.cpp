@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace mdr::ui {
 
@@ -32,7 +35,15 @@ void Modal::centreOnParent(QDialog& dialog) {
     dialog.ensurePolished();
     const QSize size = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
     const QPoint centre = over->frameGeometry().center();
-    dialog.move(centre.x() - size.width() / 2, centre.y() - size.height() / 2);
+    int x = centre.x() - size.width() / 2;
+    int y = centre.y() - size.height() / 2;
+    // A dialog larger than its window stays on the screen.
+    if (QScreen* screen = over->screen()) {
+        const QRect area = screen->availableGeometry();
+        x = std::max(area.left(), std::min(x, area.right() + 1 - size.width()));
+        y = std::max(area.top(), std::min(y, area.bottom() + 1 - size.height()));
+    }
+    dialog.move(x, y);
 }
 
 void Modal::setRunner(Runner newRunner) { runner() = std::move(newRunner); }
