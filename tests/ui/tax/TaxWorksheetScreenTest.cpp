@@ -161,10 +161,12 @@ TEST_F(TaxWorksheetScreenTest, ExportsTheVisibleTabAndPreviewsThePrint) {
         return true;
     });
     Dialogs::queueAnswer(true);
+    Dialogs::queueChoice(0);  // open the saved file
     screen->tabs()->setCurrentIndex(1);
     click(*screen, "exportButton");
     setSpreadsheetOpener(previous);
-    EXPECT_EQ(files, QStringList({"消費税計算資料（本則課税）.xlsx"}));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().startsWith(QStringLiteral("消費税計算資料（本則課税）_"))) << files.first().toStdString();
 
     click(*screen, "printButton");
     EXPECT_EQ(opened, QStringList({"QPrintPreviewDialog"}));
