@@ -58,6 +58,7 @@ TaxWorksheetScreen::TaxWorksheetScreen(TaxWorksheetService& worksheet, const pri
     if (!categoryLine.isEmpty()) {
         auto* note = new QLabel(categoryLine, this);
         note->setObjectName(QStringLiteral("categoryLine"));
+        note->setWordWrap(true);  // the list of codes is wider than a small screen
         layout->addWidget(note);
     }
 
