@@ -9,6 +9,7 @@ install(FILES ${MDR_PACKAGING}/${MDR_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL
 install(FILES ${MDR_PACKAGING}/mdrE5.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 configure_file(${MDR_PACKAGING}/${MDR_APP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/${MDR_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/${MDR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/data/tax-rules.csv DESTINATION ${CMAKE_INSTALL_DATADIR}/mdre5)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/manual/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/mdre5/manual)
 
 # The man page of mdrE5cli, made from the usage it prints.

@@ -195,7 +195,7 @@ int journalCheck(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     auto workspace = openUnit(programDir, code);
     recreateEntryTables(workspace->master);
-    JournalCheckResult result = checkJournal(workspace->unit, workspace->master);
+    JournalCheckResult result = checkJournal(workspace->unit, workspace->master, workspace->state.taxMode);
     for (const CheckFinding& finding : result.findings)
         printRow({QString::number(finding.denpyoNo), QString::number(finding.denpyoSub),
                   finding.hizuke.toString(Qt::ISODate), finding.LkamokuCD, finding.LHkamokuCD, finding.RkamokuCD,

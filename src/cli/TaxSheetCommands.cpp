@@ -41,7 +41,12 @@ std::optional<Computed> computed(const QString& programDir, const Args& args) {
     Computed result;
     result.workspace = openUnit(programDir, code);
     const TaxWorksheetMethod method = methodOption(args, result.workspace->state.taxMode);
+    if (args.flag(QStringLiteral("compare")) && method != TaxWorksheetMethod::General)
+        throw UsageError("--compare needs the general worksheet");
     result.service = std::make_unique<TaxWorksheetService>(*result.workspace, method);
+    if (args.has(QStringLiteral("business-class")))
+        result.service->setMainBusinessClass(
+            parseInt(args.option(QStringLiteral("business-class")), 1, 6, "--business-class"));
     const AggregationPeriod stored = result.service->storedRange(QDate::currentDate());
     const Outcome outcome =
         result.service->run(periodDateOption(args, "from", stored.from), periodDateOption(args, "to", stored.to));
@@ -65,10 +70,25 @@ void printGrid(const WorksheetGrid& grid) {
     }
 }
 
+void printComparison(const TaxComparison& comparison) {
+    printLine(QStringLiteral("[") + QString::fromUtf8(kComparisonTitle) + QStringLiteral("]"));
+    printRow({QStringLiteral("period"), comparison.from.toString(Qt::ISODate), comparison.to.toString(Qt::ISODate)});
+    printRow({QStringLiteral("output tax"), comparison.outputTax.toPlainString()});
+    printRow({QStringLiteral("input tax"), comparison.inputTax.toPlainString()});
+    for (const TaxPayableOption& option : comparison.options)
+        printRow({option.caption, option.payable.toPlainString(),
+                  option.lowest ? QString::fromUtf8(kComparisonLowestMark) : QString()});
+    printLine(comparison.note);
+}
+
 int runTaxSheet(const QString& programDir, QStringList words) {
     Args args(words);
     auto result = computed(programDir, args);
     if (!result) return kRefused;
+    if (args.flag(QStringLiteral("compare"))) {
+        printComparison(result->service->comparison());
+        return kDone;
+    }
     for (int index = 0; index < kWorksheetGridCount; ++index) {
         if (index > 0) printLine(QString());
         printGrid(result->service->grid(index));
@@ -83,8 +103,14 @@ const CommandGroup taxSheetGroup{
     "                                       computes the worksheet of the method (the unit's own when\n"
     "                                       not given) into its scratch tables and lists the summary\n"
     "                                       and the list, each under its tab caption\n"
-    "  print taxsheet CODE --pdf FILE [--method …] [--from DATE --to DATE]\n"
-    "                                       the print of both grids of the worksheet\n",
+    "  taxsheet CODE --method general [--from DATE --to DATE] --compare [--business-class N]\n"
+    "                                       the tax payable of the range by each method the\n"
+    "                                       period and the unit's kind allow, the lowest marked;\n"
+    "                                       --business-class stores the unit's main business class\n"
+    "                                       for the simplified method (1..6, default 5)\n"
+    "  print taxsheet CODE --pdf FILE [--method …] [--from DATE --to DATE] [--compare]\n"
+    "                                       the print of both grids of the worksheet; with\n"
+    "                                       --compare, the comparison of the tax payable after them\n",
     runTaxSheet};
 
 }  // namespace
@@ -95,10 +121,12 @@ int runTaxSheetPrint(const QString& programDir, const QString& report, const Arg
     auto result = computed(programDir, args);
     if (!result) return kRefused;
     const TaxWorksheetService& service = *result->service;
-    return finishPrint(
-        print::TaxWorksheetPrinter(*result->workspace)
-            .print(service.method(), service.grid(0), service.grid(1), service.storedRange(QDate::currentDate())),
-        pdf);
+    std::optional<TaxComparison> comparison;
+    if (args.flag(QStringLiteral("compare"))) comparison = service.comparison();
+    return finishPrint(print::TaxWorksheetPrinter(*result->workspace)
+                           .print(service.method(), service.grid(0), service.grid(1),
+                                  service.storedRange(QDate::currentDate()), comparison ? &*comparison : nullptr),
+                       pdf);
 }
 
 }  // namespace mdr::cli

@@ -36,7 +36,7 @@ std::vector<JournalLine> JournalBrowser::search(const JournalSearchCriteria& cri
 }
 
 JournalBrowser::CheckReport JournalBrowser::check() const {
-    JournalCheckResult result = checkJournal(workspace_.unit, workspace_.master);
+    JournalCheckResult result = checkJournal(workspace_.unit, workspace_.master, workspace_.state.taxMode);
     return {result.outcome, readFindings(workspace_.master)};
 }
 

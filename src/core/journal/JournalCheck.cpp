@@ -1,5 +1,7 @@
 #include "journal/JournalCheck.h"
 
+#include "tax/TaxCategories.h"
+
 namespace mdr {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr char kClearCreditCategories[] =
 
 constexpr char kLines[] =
     "SELECT d.SNo, d.Sub_No, d.hizuke, d.FlgT, d.Lcode, d.LHcode, k1.code IS NOT NULL, k1.FlgD, "
-    "d.Rcode, d.RHcode, k2.code IS NOT NULL, k2.FlgD "
+    "d.Rcode, d.RHcode, k2.code IS NOT NULL, k2.FlgD, d.LflgS, d.RflgS "
     "FROM denpyou1 d LEFT JOIN kamoku k1 ON k1.code = d.Lcode LEFT JOIN kamoku k2 ON k2.code = d.Rcode "
     "ORDER BY d.SNo, d.Sub_No";
 
@@ -30,7 +32,8 @@ struct Side {
 
 }  // namespace
 
-JournalCheckResult checkJournal(const Database& unit, const Database& master) {
+JournalCheckResult checkJournal(const Database& unit, const Database& master, int taxMode) {
+    const TaxRules* rules = taxMode == kTaxModeGeneral ? &TaxRules::installed() : nullptr;
     JournalCheckResult result;
     Transaction unitTransaction(unit);
     Transaction masterTransaction(master);
@@ -49,7 +52,7 @@ JournalCheckResult checkJournal(const Database& unit, const Database& master) {
         const QVariant date = lines.value(2);
         const Side debit{lines.text(4), lines.text(5), lines.integer(6) != 0, lines.integer(7) == 1};
         const Side credit{lines.text(8), lines.text(9), lines.integer(10) != 0, lines.integer(11) == 1};
-        auto add = [&](bool debitSide, const QString& code, const QString& subCode, const char* memo) {
+        auto add = [&](bool debitSide, const QString& code, const QString& subCode, const QString& memo) {
             insert.bind(":BumonCD", bumon)
                 .bind(":denpyoNo", sno)
                 .bind(":denpyoSub", sub)
@@ -58,17 +61,31 @@ JournalCheckResult checkJournal(const Database& unit, const Database& master) {
                 .bind(":LHkamokuCD", debitSide && !subCode.isEmpty() ? QVariant(subCode) : QVariant())
                 .bind(":RHkamokuCD", !debitSide && !subCode.isEmpty() ? QVariant(subCode) : QVariant())
                 .bind(":hizuke", date)
-                .bind(":Memo", QString::fromUtf8(memo))
+                .bind(":Memo", memo)
                 .run();
         };
         const QString unknownMark = QString::fromLatin1(kUnknownCodeMark);
-        if (!debit.code.isEmpty() && !debit.known) add(true, debit.code + unknownMark, {}, kUnknownAccountMemo);
-        if (!credit.code.isEmpty() && !credit.known) add(false, credit.code + unknownMark, {}, kUnknownAccountMemo);
+        const QString unknownMemo = QString::fromUtf8(kUnknownAccountMemo);
+        if (!debit.code.isEmpty() && !debit.known) add(true, debit.code + unknownMark, {}, unknownMemo);
+        if (!credit.code.isEmpty() && !credit.known) add(false, credit.code + unknownMark, {}, unknownMemo);
         const QString missing = QString::fromLatin1(kMissingSubAccountMark);
+        const QString missingMemo = QString::fromUtf8(kMissingSubAccountMemo);
         if (debit.known && debit.needsSubAccount && debit.subCode.isEmpty())
-            add(true, debit.code, missing, kMissingSubAccountMemo);
+            add(true, debit.code, missing, missingMemo);
         if (credit.known && credit.needsSubAccount && credit.subCode.isEmpty())
-            add(false, credit.code, missing, kMissingSubAccountMemo);
+            add(false, credit.code, missing, missingMemo);
+        if (rules) {
+            const QDate day = QDate::fromString(date.toString().left(10), Qt::ISODate);
+            for (int side = 0; side < 2; ++side) {
+                const std::optional<int> category = taxCodeOf(lines.value(side == 0 ? 12 : 13));
+                if (!category) continue;
+                const TransitionalFit fit = transitionalFit(*category, day, *rules);
+                if (fit.fits) continue;
+                QString memo = QString::fromUtf8(kTransitionalMismatchMemo).arg(*category);
+                if (fit.proposed) memo += QString::fromUtf8(kTransitionalProposalSuffix).arg(*fit.proposed);
+                add(side == 0, side == 0 ? debit.code : credit.code, {}, memo);
+            }
+        }
     }
     unitTransaction.commit();
     masterTransaction.commit();

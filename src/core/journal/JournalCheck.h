@@ -17,6 +17,10 @@ inline constexpr char kUnknownCodeMark[] =
     "(?"
     "?)";  // split: "??)" would read as a trigraph
 inline constexpr char kMissingSubAccountMark[] = "???";
+// A transitional category whose share is not the one of the line's date; "→14" names the code
+// that fits.
+inline constexpr char kTransitionalMismatchMemo[] = "区分%1は日付に合わない";
+inline constexpr char kTransitionalProposalSuffix[] = "→%1";
 inline constexpr char kJournalCheckClean[] =
     "点検の結果、不正な伝票はありませんでした。ただし、仕訳の間違いなどは点検の対象外です。";
 
@@ -32,8 +36,10 @@ struct JournalCheckResult {
 // in this order: a debit code, then a credit code, that is not empty and not in kamoku gives a
 // finding (code + "(??)", "不正な科目コード"); a debit, then a credit, account kept by
 // sub-account (FlgD = 1) without a sub-account code gives a finding (code, "???",
-// "補助科目がない"). A side whose account exists with no tax flag loses its category. The
-// repair runs in one transaction on the unit database.
-JournalCheckResult checkJournal(const Database& unit, const Database& master);
+// "補助科目がない"). Under the general method (taxMode 0), a debit, then a credit, side whose
+// transitional category does not suit the line's date under the installed tax rules gives a
+// finding (code, "区分7は日付に合わない→14"). A side whose account exists with no tax flag loses
+// its category. The repair runs in one transaction on the unit database.
+JournalCheckResult checkJournal(const Database& unit, const Database& master, int taxMode);
 
 }  // namespace mdr

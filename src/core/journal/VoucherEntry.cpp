@@ -492,6 +492,15 @@ TaxProposal VoucherEntry::proposeTaxCategory(EntryRow& row, bool debitSide) cons
     return proposal;
 }
 
+std::optional<int> VoucherEntry::fittingTransitionalCategory(const QString& category, QDate date) const {
+    if (state_.taxMode != kTaxModeGeneral) return std::nullopt;
+    bool ok = false;
+    const int code = category.trimmed().toInt(&ok);
+    if (!ok || !isTransitionalCode(code)) return std::nullopt;
+    if (!date.isValid()) return std::nullopt;
+    return transitionalFit(code, date, TaxRules::installed()).proposed;
+}
+
 void VoucherEntry::categoryFieldLeft(const QString& text) {
     if (!text.isEmpty()) defaultTaxCategory = text;
 }

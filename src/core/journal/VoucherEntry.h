@@ -39,6 +39,9 @@ inline constexpr int kWrittenNoticeMs = 1000;
 // Put before the message of an error that stops the write command.
 inline constexpr char kErrorPrefix[] = "[エラー] ";
 inline constexpr char kNotANumber[] = "「%1」は数値ではありません。";
+// The screen's notice for fittingTransitionalCategory: typed code, date, proposed code.
+inline constexpr char kTransitionalCategoryNotice[] =
+    "区分%1は%2の取引には合いません（経過措置の控除割合が変わりました）。\n区分%3に変えますか。";
 inline constexpr char kImpossibleDate[] = "%1年%2月%3日は存在しない日付です。";
 // A voucher with more lines than the screen holds (possible in imported data) cannot be
 // written back from the screen: the lines beyond 20 would be lost.
@@ -168,6 +171,10 @@ public:
     TaxProposal proposeTaxCategory(EntryRow& row, bool debitSide) const;
     // A category field was left: its text, when there is any, becomes the default.
     void categoryFieldLeft(const QString& text);
+    // Under the general method, a typed transitional category whose share is not the one of
+    // `date` (7 on 2026-11-01): the category that fits it (14), for the screen to propose.
+    // nullopt for any other category, when none fits, or for an invalid date.
+    std::optional<int> fittingTransitionalCategory(const QString& category, QDate date) const;
 
 private:
     // Adds the typed descriptions of the voucher's lines to their pairs' learned lists.

@@ -36,7 +36,7 @@ IncludedTax splitIncludedTax(Money amount, std::optional<int> code, int rounding
     const __int128 yen = numerator / (qp * scale * 10);
 
     const TaxFraction share = includedTaxShare(category);
-    // Whole yen times 4/5 or 1/2 is always a whole number of 1/10000 yen.
+    // Whole yen times a share in tenths is always a whole number of 1/10000 yen.
     const __int128 taxUnits = yen * scale * share.numerator / share.denominator;
 
     Money tax = Money::fromUnits(static_cast<std::int64_t>(taxUnits));

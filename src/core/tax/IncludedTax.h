@@ -19,9 +19,10 @@ struct IncludedTax {
 // kRoundUp; any other value truncates like kRoundDown).
 //
 // tax = trunc(|A| − |A| / (1 + rate) + addend), the addend being 0.5, 0 or 0.9 by rounding mode;
-// then × 4/5 for codes 6 and 7 and × 1/2 for 8 and 9, not rounded again (the result may carry
-// a fraction of a yen). exclusive = |A| − tax. Both take the sign of A. Codes without a rate
-// (0, 4, 5, 10 and above, negative, NULL) give a tax of 0. Computed exactly, without floating
+// then × 4/5 for codes 6 and 7, × 7/10 for 13 and 14, × 1/2 for 8 and 9 and × 3/10 for 15 and
+// 16, not rounded again (the result may carry a fraction of a yen). exclusive = |A| − tax. Both
+// take the sign of A. Codes without a rate (0, 4, 5, 10..12, 17 and above, negative, NULL) give a
+// tax of 0. Computed exactly, without floating
 // point.
 IncludedTax splitIncludedTax(Money amount, std::optional<int> code, int roundingMode);
 

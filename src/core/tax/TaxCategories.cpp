@@ -5,8 +5,9 @@ namespace mdr {
 namespace {
 // Labels are kept with their blanks: the general ones of 0..3 lead with three blanks, the
 // simplified one of 0 trails three.
-const char* const kGeneralLabels[] = {"   非課税", "   5%",       "   8%",        "   10%",      "",
-                                      "",          "経過8%(80%)", "経過10%(80%)", "経過8%(50%)", "経過10%(50%)"};
+const char* const kGeneralLabels[] = {"   非課税",    "   5%",       "   8%",        "   10%", "", "", "経過8%(80%)",
+                                      "経過10%(80%)", "経過8%(50%)", "経過10%(50%)", "",       "", "", "経過8%(70%)",
+                                      "経過10%(70%)", "経過8%(30%)", "経過10%(30%)"};
 const char* const kSimplifiedLabels[] = {"非課税   ", "率90(8%)",  "率80(8%)",  "率70(8%)",  "率60(8%)",
                                          "率50(8%)",  "率40(8%)",  "率90(10%)", "率80(10%)", "率70(10%)",
                                          "率60(10%)", "率50(10%)", "率40(10%)"};
@@ -25,11 +26,19 @@ const char* const kGeneralHelpLines[] = {"１　５％",
                                          "７　経過①１０％（８０％）",
                                          "８　経過②８％（５０％）",
                                          "９　経過②１０％（５０％）",
+                                         "１３　経過８％（７０％）",
+                                         "１４　経過１０％（７０％）",
+                                         "１５　経過８％（３０％）",
+                                         "１６　経過１０％（３０％）",
                                          "空白　対象外"};
 const char kSimplifiedHelpHeading[] = "【簡易　消費税の区分】";
 const char kGeneralWorksheetLine[] =
     "【消費税の区分】　　１：５％　２：８％　３：１０％　６：経過①８％（８０％）　７：経過①１０％（８０％）"
-    "　８：経過②８％（５０％）　９：経過②１０％（５０％）";
+    "　８：経過②８％（５０％）　９：経過②１０％（５０％）　１３：経過８％（７０％）　１４：経過１０％（７０％）"
+    "　１５：経過８％（３０％）　１６：経過１０％（３０％）";
+
+// The codes of the general table.
+constexpr int kGeneralCodes[] = {0, 1, 2, 3, 6, 7, 8, 9, 13, 14, 15, 16};
 
 constexpr TaxFraction kNoRate{0, 1};
 constexpr TaxFraction kRate5{5, 100};
@@ -44,10 +53,14 @@ TaxFraction generalTaxRate(int code) {
         case 2:
         case 6:
         case 8:
+        case 13:
+        case 15:
             return kRate8;
         case 3:
         case 7:
         case 9:
+        case 14:
+        case 16:
             return kRate10;
         default:
             return kNoRate;
@@ -62,6 +75,12 @@ TaxFraction includedTaxShare(int code) {
         case 8:
         case 9:
             return {5, 10};
+        case 13:
+        case 14:
+            return {7, 10};
+        case 15:
+        case 16:
+            return {3, 10};
         default:
             return {1, 1};
     }
@@ -78,14 +97,34 @@ TaxFraction simplifiedFactor(int code) {
     return kNoRate;
 }
 
-void fillTaxTables(AppState& state) {
-    state.rateChangeDate = QDate(2019, 10, 1);
+bool isTransitionalCode(int code) {
+    return generalTaxRate(code) != kNoRate && includedTaxShare(code) != TaxFraction{1, 1};
 }
+
+TransitionalFit transitionalFit(int code, QDate date, const TaxRules& rules) {
+    if (!isTransitionalCode(code) || !date.isValid()) return {};
+    TransitionalFit fit;
+    fit.fits = false;
+    const std::optional<int> percent = rules.percentOn(QString::fromLatin1(kRuleUnregisteredShare), date);
+    if (!percent) return fit;
+    for (int candidate : kGeneralCodes) {
+        const TaxFraction share = includedTaxShare(candidate);
+        if (isTransitionalCode(candidate) && generalTaxRate(candidate) == generalTaxRate(code) &&
+            share.numerator * 100 == *percent * share.denominator) {
+            fit.fits = candidate == code;
+            if (!fit.fits) fit.proposed = candidate;
+            break;
+        }
+    }
+    return fit;
+}
+
+void fillTaxTables(AppState& state) { state.rateChangeDate = QDate(2019, 10, 1); }
 
 void fillTaxLabels(AppState& state) {
     for (QString& label : state.taxLabels) label.clear();
     if (state.taxMode == kTaxModeGeneral) {
-        for (int code : {0, 1, 2, 3, 6, 7, 8, 9}) state.taxLabels[code] = QString::fromUtf8(kGeneralLabels[code]);
+        for (int code : kGeneralCodes) state.taxLabels[code] = QString::fromUtf8(kGeneralLabels[code]);
     } else {
         for (int code = 0; code <= 12; ++code) state.taxLabels[code] = QString::fromUtf8(kSimplifiedLabels[code]);
     }
@@ -93,7 +132,7 @@ void fillTaxLabels(AppState& state) {
 
 QString taxLabel(const AppState& state, const QVariant& code) {
     std::optional<int> value = taxCodeOf(code);
-    if (!value || *value < 0 || *value > 12) return QString();
+    if (!value || *value < 0 || *value > kHighestTaxCode) return QString();
     return state.taxLabels[*value];
 }
 

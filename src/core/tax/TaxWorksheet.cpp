@@ -23,7 +23,7 @@ namespace {
 
 // ---- the scratch tables ----------------------------------------------------------------
 
-constexpr int kGeneralAmounts = 19;  // kin1..kin19
+constexpr int kGeneralAmounts = 31;  // kin1..kin31
 constexpr int kSimplifiedClasses = 12;
 constexpr int kSimplifiedGroups = kSimplifiedClasses + 2;  // code 0, all of 1..12, then each
 
@@ -32,7 +32,9 @@ constexpr char kGeneralScript[] =
     "DROP TABLE IF EXISTS WTBL2;"
     "CREATE TABLE IF NOT EXISTS WTBL (code VARCHAR(5) PRIMARY KEY, kamoku VARCHAR(40), kin1 MONEY, kin2 MONEY, "
     "kin3 MONEY, kin4 MONEY, kin5 MONEY, kin6 MONEY, kin7 MONEY, kin8 MONEY, kin9 MONEY, kin10 MONEY, kin11 MONEY, "
-    "kin12 MONEY, kin13 MONEY, kin14 MONEY, kin15 MONEY, kin16 MONEY, kin17 MONEY, kin18 MONEY, kin19 MONEY);"
+    "kin12 MONEY, kin13 MONEY, kin14 MONEY, kin15 MONEY, kin16 MONEY, kin17 MONEY, kin18 MONEY, kin19 MONEY, "
+    "kin20 MONEY, kin21 MONEY, kin22 MONEY, kin23 MONEY, kin24 MONEY, kin25 MONEY, kin26 MONEY, kin27 MONEY, "
+    "kin28 MONEY, kin29 MONEY, kin30 MONEY, kin31 MONEY);"
     // A fresh table numbers its rows 1, 2, ... as AUTOINCREMENT would, without its bookkeeping.
     "CREATE TABLE IF NOT EXISTS WTBL2 (ID INTEGER PRIMARY KEY, SNo INTEGER, Sub_No INTEGER, "
     "hizuke DATE, code VARCHAR(5), kamoku VARCHAR(40), tekiyoumei VARCHAR(60), LflgS VARCHAR(10), kin3 MONEY, "
@@ -327,6 +329,14 @@ int generalColumns(int code) {
             return 13;
         case 9:
             return 16;  // kin17..kin19
+        case 13:
+            return 19;
+        case 14:
+            return 22;
+        case 15:
+            return 25;
+        case 16:
+            return 28;  // kin29..kin31
         default:
             return -1;
     }
@@ -615,7 +625,11 @@ WorksheetGrid generalSummaryColumns() {
                                        {"支払8%（経過80%）", "受取8%（経過80%）"},
                                        {"支払10%（経過80%）", "受取10%（経過80%）"},
                                        {"支払8%（経過50%）", "受取8%（経過50%）"},
-                                       {"支払10%（経過50%）", "受取10%（経過50%）"}};
+                                       {"支払10%（経過50%）", "受取10%（経過50%）"},
+                                       {"支払8%（経過70%）", "受取8%（経過70%）"},
+                                       {"支払10%（経過70%）", "受取10%（経過70%）"},
+                                       {"支払8%（経過30%）", "受取8%（経過30%）"},
+                                       {"支払10%（経過30%）", "受取10%（経過30%）"}};
     int field = 2;
     for (const auto& pair : captions) {
         grid.columns.push_back(money(QStringLiteral("kin%1").arg(field++), u("課税対象額")));
@@ -695,7 +709,7 @@ WorksheetGrid worksheetColumns(TaxWorksheetMethod method, int index) {
 WorksheetGrid readGeneralSummary(const Database& master) {
     WorksheetGrid grid = generalSummaryColumns();
     // WTBL is shared with other screens' scratch work: read it only when this worksheet made it.
-    if (master.columnNames(QStringLiteral("WTBL")).contains(QStringLiteral("kin19")))
+    if (master.columnNames(QStringLiteral("WTBL")).contains(QStringLiteral("kin31")))
         readRows(master, grid, QStringLiteral("WTBL"), QStringLiteral("rowid"));
     return grid;
 }

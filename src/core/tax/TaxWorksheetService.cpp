@@ -26,6 +26,8 @@ Outcome TaxWorksheetService::run(QDate from, QDate to) {
     Statement store = unit.prepare(QStringLiteral("UPDATE Head SET \"自期日\" = :from, \"至期日\" = :to"));
     store.bind(":from", from).bind(":to", to).run();
 
+    from_ = from;
+    to_ = to;
     if (method_ == TaxWorksheetMethod::General)
         computeGeneralTaxWorksheet(workspace_.master, unit, workspace_.state, from, to);
     else
@@ -38,6 +40,19 @@ WorksheetGrid TaxWorksheetService::grid(int index) const {
     if (method_ == TaxWorksheetMethod::General)
         return index == 0 ? readGeneralSummary(master) : readGeneralList(master, workspace_.unit);
     return index == 0 ? readSimplifiedSummary(master) : readSimplifiedList(master);
+}
+
+TaxComparison TaxWorksheetService::comparison() const {
+    const WorksheetGrid list = readGeneralList(workspace_.master, workspace_.unit);
+    return compareTaxPayable(list.sum(QStringLiteral("kin4")), list.sum(QStringLiteral("kin3")), from_, to_,
+                             unitEntity(workspace_.unit), mdr::mainBusinessClass(workspace_.unit),
+                             TaxRules::installed());
+}
+
+int TaxWorksheetService::mainBusinessClass() const { return mdr::mainBusinessClass(workspace_.unit); }
+
+void TaxWorksheetService::setMainBusinessClass(int businessClass) {
+    mdr::setMainBusinessClass(workspace_.unit, businessClass);
 }
 
 }  // namespace mdr

@@ -4,6 +4,7 @@
 
 #include "common/Outcome.h"
 #include "engine/Period.h"
+#include "tax/TaxComparison.h"
 #include "tax/TaxWorksheet.h"
 
 #include <array>
@@ -34,9 +35,18 @@ public:
     // The grids of the last run: the summary (index 0) and the list (1).
     WorksheetGrid grid(int index) const;
 
+    // The general worksheet's comparison of the tax payable over the range of the last run,
+    // from the tax paid and received of its list, with the unit's main business class and kind
+    // under the installed tax rules.
+    TaxComparison comparison() const;
+    // The unit's main business class for the simplified method (1..6, default 5), and storing it.
+    int mainBusinessClass() const;
+    void setMainBusinessClass(int businessClass);
+
 private:
     Workspace& workspace_;
     TaxWorksheetMethod method_;
+    QDate from_, to_;  // of the last run
 };
 
 }  // namespace mdr

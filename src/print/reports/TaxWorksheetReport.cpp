@@ -116,10 +116,51 @@ ReportRows rowsOf(const WorksheetGrid& grid) {
     return rows;
 }
 
+// The comparison of the tax payable: the tax received and paid, one row per method with the
+// lowest marked, and the note under them.
+ReportDefinition comparisonSection(const QString& title, const TaxComparison& comparison,
+                                   const ReportHeading& heading) {
+    ReportDefinition report;
+    report.name = title;
+    report.page = {Paper::A4, Orientation::Landscape, {10, 10, 10, 10}};
+    report.title.height = 24;
+    addUnderlinedTitle(report.title, FormGeometry(), title, kWidth / 2, 0, 150, 9, 14);
+    report.title
+        << Cell::text({0, 12, 90, 6}, QString::fromUtf8(kComparisonTitle)).size(10).bold()
+        << Cell::text({kWidth / 2 - 60, 12, 120, 6}, rangeLine({comparison.from, comparison.to})).size(9.5).center()
+        << Cell::text({kWidth - 90, 12, 90, 6}, heading.facilityName).size(9.5).right().shrink();
+    const double rowHeight = 7;
+    report.detail.height = rowHeight;
+    report.detail << Cell::field({20, 0, 110, rowHeight}, QStringLiteral("caption")).size(10).frame()
+                  << Cell::field({130, 0, 50, rowHeight}, QStringLiteral("payable")).size(10).right().frame()
+                  << Cell::field({180, 0, 12, rowHeight}, QStringLiteral("mark")).size(10).center().frame();
+    report.summary.height = 14;
+    report.summary << Cell::text({20, 4, 240, 6}, comparison.note).size(9.5);
+    return report;
+}
+
+ReportRows comparisonRows(const TaxComparison& comparison) {
+    auto row = [](const QString& caption, Money amount, const QString& mark) {
+        QVariantMap map;
+        map.insert(QStringLiteral("caption"), caption);
+        map.insert(QStringLiteral("payable"), amount.format(false));
+        map.insert(QStringLiteral("mark"), mark);
+        return map;
+    };
+    ReportRows rows;
+    rows.push_back(row(QStringLiteral("売上に係る消費税額"), comparison.outputTax, QString()));
+    rows.push_back(row(QStringLiteral("仕入に係る消費税額"), comparison.inputTax, QString()));
+    for (const TaxPayableOption& option : comparison.options)
+        rows.push_back(row(option.caption + QStringLiteral("　納付税額"), option.payable,
+                           option.lowest ? QString::fromUtf8(kComparisonLowestMark) : QString()));
+    return rows;
+}
+
 }  // namespace
 
 LaidOutReport taxWorksheetPages(TaxWorksheetMethod method, const WorksheetGrid& summary, const WorksheetGrid& list,
-                                const AggregationPeriod& range, const ReportHeading& heading) {
+                                const AggregationPeriod& range, const ReportHeading& heading,
+                                const TaxComparison* comparison) {
     const QString title =
         QString::fromUtf8(method == TaxWorksheetMethod::General ? kGeneralWorksheetTitle : kSimplifiedWorksheetTitle);
     LaidOutReport doc;
@@ -131,6 +172,8 @@ LaidOutReport taxWorksheetPages(TaxWorksheetMethod method, const WorksheetGrid& 
         for (const std::vector<int>& block : columnBlocks(*grid))
             doc.pages += layoutReport(section(title, *grid, block, range, heading), rows).pages;
     }
+    if (comparison)
+        doc.pages += layoutReport(comparisonSection(title, *comparison, heading), comparisonRows(*comparison)).pages;
     const QSizeF size = doc.size();
     for (int page = 0; page < doc.pageCount(); ++page) {
         TextItem number;
@@ -146,9 +189,10 @@ LaidOutReport taxWorksheetPages(TaxWorksheetMethod method, const WorksheetGrid& 
 TaxWorksheetPrinter::TaxWorksheetPrinter(Workspace& workspace) : workspace_(workspace) {}
 
 PrintResult TaxWorksheetPrinter::print(TaxWorksheetMethod method, const WorksheetGrid& summary,
-                                       const WorksheetGrid& list, const AggregationPeriod& range) const {
+                                       const WorksheetGrid& list, const AggregationPeriod& range,
+                                       const TaxComparison* comparison) const {
     PrintResult result;
-    result.doc = taxWorksheetPages(method, summary, list, range, readReportHeading(workspace_.unit));
+    result.doc = taxWorksheetPages(method, summary, list, range, readReportHeading(workspace_.unit), comparison);
     result.outcome = Outcome::done();
     return result;
 }

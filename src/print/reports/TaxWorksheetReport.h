@@ -6,6 +6,7 @@
 
 #include "ReportParts.h"
 #include "engine/Period.h"
+#include "tax/TaxComparison.h"
 #include "tax/TaxWorksheet.h"
 
 namespace mdr {
@@ -17,10 +18,11 @@ namespace mdr::print {
 inline constexpr char kGeneralWorksheetTitle[] = "消費税計算資料（本則課税）";
 inline constexpr char kSimplifiedWorksheetTitle[] = "消費税計算資料（簡易課税）";
 
-// The pages of both grids, numbered "n / N" through the whole print. Empty grids print their
-// captions and a count of 0.
+// The pages of both grids, numbered "n / N" through the whole print, then the comparison of
+// the tax payable when one is given. Empty grids print their captions and a count of 0.
 LaidOutReport taxWorksheetPages(TaxWorksheetMethod method, const WorksheetGrid& summary, const WorksheetGrid& list,
-                                const AggregationPeriod& range, const ReportHeading& heading);
+                                const AggregationPeriod& range, const ReportHeading& heading,
+                                const TaxComparison* comparison = nullptr);
 
 // The screen's and the CLI's service: prints grids computed over `range` with the unit's
 // heading data.
@@ -28,7 +30,7 @@ class TaxWorksheetPrinter {
 public:
     explicit TaxWorksheetPrinter(Workspace& workspace);
     PrintResult print(TaxWorksheetMethod method, const WorksheetGrid& summary, const WorksheetGrid& list,
-                      const AggregationPeriod& range) const;
+                      const AggregationPeriod& range, const TaxComparison* comparison = nullptr) const;
 
 private:
     Workspace& workspace_;

@@ -992,8 +992,21 @@ void EntryGrid::confirmAmount(int index, bool debit) {
 }
 
 void EntryGrid::confirmCategory(int index, bool debit) {
+    proposeFittingCategory(index, debit);
     refreshLabelsAndTotals(index);
     focusField(index, debit ? RCode : Desc1);
+}
+
+void EntryGrid::proposeFittingCategory(int index, bool debit) {
+    QLineEdit* edit = lines_[index].fields[debit ? LCategory : RCategory];
+    const QString typed = edit->text().trimmed();
+    const QDate date = voucherDate_ ? voucherDate_() : QDate();
+    const std::optional<int> proposed = entry_.fittingTransitionalCategory(typed, date);
+    if (!proposed) return;
+    const QString day = date.toString(QStringLiteral("yyyy/MM/dd"));
+    if (Dialogs::ask(this, QString::fromUtf8(kTransitionalCategoryNotice).arg(typed, day).arg(*proposed),
+                     Icon::Question))
+        edit->setText(QString::number(*proposed));
 }
 
 void EntryGrid::confirmDescription1(int index) {

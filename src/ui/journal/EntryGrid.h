@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QDialog;
 class QFrame;
@@ -52,6 +53,9 @@ public:
 
     EntryGrid(Workspace& workspace, VoucherEntry& entry, QWidget* parent = nullptr);
 
+    // The date of the voucher as its fields show it (invalid while incomplete), for the notice
+    // of a transitional category that does not fit it.
+    void setVoucherDate(std::function<QDate()> voucherDate) { voucherDate_ = std::move(voucherDate); }
     // Tax mode 0 shows the special-notation column.
     void setTaxMode(int taxMode);
     void setVisibleLines(int lines);
@@ -97,6 +101,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::function<QDate()> voucherDate_;
+
     struct Line {
         QFrame* frame = nullptr;
         QLabel* number = nullptr;
@@ -138,6 +144,9 @@ private:
     void confirmSubAccount(int line, bool debit);
     void confirmAmount(int line, bool debit);
     void confirmCategory(int line, bool debit);
+    // A transitional category that does not fit the voucher's date: the notice proposes the one
+    // that does; accepted, it replaces the typed one.
+    void proposeFittingCategory(int line, bool debit);
     void confirmDescription1(int line);
     void confirmDescription2(int line);
     // An account code changed and left without Enter: taken when it is a posting account,

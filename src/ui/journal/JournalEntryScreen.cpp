@@ -376,6 +376,8 @@ QWidget* JournalEntryScreen::buildEntryPage() {
     auto* body = new QHBoxLayout;
     body->setSpacing(8);
     grid_ = new EntryGrid(workspace_, entry_, page);
+    grid_->setVoucherDate(
+        [this] { return QDate(yearEdit_->text().toInt(), monthEdit_->text().toInt(), dayEdit_->text().toInt()); });
     body->addWidget(grid_, 0, Qt::AlignTop);
     taxHelp_ = new QGroupBox(page);
     taxHelp_->setObjectName(QStringLiteral("TaxHelp"));

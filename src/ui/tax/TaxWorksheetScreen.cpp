@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +24,8 @@ const char kRun[] = "実　行";
 const char kExport[] = "エクセル出力";
 const char kPrint[] = "印　刷";
 const char kClose[] = "閉じる";
+const char kBusinessClassPrefix[] = "簡易課税の事業区分　第";
+const char kBusinessClassSuffix[] = "種";
 }  // namespace
 
 TaxWorksheetScreen::TaxWorksheetScreen(TaxWorksheetService& worksheet, const print::TaxWorksheetPrinter& printer,
@@ -54,6 +58,7 @@ TaxWorksheetScreen::TaxWorksheetScreen(TaxWorksheetService& worksheet, const pri
     if (!categoryLine.isEmpty()) {
         auto* note = new QLabel(categoryLine, this);
         note->setObjectName(QStringLiteral("categoryLine"));
+        note->setWordWrap(true);  // the list of codes is wider than a small screen
         layout->addWidget(note);
     }
 
@@ -76,6 +81,23 @@ TaxWorksheetScreen::TaxWorksheetScreen(TaxWorksheetService& worksheet, const pri
         tabs_->addTab(page, shown_[tab].title);
     }
     layout->addWidget(tabs_, 1);
+
+    if (worksheet_.method() == TaxWorksheetMethod::General) {
+        auto* comparison = new QHBoxLayout;
+        comparisonText_ = new QLabel(this);
+        comparisonText_->setObjectName(QStringLiteral("comparison"));
+        comparisonText_->setTextFormat(Qt::PlainText);
+        comparisonText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        comparison->addWidget(comparisonText_, 1);
+        businessClass_ = new QSpinBox(this);
+        businessClass_->setObjectName(QStringLiteral("businessClass"));
+        businessClass_->setRange(1, 6);
+        businessClass_->setPrefix(QString::fromUtf8(kBusinessClassPrefix));
+        businessClass_->setSuffix(QString::fromUtf8(kBusinessClassSuffix));
+        connect(businessClass_, &QSpinBox::valueChanged, this, &TaxWorksheetScreen::businessClassChanged);
+        comparison->addWidget(businessClass_, 0, Qt::AlignTop);
+        layout->addLayout(comparison);
+    }
 }
 
 QPushButton* TaxWorksheetScreen::addButton(const char* objectName, const char* caption,
@@ -100,6 +122,10 @@ void TaxWorksheetScreen::showEvent(QShowEvent* event) {
     ErrorBoundary::run(this, [this] {
         const AggregationPeriod stored = worksheet_.storedRange(QDate::currentDate());
         range_->setPeriod(stored.from, stored.to);
+        if (businessClass_) {
+            const QSignalBlocker quiet(businessClass_);
+            businessClass_->setValue(worksheet_.mainBusinessClass());
+        }
     });
     tabs_->setCurrentIndex(0);
     reload();
@@ -115,6 +141,7 @@ void TaxWorksheetScreen::runClick() {
         }
         for (int tab = 0; tab < kWorksheetGridCount; ++tab) shown_[tab] = worksheet_.grid(tab);
         shownRange_ = {range_->from(), range_->to()};
+        if (worksheet_.method() == TaxWorksheetMethod::General) comparison_ = worksheet_.comparison();
         reload();
     });
 }
@@ -139,6 +166,30 @@ void TaxWorksheetScreen::reload() {
         grids_[tab]->setRows(rows);
         footers_[tab]->setTexts(data.footerTexts());
     }
+    showComparison();
+}
+
+void TaxWorksheetScreen::showComparison() {
+    if (!comparisonText_) return;
+    if (!comparison_) {
+        comparisonText_->clear();
+        return;
+    }
+    QStringList lines;
+    lines << QString::fromUtf8(kComparisonTitle);
+    for (const TaxPayableOption& option : comparison_->options)
+        lines << (option.lowest ? QString::fromUtf8(kComparisonLowestMark) : QStringLiteral("　")) + option.caption +
+                     QStringLiteral("　") + option.payable.format(false);
+    lines << comparison_->note;
+    comparisonText_->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TaxWorksheetScreen::businessClassChanged(int businessClass) {
+    ErrorBoundary::run(this, [&] {
+        worksheet_.setMainBusinessClass(businessClass);
+        if (comparison_) comparison_ = worksheet_.comparison();
+        showComparison();
+    });
 }
 
 void TaxWorksheetScreen::exportClick() { exportGridToExcel(this, grids_[tabs_->currentIndex()], title_); }
@@ -147,7 +198,9 @@ void TaxWorksheetScreen::printClick() {
     // The print shows what the grids show, over the range they were computed for.
     const AggregationPeriod range =
         shownRange_.from.isValid() ? shownRange_ : AggregationPeriod{range_->from(), range_->to()};
-    showPrintPreview(this, [&] { return printer_.print(worksheet_.method(), shown_[0], shown_[1], range); });
+    showPrintPreview(this, [&] {
+        return printer_.print(worksheet_.method(), shown_[0], shown_[1], range, comparison_ ? &*comparison_ : nullptr);
+    });
 }
 
 }  // namespace mdr::ui

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 
 namespace mdr::print {
@@ -35,11 +36,17 @@ public:
     QPushButton* button(const QString& objectName) const;
     // The grids as last shown.
     const WorksheetGrid& shown(int tab) const { return shown_[tab]; }
+    // The general worksheet's comparison of the tax payable as last shown (none before a run and
+    // on the simplified worksheet).
+    const std::optional<TaxComparison>& shownComparison() const { return comparison_; }
 
     // The buttons, public so that tests drive them as clicks.
     void runClick();     // "実　行"
     void exportClick();  // "エクセル出力"
     void printClick();   // "印　刷"
+    // The main business class of the simplified method was changed: stored, and the comparison
+    // shown again.
+    void businessClassChanged(int businessClass);
 
 protected:
     // objectName: the screen's old form name; categoryLine: a note under the head (may be empty).
@@ -49,6 +56,7 @@ protected:
 
 private:
     void reload();
+    void showComparison();
     QPushButton* addButton(const char* objectName, const char* caption, void (TaxWorksheetScreen::*handler)());
 
     TaxWorksheetService& worksheet_;
@@ -60,6 +68,9 @@ private:
     std::array<GridFooter*, kWorksheetGridCount> footers_{};
     std::array<WorksheetGrid, kWorksheetGridCount> shown_;
     AggregationPeriod shownRange_;
+    std::optional<TaxComparison> comparison_;
+    QLabel* comparisonText_ = nullptr;
+    QSpinBox* businessClass_ = nullptr;
     std::map<QString, QPushButton*> buttons_;
     bool activated_ = false;
 };

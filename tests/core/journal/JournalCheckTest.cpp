@@ -4,6 +4,7 @@
 #include "journal/JournalCheck.h"
 #include "journal/JournalLines.h"
 #include "journal/JournalStatements.h"
+#include "tax/TaxCategories.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ TEST(JournalCheck, ListsUnknownCodesAndMissingSubAccountsAndClearsStrayCategorie
         "(2, 3, '2025-04-02', '1120', '', '2020', NULL, NULL, NULL, NULL),"  // two missing sub-accounts
         "(3, 1, '2025-04-03', '1120', '001', '', '', NULL, NULL, NULL)"));   // given: fine
     recreateEntryTables(f.master);
-    JournalCheckResult result = checkJournal(f.unit, f.master);
+    JournalCheckResult result = checkJournal(f.unit, f.master, kTaxModeGeneral);
     QStringList found;
     for (const CheckFinding& finding : result.findings) found << describe(finding);
     EXPECT_EQ(found, (QStringList{
@@ -47,10 +48,38 @@ TEST(JournalCheck, ListsUnknownCodesAndMissingSubAccountsAndClearsStrayCategorie
 
     // Mended, the next run finds nothing and says so; the old findings are gone.
     f.unit.exec(QStringLiteral("DELETE FROM denpyou1 WHERE SNo = 2"));
-    result = checkJournal(f.unit, f.master);
+    result = checkJournal(f.unit, f.master, kTaxModeGeneral);
     EXPECT_TRUE(result.findings.empty());
     EXPECT_EQ(result.outcome.kind, Outcome::Kind::Information);
     EXPECT_EQ(result.outcome.message, QString::fromUtf8(kJournalCheckClean));
+}
+
+TEST(JournalCheck, TransitionalCategoriesMustSuitTheLinesDate) {
+    JournalFixture f;
+    f.unit.exec(QStringLiteral("UPDATE kamoku SET FlgF = 1 WHERE code IN ('5020', '6100')"));
+    f.unit.exec(
+        QStringLiteral("INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, LHcode, Rcode, RHcode, LflgS, RflgS) VALUES "
+                       "(1, 1, '2026-09-30', '5020', '', '1110', '', 7, NULL),"  // last day of 80%
+                       "(2, 1, '2026-11-01', '5020', '', '1110', '', 7, NULL),"  // 70% by now: 14 fits
+                       "(3, 1, '2026-11-01', '6100', '', '1110', '', 13, NULL),"
+                       "(4, 1, '2026-11-01', '6100', '', '1110', '', 3, NULL),"    // not transitional
+                       "(5, 1, '2029-01-01', '6100', '', '1110', '', 15, NULL),"   // 50% by now: 8 fits
+                       "(6, 1, '2032-01-01', '6100', '', '1110', '', 16, NULL),"   // nothing deductible: no code fits
+                       "(7, 1, '2023-09-30', '6100', '', '1110', '', 6, NULL)"));  // before the measure
+    recreateEntryTables(f.master);
+    JournalCheckResult result = checkJournal(f.unit, f.master, kTaxModeGeneral);
+    QStringList found;
+    for (const CheckFinding& finding : result.findings) found << describe(finding);
+    EXPECT_EQ(found, (QStringList{
+                         "2/1 - [5020|||] 2026-11-01 区分7は日付に合わない→14",
+                         "5/1 - [6100|||] 2029-01-01 区分15は日付に合わない→8",
+                         "6/1 - [6100|||] 2032-01-01 区分16は日付に合わない",
+                         "7/1 - [6100|||] 2023-09-30 区分6は日付に合わない",
+                     }));
+
+    // Under the simplified method the same codes are business classes: nothing to flag.
+    result = checkJournal(f.unit, f.master, kTaxModeSimplified);
+    EXPECT_TRUE(result.findings.empty());
 }
 
 TEST(JournalLines, AllInNumberOrderOrAPeriodInDateOrderWithNamesWithoutBlanks) {

@@ -446,7 +446,8 @@ TEST(VoucherTaxLabels, DataGet2LabelsTheRowFromItsCategories) {
     EXPECT_EQ(labels.second, QStringLiteral("   非課税"));
     EXPECT_EQ(readEntryRows(f.master)[1].debit.categoryLabel, QStringLiteral("経過8%(50%)"));
     EXPECT_TRUE(taxCategoryLabel(f.workspace.state, QString()).isEmpty());
-    EXPECT_TRUE(taxCategoryLabel(f.workspace.state, QStringLiteral("13")).isEmpty());
+    EXPECT_TRUE(taxCategoryLabel(f.workspace.state, QStringLiteral("12")).isEmpty());
+    EXPECT_TRUE(taxCategoryLabel(f.workspace.state, QStringLiteral("17")).isEmpty());
 }
 
 TEST(TaxCategoryProposal, ProposesFromTheDefaultOrTheAccountFlag) {

@@ -96,8 +96,10 @@ TEST(Kamokumei, NamesOfTheHeadingsAboveAnAccount) {
 
 namespace {
 // Every label per code 0..20, as each method shows them.
-const char* const kGeneralLabels[kTaxCodeCount] = {"   非課税",   "   5%",        "   8%",       "   10%",      "", "",
-                                                   "経過8%(80%)", "経過10%(80%)", "経過8%(50%)", "経過10%(50%)"};
+const char* const kGeneralLabels[kTaxCodeCount] = {
+    "   非課税",    "   5%",       "   8%",        "   10%", "", "", "経過8%(80%)",
+    "経過10%(80%)", "経過8%(50%)", "経過10%(50%)", "",       "", "", "経過8%(70%)",
+    "経過10%(70%)", "経過8%(30%)", "経過10%(30%)"};
 const char* const kSimplifiedLabels[kTaxCodeCount] = {"非課税   ", "率90(8%)",  "率80(8%)",  "率70(8%)",  "率60(8%)",
                                                       "率50(8%)",  "率40(8%)",  "率90(10%)", "率80(10%)", "率70(10%)",
                                                       "率60(10%)", "率50(10%)", "率40(10%)"};
@@ -106,7 +108,7 @@ void expectLabels(const AppState& state, const char* const (&expected)[kTaxCodeC
     for (int code = 0; code < kTaxCodeCount; ++code) {
         QString label = QString::fromUtf8(expected[code] ? expected[code] : "");
         EXPECT_EQ(state.taxLabels[code], label) << what << " code " << code;
-        EXPECT_EQ(taxLabel(state, code), code <= 12 ? label : QString()) << what << " code " << code;
+        EXPECT_EQ(taxLabel(state, code), code <= kHighestTaxCode ? label : QString()) << what << " code " << code;
     }
 }
 
@@ -152,7 +154,8 @@ TEST(loadTaxSettings, LabelsFollowTheTaxModeOfTheSelectedUnit) {
 
 TEST(loadTaxSettings, RatesAndFactorsAtStart) {
     Workspace workspace(QDir::tempPath());
-    const double rates[kTaxCodeCount] = {0, 0.05, 0.08, 0.10, 0, 0, 0.08, 0.10, 0.08, 0.10};
+    const double rates[kTaxCodeCount] = {0,    0.05, 0.08, 0.10, 0,    0,    0.08, 0.10, 0.08,
+                                         0.10, 0,    0,    0,    0.08, 0.10, 0.08, 0.10};
     const double factors[kTaxCodeCount] = {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6};
     for (int code = 0; code < kTaxCodeCount; ++code) {
         EXPECT_EQ(generalTaxRate(code).toDouble(), rates[code]) << code;

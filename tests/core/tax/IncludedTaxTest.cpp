@@ -58,6 +58,13 @@ TEST(IncludedTax, SplitsTaxInclusiveAmounts) {
         {"1100", 7, kRoundDown, "80", "1020"},
         {"1100", 9, kRoundDown, "50", "1050"},
         {"1080", 8, kRoundHalfUp, "40", "1040"},
+        // 70% for 13 and 14, 30% for 15 and 16.
+        {"110000", 14, kRoundDown, "7000", "103000"},
+        {"108000", 13, kRoundDown, "5600", "102400"},
+        {"110000", 16, kRoundDown, "3000", "107000"},
+        {"108000", 15, kRoundDown, "2400", "105600"},
+        {"1000", 14, kRoundHalfUp, "63.7", "936.3"},
+        {"-1100", 16, kRoundDown, "-30", "-1070"},
         // The share is not rounded again: 91 × 0.8 and 91 × 0.5 keep their fraction.
         {"1000", 7, kRoundHalfUp, "72.8", "927.2"},
         {"1001", 9, kRoundDown, "45.5", "955.5"},

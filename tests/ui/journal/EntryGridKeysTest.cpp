@@ -333,13 +333,13 @@ TEST_F(EntryScreenTest, CategoryLeftBecomesTheNextProposal) {
         keys(">5020>1000>");
         EXPECT_EQ(text(screen, 1, F::LCategory), QStringLiteral("3"));
         pressKey(focus(), Qt::Key_Backspace);
-        keys("8>");  // the label follows the code
-        EXPECT_EQ(shown_(screen, 1, EntryGrid::LLabel), workspace.state.taxLabels[8]);
+        keys("2>");  // the label follows the code
+        EXPECT_EQ(shown_(screen, 1, EntryGrid::LLabel), workspace.state.taxLabels[2]);
         keys("1110>>");
         EXPECT_EQ(where(screen), QStringLiteral("tekiyou1@1"));
         screen.grid()->focusField(1, F::LCode);
         keys("6100>2000>");
-        EXPECT_EQ(text(screen, 2, F::LCategory), QStringLiteral("8"));
+        EXPECT_EQ(text(screen, 2, F::LCategory), QStringLiteral("2"));
         // An account without a tax flag: no category, the field is skipped.
         screen.grid()->focusField(2, F::LCode);
         keys("1110>300>");

@@ -124,9 +124,15 @@ TEST_F(TaxWorksheetScreenTest, GeneralRunsOverTheRangeAndShowsBothTabs) {
     EXPECT_EQ(headers(0).section(QLatin1Char('|'), 0, 8),
               "code|科目名|非課税金額|課税対象額|支払8%|受取8%|課税対象額|支払10%|受取10%");
     ASSERT_EQ(screen->grid(0)->rowCount(), 2);
-    EXPECT_EQ(rowText(0, 0), "5020|仕入|||||10,000|1,000|||||||||||||");
-    EXPECT_EQ(rowText(0, 1), "4010|売上||1,000||80||||-1,016||-64|||||||||");
-    EXPECT_EQ(footerText(0), "2||0|1,000|0|80|10,000|1,000|0|-1,016|0|-64|0|0|0|0|0|0|0|0|0");
+    EXPECT_EQ(rowText(0, 0),
+              "5020|仕入|||||10,000|1,000|||||||||||||"
+              "||||||||||||");
+    EXPECT_EQ(rowText(0, 1),
+              "4010|売上||1,000||80||||-1,016||-64|||||||||"
+              "||||||||||||");
+    EXPECT_EQ(footerText(0),
+              "2||0|1,000|0|80|10,000|1,000|0|-1,016|0|-64|0|0|0|0|0|0|0|0|0"
+              "|0|0|0|0|0|0|0|0|0|0|0|0");
 
     EXPECT_EQ(headers(1),
               "伝票NO|枝番|日付け|科目コード|科目名|摘要名|税区分|支払消費税|税区分|受取消費税|code|記載事項");
@@ -161,29 +167,69 @@ TEST_F(TaxWorksheetScreenTest, ExportsTheVisibleTabAndPreviewsThePrint) {
         return true;
     });
     Dialogs::queueAnswer(true);
-    Dialogs::queueChoice(0);  // open the saved file
+    Dialogs::queueChoice(0);  // "開く" once saved
     screen->tabs()->setCurrentIndex(1);
     click(*screen, "exportButton");
     setSpreadsheetOpener(previous);
     ASSERT_EQ(files.size(), 1);
-    EXPECT_TRUE(files.first().startsWith(QStringLiteral("消費税計算資料（本則課税）_"))) << files.first().toStdString();
+    EXPECT_TRUE(files[0].startsWith("消費税計算資料（本則課税）") && files[0].endsWith(".xlsx"))
+        << files[0].toStdString();
 
     click(*screen, "printButton");
     EXPECT_EQ(opened, QStringList({"QPrintPreviewDialog"}));
     const print::PrintResult result = printer.print(TaxWorksheetMethod::General, screen->shown(0), screen->shown(1),
                                                     {QDate(2025, 1, 1), QDate(2025, 12, 31)});
     ASSERT_EQ(result.outcome.kind, Outcome::Kind::Done);
-    ASSERT_EQ(result.doc.pageCount(), 3);  // the summary in two blocks of columns, then the list
+    ASSERT_EQ(result.doc.pageCount(), 4);  // the summary in three blocks of columns, then the list
     for (const print::LaidOutPage& page : result.doc.pages) {
         EXPECT_TRUE(page.containsText("消費税計算資料（本則課税）"));
         EXPECT_TRUE(page.containsText("2025/01/01 ～ 2025/12/31"));
     }
     EXPECT_TRUE(result.doc.pages[0].containsText("支払10%"));
     EXPECT_TRUE(result.doc.pages[1].containsText("仕入")) << "the name columns repeat on each block";
-    EXPECT_TRUE(result.doc.pages[1].containsText("受取10%（経過50%）"));
-    EXPECT_TRUE(result.doc.pages[2].containsText("消費税仕訳一覧表"));
-    EXPECT_TRUE(result.doc.pages[2].containsText("200"));
-    EXPECT_TRUE(result.doc.pages[2].containsText("3 / 3"));
+    // Narrow captions wrap into more than one text.
+    EXPECT_TRUE(result.doc.pages[1].textList().join(QString()).contains("受取10%（経過50%）"));
+    EXPECT_TRUE(result.doc.pages[2].textList().join(QString()).contains("受取10%（経過30%）"));
+    EXPECT_TRUE(result.doc.pages[3].containsText("消費税仕訳一覧表"));
+    EXPECT_TRUE(result.doc.pages[3].containsText("200"));
+    EXPECT_TRUE(result.doc.pages[3].containsText("4 / 4"));
+}
+
+TEST_F(TaxWorksheetScreenTest, GeneralComparesTheTaxPayableAndPrintsTheComparison) {
+    workspace.unit.exec("UPDATE kamoku SET FlgF = 1 WHERE code IN ('4010', '5020')");
+    post(1, "2027-03-01", "1110", "4010", 1100000, QVariant(), 3);
+    post(2, "2027-04-01", "5020", "1110", 330000, 3, QVariant());
+    post(3, "2027-05-01", "5020", "1110", 110000, 14, QVariant());
+    open(TaxWorksheetMethod::General);
+    auto* businessClass = screen->findChild<QSpinBox*>("businessClass");
+    ASSERT_NE(businessClass, nullptr);
+    EXPECT_EQ(businessClass->value(), 5);
+    EXPECT_TRUE(screen->findChild<QLabel*>("comparison")->text().isEmpty());
+
+    setRange(QDate(2027, 1, 1), QDate(2027, 12, 31));
+    click(*screen, "runButton");
+    EXPECT_EQ(screen->findChild<QLabel*>("comparison")->text(),
+              "納付税額の比較\n"
+              "　本則課税　63,000\n"
+              "　簡易課税（第5種事業 みなし仕入率50%）　50,000\n"
+              "◎3割特例　30,000\n"
+              "基準期間の課税売上高や届出の有無など、各方法の適用要件はご自身でご確認ください。");
+
+    businessClass->setValue(1);  // stored for the unit and compared again
+    EXPECT_EQ(TaxWorksheetService(workspace, TaxWorksheetMethod::General).mainBusinessClass(), 1);
+    EXPECT_TRUE(
+        screen->findChild<QLabel*>("comparison")->text().contains("◎簡易課税（第1種事業 みなし仕入率90%）　10,000"));
+
+    ASSERT_TRUE(screen->shownComparison().has_value());
+    const print::PrintResult result =
+        printer.print(TaxWorksheetMethod::General, screen->shown(0), screen->shown(1),
+                      {QDate(2027, 1, 1), QDate(2027, 12, 31)}, &*screen->shownComparison());
+    ASSERT_EQ(result.doc.pageCount(), 5);  // the comparison after the grids
+    const print::LaidOutPage& last = result.doc.pages.back();
+    EXPECT_TRUE(last.containsText("納付税額の比較"));
+    EXPECT_TRUE(last.containsText("10,000"));
+    EXPECT_TRUE(last.containsText("◎"));
+    EXPECT_TRUE(last.containsText(QString::fromUtf8(kComparisonNote)));
 }
 
 TEST_F(TaxWorksheetScreenTest, SimplifiedShowsClassesAndTheirList) {
