@@ -22,16 +22,7 @@ const char kInstructions[] =
     "・黒文字科目に繰越金を入れます。\n・青文字科目は自動計算されます。\n・赤文字科目は補助科目がありますので、\n"
     "　補助科目に繰越金を入れてください。\n　\n更新処理をすると次年度は自動設定されますが、\n　個人事業の場合は\n"
     "　事業主借・事業主貸・元入金・繰越金を0円にして、\n　借方合計-貸方合計＝元入金としてください。";
-const char kNotANumber[] = "'%1' は正しい金額ではありません。";
 enum Column { kCode = 0, kName = 1, kAmount = 2 };
-
-QPushButton* button(QWidget* parent, const char* objectName, const char* caption) {
-    auto* made = new QPushButton(QString::fromUtf8(caption), parent);
-    made->setObjectName(QString::fromLatin1(objectName));
-    made->setAutoDefault(false);
-    made->setMinimumWidth(100);
-    return made;
-}
 
 }  // namespace
 
@@ -54,7 +45,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(OpeningBalances& opening, QWidget* 
         bool ok = false;
         const std::optional<Money> amount = typedAmount(text, &ok);
         if (!ok) {
-            Dialogs::error(this, QString::fromUtf8(kNotANumber).arg(text));
+            Dialogs::error(this, notAnAmountText(text));
             return false;
         }
         changed = amount != lines_[row].opening;
@@ -107,10 +98,10 @@ OpeningBalancesScreen::OpeningBalancesScreen(OpeningBalances& opening, QWidget* 
     layout->addLayout(totals, 1, 0);
 
     auto* buttons = new QVBoxLayout;
-    QPushButton* recalc = button(this, "Button1", "再計算");
-    QPushButton* excel = button(this, "Button2", "エクセル出力");
-    subAccounts_ = button(this, "Button3", "補助科目");
-    QPushButton* close = button(this, "BitBtn1", "閉じる");
+    QPushButton* recalc = makeYearEndButton(this, "Button1", "再計算");
+    QPushButton* excel = makeYearEndButton(this, "Button2", "エクセル出力");
+    subAccounts_ = makeYearEndButton(this, "Button3", "補助科目");
+    QPushButton* close = makeYearEndButton(this, "BitBtn1", "閉じる");
     for (QPushButton* b : {recalc, excel, subAccounts_, close}) buttons->addWidget(b);
     buttons->addStretch(1);
     layout->addLayout(buttons, 1, 1);

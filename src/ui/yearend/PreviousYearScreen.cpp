@@ -19,17 +19,8 @@ namespace {
 const char kCaption[] = "前年実績";
 const char kInstructions[] =
     "前年実績は入力する必要はありません。\n　\n次年度以降は、\n新年度更新処理を行うと、自動的に設定されます。";
-const char kNotANumber[] = "'%1' は正しい金額ではありません。";
 const int kStatementOfTab[2] = {2, 3};
 enum Column { kCode = 0, kName = 1, kAmount = 2 };
-
-QPushButton* button(QWidget* parent, const char* objectName, const char* caption) {
-    auto* made = new QPushButton(QString::fromUtf8(caption), parent);
-    made->setObjectName(QString::fromLatin1(objectName));
-    made->setAutoDefault(false);
-    made->setMinimumWidth(100);
-    return made;
-}
 
 }  // namespace
 
@@ -80,9 +71,9 @@ PreviousYearScreen::PreviousYearScreen(PreviousYearResults& results, QWidget* pa
     layout->addWidget(instructions, 0, 1);
 
     auto* buttons = new QVBoxLayout;
-    QPushButton* recalc = button(this, "Button1", "再計算");
-    QPushButton* excel = button(this, "Button2", "エクセル出力");
-    QPushButton* close = button(this, "BitBtn1", "閉じる");
+    QPushButton* recalc = makeYearEndButton(this, "Button1", "再計算");
+    QPushButton* excel = makeYearEndButton(this, "Button2", "エクセル出力");
+    QPushButton* close = makeYearEndButton(this, "BitBtn1", "閉じる");
     for (QPushButton* b : {recalc, excel, close}) buttons->addWidget(b);
     buttons->addStretch(1);
     layout->addLayout(buttons, 1, 1);
@@ -115,7 +106,7 @@ RecordGrid* PreviousYearScreen::makeGrid(int tab) {
         bool ok = false;
         const std::optional<Money> amount = typedAmount(text, &ok);
         if (!ok) {
-            Dialogs::error(this, QString::fromUtf8(kNotANumber).arg(text));
+            Dialogs::error(this, notAnAmountText(text));
             return false;
         }
         changed = amount != lines[row].amounts[kInitialBudget];

@@ -17,7 +17,6 @@ namespace {
 
 const char kCaption[] = "補助科目の繰越金設定";
 const char kParent[] = "親科目";
-const char kNotANumber[] = "'%1' は正しい金額ではありません。";
 
 }  // namespace
 
@@ -50,7 +49,7 @@ SubAccountOpeningScreen::SubAccountOpeningScreen(OpeningBalances& opening, const
         bool ok = false;
         const std::optional<Money> amount = typedAmount(text, &ok);
         if (!ok) {
-            Dialogs::error(this, QString::fromUtf8(kNotANumber).arg(text));
+            Dialogs::error(this, notAnAmountText(text));
             return false;
         }
         changed = amount != rows_[row].opening;

@@ -1,6 +1,7 @@
 #include "ui/yearend/YearEndGrid.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 
 #include <memory>
 
@@ -15,6 +16,16 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 QString gridAmount(const std::optional<Money>& amount) { return amount ? amount->format(true) : QString(); }
 
 QString totalAmount(const std::optional<Money>& amount) { return amount.value_or(Money()).format(false); }
+
+QString notAnAmountText(const QString& typed) { return QStringLiteral("'%1' は正しい金額ではありません。").arg(typed); }
+
+QPushButton* makeYearEndButton(QWidget* parent, const char* objectName, const char* caption) {
+    auto* made = new QPushButton(QString::fromUtf8(caption), parent);
+    made->setObjectName(QString::fromLatin1(objectName));
+    made->setAutoDefault(false);
+    made->setMinimumWidth(100);
+    return made;
+}
 
 std::optional<Money> typedAmount(const QString& text, bool* ok) {
     *ok = true;

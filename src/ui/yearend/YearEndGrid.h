@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 
 namespace mdr::ui {
 
@@ -23,6 +24,12 @@ QString gridAmount(const std::optional<Money>& amount);
 QString totalAmount(const std::optional<Money>& amount);
 // A typed amount: empty clears the cell; nullopt in *ok = false when it is no number.
 std::optional<Money> typedAmount(const QString& text, bool* ok);
+
+// The message for a typed amount that is no number.
+QString notAnAmountText(const QString& typed);
+
+// A button of the screens' button rows; Enter does not click it unless it has the focus.
+QPushButton* makeYearEndButton(QWidget* parent, const char* objectName, const char* caption);
 
 // A grid of code, name and one amount column (three titles): the first two read-only, no rows
 // added. Enter writes the row and moves to the amount of the next row.
