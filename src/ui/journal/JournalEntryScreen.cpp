@@ -113,6 +113,7 @@ const char kSearchNumberHint[] = "伝票番号を入れてEnterを押してく�
 
 const QColor kNewEntryColour(255, 255, 0);  // clYellow
 const QColor kCorrectionColour(255, 0, 0);  // clRed
+const QColor kPageModeColour(224, 224, 224);
 const QColor kNoticeColour(0, 0, 255);
 
 constexpr int kMaxYear = 3000;
@@ -661,6 +662,13 @@ void JournalEntryScreen::headerButtonsForPage(int page) {
     for (QPushButton* button : {auxButton_, templateButton_, voucherPrintButton_, journalPrintButton_})
         button->setVisible(entryPage);
     pageHint_->setVisible(!entryPage);
+    if (entryPage) return;
+    // The other pages register nothing: the label names what the page does, on a plain ground.
+    modeLabel_->setText(pages_->tabText(page));
+    QPalette palette = modeLabel_->palette();
+    palette.setColor(QPalette::Window, kPageModeColour);
+    palette.setColor(QPalette::WindowText, QColor(Qt::black));
+    modeLabel_->setPalette(palette);
 }
 
 void JournalEntryScreen::pageChanged(int page) {

@@ -149,7 +149,7 @@ void MonthlyTotalsScreen::recompute() {
 void MonthlyTotalsScreen::reload() {
     const bool hideZero = zeroChoice_->checkedId() == 1;
     QVector<GridColumn> columns{{QStringLiteral("code"), columnWidth(0), false},
-                                {QStringLiteral("科目名"), columnWidth(1), false}};
+                                {QStringLiteral("科目名"), columnWidth(1), false, true}};
     for (const QString& caption : totals_.captions()) columns.push_back({caption, columnWidth(2), true});
     columns.push_back({QString::fromUtf8(kMonthlyTotalCaption), columnWidth(2) + 12, true});
     for (int tab = 0; tab < kMonthlyStatementCount; ++tab) {

@@ -2,13 +2,32 @@
 
 #include "ui/widgets/Dialogs.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+
+#include <algorithm>
+#include <numeric>
 
 namespace mdr::ui {
 
 namespace {
 constexpr int kRowHeight = 22;
+constexpr int kCellPadding = 14;  // both margins of a cell and its grid line
+constexpr int kMinimumWidth = 36;
+constexpr int kMeasuredRows = 2000;  // rows measured one by one; beyond them the longest texts
+constexpr int kRawText = Qt::UserRole + 1;
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\u3000'; }
+}  // namespace
+
+QString compactAccountName(const QString& name) {
+    qsizetype indent = 0;
+    while (indent < name.size() && isBlank(name.at(indent))) ++indent;
+    QString result = name.left(indent);
+    for (qsizetype i = indent; i < name.size(); ++i)
+        if (!isBlank(name.at(i))) result += name.at(i);
+    return result;
 }
 
 QColor windowsColor(unsigned value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
@@ -39,15 +58,72 @@ void ReportGrid::setRows(const QVector<QStringList>& rows) {
     const int current = currentRow();
     clearContents();
     setRowCount(static_cast<int>(rows.size()));
+    measureColumns(rows);
+    const bool fits = std::accumulate(fullWidths_.begin(), fullWidths_.end(), 0) <= viewport()->width();
+    compact_ = !fits;
     for (int row = 0; row < rows.size(); ++row) {
         const QStringList& texts = rows.at(row);
         for (int column = 0; column < columns_.size() && column < texts.size(); ++column) {
-            auto* item = new QTableWidgetItem(texts.at(column));
+            const bool name = columns_.at(column).accountName;
+            auto* item =
+                new QTableWidgetItem(name && compact_ ? compactAccountName(texts.at(column)) : texts.at(column));
+            if (name) item->setData(kRawText, texts.at(column));
             item->setTextAlignment((columns_.at(column).right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
             setItem(row, column, item);
         }
     }
+    fitColumns();
     if (!rows.isEmpty()) setCurrentCell(current >= 0 && current < rows.size() ? current : 0, 0);
+}
+
+void ReportGrid::measureColumns(const QVector<QStringList>& rows) {
+    const QFontMetrics cells(font());
+    const QFontMetrics captions(horizontalHeader()->font());
+    fullWidths_.fill(0, columns_.size());
+    compactWidths_.fill(0, columns_.size());
+    for (int column = 0; column < columns_.size(); ++column) {
+        const bool name = columns_.at(column).accountName;
+        int full = captions.horizontalAdvance(columns_.at(column).caption);
+        int compact = full;
+        auto measure = [&](const QString& text) {
+            full = std::max(full, cells.horizontalAdvance(text));
+            if (name) compact = std::max(compact, cells.horizontalAdvance(compactAccountName(text)));
+        };
+        // Long lists: the first rows one by one, then only a text longer than any seen so far.
+        qsizetype longest = 0;
+        for (int row = 0; row < rows.size(); ++row) {
+            if (column >= rows.at(row).size()) continue;
+            const QString& text = rows.at(row).at(column);
+            if (row < kMeasuredRows || text.size() > longest) measure(text);
+            longest = std::max(longest, text.size());
+        }
+        // The designed width stays the least width; a compacted name column takes what it needs.
+        fullWidths_[column] = std::max({kMinimumWidth, columns_.at(column).width, full + kCellPadding});
+        compactWidths_[column] = name ? std::max(kMinimumWidth, compact + kCellPadding) : fullWidths_[column];
+    }
+}
+
+void ReportGrid::fitColumns() {
+    const QVector<int>& widths = compact_ ? compactWidths_ : fullWidths_;
+    for (int column = 0; column < widths.size(); ++column) setColumnWidth(column, widths.at(column));
+}
+
+void ReportGrid::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    if (fullWidths_.isEmpty()) return;
+    const bool compact = std::accumulate(fullWidths_.begin(), fullWidths_.end(), 0) > viewport()->width();
+    if (compact == compact_) return;
+    compact_ = compact;
+    for (int column = 0; column < columns_.size(); ++column) {
+        if (!columns_.at(column).accountName) continue;
+        for (int row = 0; row < rowCount(); ++row) {
+            QTableWidgetItem* cell = item(row, column);
+            if (!cell) continue;
+            const QString raw = cell->data(kRawText).toString();
+            cell->setText(compact_ ? compactAccountName(raw) : raw);
+        }
+    }
+    fitColumns();
 }
 
 void ReportGrid::paintRow(int row, const QColor& text, const QColor& background) {
@@ -63,7 +139,8 @@ QStringList ReportGrid::rowTexts(int row) const {
     QStringList texts;
     for (int column = 0; column < columnCount(); ++column) {
         const QTableWidgetItem* cell = item(row, column);
-        texts << (cell ? cell->text() : QString());
+        const QVariant raw = cell ? cell->data(kRawText) : QVariant();
+        texts << (raw.isValid() ? raw.toString() : cell ? cell->text() : QString());
     }
     return texts;
 }

@@ -9,12 +9,16 @@
 
 namespace mdr::ui {
 
-// A read-only grid with whole-row selection; columns given by caption, width in pixels and
-// whether their texts align right.
+// A read-only grid with whole-row selection; columns given by caption, least width in pixels
+// (a column widens to its widest text, so no figure is cut short) and whether their texts align
+// right. When the grid is too narrow for every column, an account-name column drops the blanks
+// that pad its names out to the printed width, keeping their indent, and takes only the width
+// the compacted names need.
 struct GridColumn {
     QString caption;
     int width = 100;
     bool right = false;
+    bool accountName = false;
 };
 
 class ReportGrid : public QTableWidget {
@@ -27,11 +31,26 @@ public:
     void setRows(const QVector<QStringList>& rows);
     // Text and background colour of a whole row (invalid colours: the defaults).
     void paintRow(int row, const QColor& text, const QColor& background);
+    // The texts as given to setRows (an account name with its padding).
     QStringList rowTexts(int row) const;
+    bool namesCompacted() const { return compact_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void measureColumns(const QVector<QStringList>& rows);
+    void fitColumns();
+
     QVector<GridColumn> columns_;
+    QVector<int> fullWidths_;     // per column: its widest text with the names as stored
+    QVector<int> compactWidths_;  // the same with the names compacted
+    bool compact_ = false;
 };
+
+// An account name without the blanks that pad it out: its leading indent kept, every other
+// half- or full-width blank dropped ("　　現　　金　" -> "　　現金").
+QString compactAccountName(const QString& name);
 
 // One row of totals under a grid, its columns as wide as the grid's and scrolled with it.
 class GridFooter : public QTableWidget {

@@ -103,7 +103,8 @@ StatementsScreen::StatementsScreen(const StatementServices& services, QWidget* p
         grid->setObjectName(QStringLiteral("grid%1").arg(tab + 1));
         QVector<GridColumn> columns;
         for (const StatementColumn& column : statementColumns(financialStatementAt(tab)))
-            columns.push_back({column.caption, columnWidth(column), column.number});
+            columns.push_back(
+                {column.caption, columnWidth(column), column.number, column.field == QStringLiteral("科目名")});
         grid->setColumns(columns);
         grids_[tab] = grid;
         tabs_->addTab(grid, statementTabCaption(financialStatementAt(tab)));

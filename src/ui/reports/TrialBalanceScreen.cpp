@@ -115,7 +115,8 @@ TrialBalanceScreen::TrialBalanceScreen(BookReader& books, const print::BookPrint
         grid->setObjectName(QStringLiteral("grid%1").arg(tab + 1));
         QVector<GridColumn> columns;
         for (const TrialBalanceColumn& column : trialBalanceColumns(tabAt(tab)))
-            columns.push_back({column.caption, columnWidth(column), column.number});
+            columns.push_back(
+                {column.caption, columnWidth(column), column.number, column.field == QStringLiteral("科目名")});
         grid->setColumns(columns);
         grids_[tab] = grid;
         tabs_->addTab(grid, tabCaption(tabAt(tab)));

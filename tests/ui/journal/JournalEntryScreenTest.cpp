@@ -267,6 +267,7 @@ TEST_F(EntryScreenPagesTest, ListPageSelectsTheVoucherToCorrect) {
         EXPECT_EQ(screen.entry().selectedVoucherNo, 1);
         EXPECT_FALSE(screen.control<QPushButton>("BtnTemplate")->isVisibleTo(&screen));
         EXPECT_TRUE(screen.control<QLabel>("PageHint")->isVisibleTo(&screen));
+        EXPECT_EQ(mode(screen), QStringLiteral("仕訳一覧表"));  // the label says what the page does
 
         screen.control<QRadioButton>("RadioByDate")->click();
         EXPECT_EQ(column(list, 0), (QStringList{"2", "1", "3"}));
@@ -293,6 +294,7 @@ TEST_F(EntryScreenPagesTest, NothingChosenKeepsTheVoucherAndItsMode) {
             pressKey(focus(), Qt::Key_F5);
             keys(">5020>");
             screen.pages()->setCurrentIndex(JournalEntryScreen::kCheckPage);
+            EXPECT_EQ(mode(screen), QStringLiteral("仕訳点検"));
             screen.pages()->setCurrentIndex(JournalEntryScreen::kEntryPage);
             EXPECT_EQ(mode(screen), QStringLiteral("新規登録モード"));
             EXPECT_EQ(text(screen, 1, F::LCode), QStringLiteral("5020"));
