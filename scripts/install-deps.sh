@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   unzip
+  python3
   dpkg-dev fakeroot desktop-file-utils appstream
 )
 # The manual's screenshots (scripts/manual-screenshots.sh) also drive the screens.
