@@ -427,11 +427,10 @@ BlueReturnForm computeBlueReturn(const BlueReturnInput& input) {
     b.add(2, 17, "deductionLimit", "控除の限度額", blueReturnDeductionLimit(input.year, input.settings));
     b.add(2, 18, "deductionAmount", "青色申告特別控除額", deduction);
 
-    // Page 3: 減価償却費の計算 (the account's total on one line), 利子割引料 and 地代家賃 by payee.
-    int line = 1;
-    b.add(3, line++, QStringLiteral("depreciationAsset"), captionOf(input, QStringLiteral("depreciation")),
-          sumOf(input, QStringLiteral("depreciation")));
-    for (const char* key : {"interest", "rent"}) {
+    // 給料賃金 and 専従者給与 by person on page 2; page 3: 減価償却費の計算 (the account's total on
+    // one line), 利子割引料 and 地代家賃 by payee. People and payees are the sub-accounts.
+    int line = 19;
+    const auto payees = [&](int page, const char* key) {
         const QString name = QString::fromLatin1(key);
         const BlueReturnTarget* target = findBlueReturnTarget(name);
         for (const SubAccountSummaryRow& row : input.subAccounts) {
@@ -440,9 +439,16 @@ BlueReturnForm computeBlueReturn(const BlueReturnInput& input) {
             for (const BlueReturnAccount& account : input.accounts)
                 if (account.code == row.accountCode) side = account.side;
             const Money amount = row.closing.value_or(Money());
-            b.add(3, line++, name + QStringLiteral("Payee"), row.name, side == target->side ? amount : -amount);
+            b.add(page, line++, name + QStringLiteral("Payee"), row.name, side == target->side ? amount : -amount);
         }
-    }
+    };
+    payees(2, "wages");
+    payees(2, "familyWages");
+    line = 1;
+    b.add(3, line++, QStringLiteral("depreciationAsset"), captionOf(input, QStringLiteral("depreciation")),
+          sumOf(input, QStringLiteral("depreciation")));
+    payees(3, "interest");
+    payees(3, "rent");
 
     // Page 4: 貸借対照表（資産負債調）. 元入金 is what the assets exceed the liabilities by at the
     // start of the year, in both columns; the end column adds the income before the deduction.
@@ -616,7 +622,9 @@ BlueReturnForm BlueReturnService::compute() {
 
     QSet<QString> payees;
     for (auto it = input.mapping.begin(); it != input.mapping.end(); ++it)
-        if (it.value() == QLatin1String("interest") || it.value() == QLatin1String("rent")) payees.insert(it.key());
+        if (it.value() == QLatin1String("interest") || it.value() == QLatin1String("rent") ||
+            it.value() == QLatin1String("wages") || it.value() == QLatin1String("familyWages"))
+            payees.insert(it.key());
     QStringList codes(payees.begin(), payees.end());
     codes.sort();
     for (const QString& code : codes)

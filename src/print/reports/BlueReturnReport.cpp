@@ -80,22 +80,47 @@ void pageTitle(FormPage& page, const BlueReturnForm& form, const QString& subtit
 
 // One boxed line of page 1: its circled number, caption and amount.
 void incomeLine(FormPage& page, const BlueReturnLine& line, double x, double y, double captionX, double h) {
-    constexpr double kNumber = 6, kAmount = 27, kColumnEnd = 62;
+    constexpr double kNumber = 6, kAmount = 26, kColumnEnd = 62;
     const double amountX = x + kColumnEnd - kAmount;
     page.boxed(captionX, y, kNumber, h, circledNumber(line.number), 8).center();
-    page.boxed(captionX + kNumber, y, amountX - captionX - kNumber, h, line.caption, 8);
+    page.report.title << Cell::text({captionX + kNumber, y, amountX - captionX - kNumber, h}, line.caption)
+                             .size(line.caption.size() > 9 ? 7 : 8)
+                             .frame()
+                             .wrap();
     page.amount(amountX, y, kAmount, h, line.amount);
+}
+
+// The block of the proprietor's particulars at the head of page 1.
+void particulars(FormPage& page, const ReportHeading& heading, double y) {
+    const QString name = heading.companyName.isEmpty() ? heading.facilityName : heading.companyName;
+    const QString rows[][2] = {{QStringLiteral("住所"), QString()},
+                               {QStringLiteral("事業所所在地"), QString()},
+                               {QStringLiteral("業種名"), QString()}};
+    const QString right[][2] = {{QStringLiteral("氏名"), name},
+                                {QStringLiteral("屋号"), heading.facilityName},
+                                {QStringLiteral("電話番号"), QString()}};
+    for (int row = 0; row < 3; ++row) {
+        page.caption(0, y + row * 6, 22, 6, rows[row][0], 7.5);
+        page.boxed(22, y + row * 6, 80, 6, rows[row][1], 9);
+        page.caption(102, y + row * 6, 18, 6, right[row][0], 7.5);
+        page.boxed(120, y + row * 6, 70, 6, right[row][1], 9);
+    }
+    page.box(0, y, kWidth, 18, 0.5);
 }
 
 LaidOutReport incomePage(const BlueReturnForm& form, const ReportHeading& heading) {
     FormPage page(QString::fromUtf8(kBlueReturnTitle));
-    pageTitle(page, form, QStringLiteral("損　益　計　算　書"), heading, 1);
-    page.text(0, 15, 120, 6, periodText(form), 9);
-    page.text(150, 15, 40, 6, QStringLiteral("（単位：円）"), 8).right();
+    page.text(0, 0, 40, 7, blueReturnYearText(form.year), 11).bold();
+    page.text(40, 0, 110, 7, QString::fromUtf8(kBlueReturnTitle), 14).bold().center();
+    page.text(150, 0, 40, 7, QStringLiteral("（1 / 4）"), 8).right();
+    particulars(page, heading, 9);
+    page.text(0, 29, 60, 7, QStringLiteral("損　益　計　算　書"), 11).bold();
+    page.text(60, 29, 90, 7, periodText(form), 9).center();
+    page.text(150, 29, 40, 7, QStringLiteral("（単位：円）"), 8).right();
 
     const std::vector<BlueReturnLine> lines = form.page(1);
     auto at = [&](int number) -> const BlueReturnLine& { return lines.at(number - 1); };
-    constexpr double kTop = 23, kRow = 9.4, kGroup = 6, kColumn = 64;
+    constexpr double kTop = 37, kRow = 13, kGroup = 6, kColumn = 64;
 
     // Column 1: 売上, 売上原価, 差引金額, then the first expenses.
     double y = kTop;
@@ -107,12 +132,14 @@ LaidOutReport incomePage(const BlueReturnForm& form, const ReportHeading& headin
     y += kRow;
     page.upright(0, y, kGroup, 10 * kRow, QStringLiteral("経費"));
     for (int n = 8; n <= 17; ++n, y += kRow) incomeLine(page, at(n), 0, y, kGroup, kRow);
+    page.box(0, kTop, 62, y - kTop, 0.5);
 
     // Column 2: the other expenses, 計 and 差引金額.
     y = kTop;
     page.upright(kColumn, y, kGroup, 15 * kRow, QStringLiteral("経費"));
     for (int n = 18; n <= 32; ++n, y += kRow) incomeLine(page, at(n), kColumn, y, kColumn + kGroup, kRow);
     incomeLine(page, at(33), kColumn, y, kColumn, kRow);
+    page.box(kColumn, kTop, 62, y + kRow - kTop, 0.5);
 
     // Column 3: 各種引当金・準備金等 and the income.
     y = kTop;
@@ -123,10 +150,60 @@ LaidOutReport incomePage(const BlueReturnForm& form, const ReportHeading& headin
     page.upright(x3 + kGroup, y, kGroup, 4 * kRow, QStringLiteral("繰入額等"));
     for (int n = 37; n <= 40; ++n, y += kRow) incomeLine(page, at(n), x3, y, x3 + 2 * kGroup, kRow);
     for (int n = 41; n <= 43; ++n, y += kRow) incomeLine(page, at(n), x3, y, x3, kRow);
-    page.text(x3, y + 2, 62, 20, QStringLiteral("④＝②＋③　⑥＝④－⑤　⑦＝①－⑥\n㉝＝⑦－㉜　㊶＝㉝＋㊱－㊵\n㊸＝㊶－㊷"),
+    page.box(x3, kTop, 62, y - kTop, 0.5);
+    page.text(x3, y + 2, 62, 24,
+              QStringLiteral("④＝②＋③　⑥＝④－⑤\n⑦＝①－⑥　㉜＝⑧～㉛の計\n㉝＝⑦－㉜　㊶＝㉝＋㊱－㊵\n"
+                             "㊷は青色申告特別控除額の計算（２ページ）の③\n㊸＝㊶－㊷"),
               7.5)
         .wrap();
     return page.laidOut();
+}
+
+// A framed table of people or payees: captions, their rows (caption and amount in the columns
+// `amountColumns`) and blank rows up to `least`.
+double payeeTable(FormPage& page, double y, const QString& title, const QStringList& captions,
+                  const QVector<double>& widths, const QVector<int>& amountColumns,
+                  const std::vector<BlueReturnLine>& lines, const QString& key, int least, double rowHeight) {
+    page.text(0, y, 120, 7, title, 10).bold();
+    y += 7;
+    double x = 0;
+    for (int c = 0; c < widths.size(); ++c) {
+        page.caption(x, y, widths[c], 10, captions.at(c), 7.5);
+        x += widths[c];
+    }
+    y += 10;
+    int rows = 0;
+    Money total;
+    const auto row = [&](const BlueReturnLine* line) {
+        double cx = 0;
+        for (int c = 0; c < widths.size(); ++c) {
+            if (line && c == 0)
+                page.boxed(cx, y, widths[c], rowHeight, line->caption, 9);
+            else if (line && amountColumns.contains(c))
+                page.amount(cx, y, widths[c], rowHeight, line->amount);
+            else
+                page.boxed(cx, y, widths[c], rowHeight, QString());
+            cx += widths[c];
+        }
+        y += rowHeight;
+        ++rows;
+    };
+    for (const BlueReturnLine& line : lines)
+        if (line.key == key) {
+            row(&line);
+            if (line.amount) total += *line.amount;
+        }
+    while (rows < least) row(nullptr);
+    page.caption(0, y, widths[0], rowHeight, QStringLiteral("計"));
+    x = widths[0];
+    for (int c = 1; c < widths.size(); ++c) {
+        if (amountColumns.contains(c))
+            page.amount(x, y, widths[c], rowHeight, total);
+        else
+            page.boxed(x, y, widths[c], rowHeight, QString());
+        x += widths[c];
+    }
+    return y + rowHeight + 6;
 }
 
 LaidOutReport monthsPage(const BlueReturnForm& form, const ReportHeading& heading) {
@@ -134,13 +211,13 @@ LaidOutReport monthsPage(const BlueReturnForm& form, const ReportHeading& headin
     pageTitle(page, form, QStringLiteral("月別売上（収入）金額及び仕入金額"), heading, 2);
     page.text(150, 15, 40, 6, QStringLiteral("（単位：円）"), 8).right();
     const std::vector<BlueReturnLine> lines = form.page(2);
-    constexpr double kTop = 23, kRow = 9, kMonth = 26, kAmount = 40;
+    constexpr double kTop = 23, kRow = 7.6, kMonth = 26, kAmount = 40;
     page.caption(0, kTop, kMonth, kRow, QStringLiteral("月"));
     page.caption(kMonth, kTop, kAmount, kRow, QStringLiteral("売上（収入）金額"));
     page.caption(kMonth + kAmount, kTop, kAmount, kRow, QStringLiteral("仕入金額"));
     double y = kTop + kRow;
     for (const BlueReturnLine& line : lines) {
-        if (line.number > 15) break;
+        if (line.number > 15 || line.key.endsWith(QLatin1String("Payee"))) continue;
         page.boxed(0, y, kMonth, kRow, line.caption, 9).center();
         page.amount(kMonth, y, kAmount, kRow, line.amount);
         if (line.number == 13 || line.number == 14)
@@ -156,7 +233,7 @@ LaidOutReport monthsPage(const BlueReturnForm& form, const ReportHeading& headin
     page.text(x, kTop, w, 7, QStringLiteral("青色申告特別控除額の計算"), 10).bold();
     double cy = kTop + 8;
     for (const BlueReturnLine& line : lines) {
-        if (line.number <= 15) continue;
+        if (line.number <= 15 || line.key.endsWith(QLatin1String("Payee"))) continue;
         page.boxed(x, cy, 6, kRow, circledNumber(line.number - 15), 8).center();
         page.boxed(x + 6, cy, w - 36, kRow, line.caption, 8);
         page.amount(x + w - 30, cy, 30, kRow, line.amount);
@@ -170,6 +247,17 @@ LaidOutReport monthsPage(const BlueReturnForm& form, const ReportHeading& headin
                              "②は年分とe-Taxによる申告・優良な電子帳簿の保存の有無による限度額。"),
               7.5)
         .wrap();
+
+    y += 6;
+    y = payeeTable(
+        page, y, QStringLiteral("給料賃金の内訳"),
+        {QStringLiteral("氏名"), QStringLiteral("年齢"), QStringLiteral("従事月数"), QStringLiteral("給料賃金"),
+         QStringLiteral("賞与"), QStringLiteral("合計"), QStringLiteral("源泉徴収税額")},
+        {44, 12, 16, 30, 28, 30, 30}, {5}, lines, QStringLiteral("wagesPayee"), 3, 7);
+    payeeTable(page, y, QStringLiteral("専従者給与の内訳"),
+               {QStringLiteral("氏名"), QStringLiteral("続柄"), QStringLiteral("年齢"), QStringLiteral("従事月数"),
+                QStringLiteral("給料"), QStringLiteral("賞与"), QStringLiteral("合計"), QStringLiteral("源泉徴収税額")},
+               {40, 14, 12, 16, 26, 26, 28, 28}, {6}, lines, QStringLiteral("familyWagesPayee"), 2, 7);
     return page.laidOut();
 }
 
@@ -224,39 +312,14 @@ LaidOutReport detailsPage(const BlueReturnForm& form, const ReportHeading& headi
     y += kRow + 8;
 
     // 利子割引料 and 地代家賃 by payee (the sub-accounts of their accounts).
-    const auto table = [&](const QString& title, const QString& key, const QStringList& captions) {
-        page.text(0, y, 120, 7, title, 10).bold();
-        y += 7;
-        const double widths[] = {70, 40, 40, 40};
-        x = 0;
-        for (int c = 0; c < 4; ++c) {
-            page.caption(x, y, widths[c], 10, captions.at(c), 7.5);
-            x += widths[c];
-        }
-        y += 10;
-        int rows = 0;
-        for (const BlueReturnLine& line : lines) {
-            if (line.key != key) continue;
-            page.boxed(0, y, 70, kRow, line.caption, 9);
-            page.boxed(70, y, 40, kRow, QString());
-            page.amount(110, y, 40, kRow, line.amount);
-            page.amount(150, y, 40, kRow, line.amount);
-            y += kRow;
-            ++rows;
-        }
-        for (; rows < 4; ++rows, y += kRow)
-            for (x = 0; const double w : widths) {
-                page.boxed(x, y, w, kRow, QString());
-                x += w;
-            }
-        y += 8;
-    };
-    table(QStringLiteral("利子割引料の内訳（金融機関を除く）"), QStringLiteral("interestPayee"),
-          {QStringLiteral("支払先の住所・氏名"), QStringLiteral("期末現在の借入金等の金額"),
-           QStringLiteral("本年中の利子割引料"), QStringLiteral("左のうち必要経費算入額")});
-    table(QStringLiteral("地代家賃の内訳"), QStringLiteral("rentPayee"),
-          {QStringLiteral("支払先の住所・氏名"), QStringLiteral("賃借物件"), QStringLiteral("本年中の賃借料・権利金等"),
-           QStringLiteral("左の賃借料のうち必要経費算入額")});
+    y = payeeTable(page, y, QStringLiteral("利子割引料の内訳（金融機関を除く）"),
+                   {QStringLiteral("支払先の住所・氏名"), QStringLiteral("期末現在の借入金等の金額"),
+                    QStringLiteral("本年中の利子割引料"), QStringLiteral("左のうち必要経費算入額")},
+                   {70, 40, 40, 40}, {2, 3}, lines, QStringLiteral("interestPayee"), 4, kRow);
+    y = payeeTable(page, y, QStringLiteral("地代家賃の内訳"),
+                   {QStringLiteral("支払先の住所・氏名"), QStringLiteral("賃借物件"),
+                    QStringLiteral("本年中の賃借料・権利金等"), QStringLiteral("左の賃借料のうち必要経費算入額")},
+                   {70, 40, 40, 40}, {2, 3}, lines, QStringLiteral("rentPayee"), 4, kRow);
     page.text(0, y, 190, 7, QStringLiteral("本年中における特殊事情"), 10).bold();
     page.box(0, y + 7, 190, 30);
     return page.laidOut();
@@ -272,7 +335,7 @@ LaidOutReport balancePage(const BlueReturnForm& form, const ReportHeading& headi
               9);
     page.text(150, 15, 40, 6, QStringLiteral("（単位：円）"), 8).right();
     const std::vector<BlueReturnLine> lines = form.page(4);
-    constexpr double kRow = 6.2, kName = 35, kAmount = 30, kHalf = 95;
+    constexpr double kRow = 6.8, kName = 35, kAmount = 30, kHalf = 95;
     double y = 23;
     for (const double x : {0.0, kHalf}) {
         page.caption(x, y, kHalf, 6,
@@ -282,47 +345,64 @@ LaidOutReport balancePage(const BlueReturnForm& form, const ReportHeading& headi
         page.caption(x + kName + kAmount, y + 6, kAmount, 6, monthDay(form.to) + QStringLiteral("（期末）"));
     }
     y += 12;
-    double left = y, right = y;
-    bool assets = true;
-    int index = 0;
-    for (; index < static_cast<int>(lines.size()); ++index) {
-        const BlueReturnLine& line = lines.at(index);
-        const double x = assets ? 0 : kHalf;
-        double& row = assets ? left : right;
-        const bool total = line.key == QLatin1String(kBlueAssetTotal) || line.key == QLatin1String(kBlueLiabilityTotal);
-        if (total) {
-            page.caption(x, row, kName, kRow, line.caption);
-        } else {
-            page.boxed(x, row, kName, kRow, line.caption, 8);
-        }
-        page.amount(x + kName, row, kAmount, kRow, line.amount, 8.5);
-        page.amount(x + kName + kAmount, row, kAmount, kRow, line.second, 8.5);
-        row += kRow;
-        if (line.key == QLatin1String(kBlueAssetTotal)) assets = false;
-        if (line.key == QLatin1String(kBlueLiabilityTotal)) {
-            ++index;
+
+    // The two sides, 合計 on the same row: the liability side gets blank rows after 貸倒引当金.
+    std::vector<const BlueReturnLine*> assets, liabilities, manufacturing;
+    auto* side = &assets;
+    for (const BlueReturnLine& line : lines) {
+        side->push_back(&line);
+        if (line.key == QLatin1String(kBlueAssetTotal)) side = &liabilities;
+        if (line.key == QLatin1String(kBlueLiabilityTotal)) side = &manufacturing;
+    }
+    for (auto it = liabilities.begin(); it != liabilities.end(); ++it)
+        if ((*it)->key == QLatin1String("allowanceBadDebt")) {
+            const std::ptrdiff_t blanks = static_cast<std::ptrdiff_t>(assets.size()) - std::ssize(liabilities);
+            if (blanks > 0) liabilities.insert(it + 1, blanks, nullptr);
             break;
         }
-    }
-    page.box(0, y - 12, kHalf, left - y + 12, 0.5);
-    page.box(kHalf, y - 12, kHalf, right - y + 12, 0.5);
+    const auto column = [&](double x, const std::vector<const BlueReturnLine*>& rows) {
+        double row = y;
+        for (const BlueReturnLine* line : rows) {
+            if (!line) {
+                page.boxed(x, row, kName, kRow, QString());
+                page.boxed(x + kName, row, kAmount, kRow, QString());
+                page.boxed(x + kName + kAmount, row, kAmount, kRow, QString());
+            } else {
+                const bool total =
+                    line->key == QLatin1String(kBlueAssetTotal) || line->key == QLatin1String(kBlueLiabilityTotal);
+                if (total)
+                    page.caption(x, row, kName, kRow, line->caption);
+                else if (line->caption.size() > 9)
+                    page.report.title << Cell::text({x, row, kName, kRow}, line->caption).size(6.5).frame().wrap();
+                else
+                    page.boxed(x, row, kName, kRow, line->caption, 8);
+                page.amount(x + kName, row, kAmount, kRow, line->amount, 8.5);
+                page.amount(x + kName + kAmount, row, kAmount, kRow, line->second, 8.5);
+            }
+            row += kRow;
+        }
+        page.box(x, y - 12, kHalf, row - y + 12, 0.5);
+        return row;
+    };
+    const double bottom = std::max(column(0, assets), column(kHalf, liabilities));
 
-    // 製造原価の計算: its lines when the chart has manufacturing accounts, else the form's frame.
-    y = std::max(left, right) + 6;
+    // 製造原価の計算: its lines in two columns when the chart has manufacturing accounts.
+    y = bottom + 6;
     page.text(0, y, 120, 7, QStringLiteral("製造原価の計算"), 10).bold();
     y += 7;
     constexpr double kMfgRow = 5.8;
-    const double x = 0, w = 95;
     if (!form.manufacturing) {
-        page.boxed(x, y, w, kMfgRow, QStringLiteral("（製造原価の科目がありません）"), 8);
+        page.boxed(0, y, kHalf, kMfgRow, QStringLiteral("（製造原価の科目がありません）"), 8);
         return page.laidOut();
     }
-    int number = 1;
-    for (double row = y; index < static_cast<int>(lines.size()); ++index, row += kMfgRow) {
-        const BlueReturnLine& line = lines.at(index);
-        page.boxed(x, row, 6, kMfgRow, circledNumber(number++), 7.5).center();
-        page.boxed(x + 6, row, w - 36, kMfgRow, line.caption, 8);
-        page.amount(x + w - 30, row, 30, kMfgRow, line.amount, 8.5);
+    const int half = static_cast<int>((manufacturing.size() + 1) / 2);
+    for (int number = 0; number < static_cast<int>(manufacturing.size()); ++number) {
+        const BlueReturnLine& line = *manufacturing[number];
+        const double x = number < half ? 0 : kHalf;
+        const double row = y + (number < half ? number : number - half) * kMfgRow;
+        page.boxed(x, row, 6, kMfgRow, circledNumber(number + 1), 7.5).center();
+        page.boxed(x + 6, row, kHalf - 36, kMfgRow, line.caption, 8);
+        page.amount(x + kHalf - 30, row, 30, kMfgRow, line.amount, 8.5);
     }
     return page.laidOut();
 }
