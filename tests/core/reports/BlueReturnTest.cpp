@@ -241,3 +241,44 @@ TEST_F(BlueReturnTest, AnAccountTakenOffItsLineIsListedAndLeavesTheForm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BlueReturnTest, ManufacturingChartCarriesItsCostOntoPageOne) {
+    workspace.unit.exec(QStringLiteral("DELETE FROM kamoku"));
+    loadChartTemplate(workspace.unit, workspace.state.programDir, 1);
+    const BlueReturnMapping mapping = BlueReturnService(workspace).mapping();
+    const std::pair<const char*, const char*> cases[] = {
+        {"5040", "purchases"},
+        {"5050", "closingInventory"},
+        {"6190", "free3"},
+        {"6200", "depreciation"},
+        {"7110", "openingMaterials"},
+        {"7120", "materialPurchases"},
+        {"7130", "closingMaterials"},
+        {"7150", "labor"},
+        {"7170", "mfgOutsourcing"},
+        {"7180", "power"},
+        {"7210", "mfgDepreciation"},
+        {"7300", "mfgMisc"},
+    };
+    for (const auto& [code, key] : cases)
+        EXPECT_EQ(mapping.value(QString::fromLatin1(code)).toStdString(), key) << code;
+
+    post("2025-01-01", "1110", "2310", 1000000);
+    post("2025-02-01", "7120", "2020", 400000);
+    post("2025-02-05", "7150", "1110", 200000);
+    post("2025-03-01", "1210", "4010", 1500000);
+    post("2025-12-31", "1310", "7130", 50000);
+    ASSERT_TRUE(runAggregationPeriod(workspace.unit, workspace.state, QDate(2025, 1, 1), QDate(2025, 12, 31), 0).ok());
+    const BlueReturnForm form = BlueReturnService(workspace).compute();
+    ASSERT_TRUE(form.manufacturing);
+    EXPECT_EQ(form.amount(QStringLiteral("productCost")), Money::fromYen(550000));
+    EXPECT_EQ(form.amount(QStringLiteral("productCost")), closing("5040"));
+    EXPECT_EQ(form.amount(QStringLiteral("purchases")), closing("5040"));
+    EXPECT_EQ(form.amount(kBlueIncomeBefore), closing("6810"));
+    EXPECT_EQ(*form.find(QString::fromLatin1(kBlueAssetTotal))->second,
+              *form.find(QString::fromLatin1(kBlueLiabilityTotal))->second);
+}
+
+}  // namespace
