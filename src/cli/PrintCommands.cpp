@@ -27,6 +27,8 @@ int runLedgerPrint(const QString& programDir, const QString& report, const Args&
 int runTaxSheetPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
 // The statements and the settlement report (StatementCommands.cpp); -1 for another report.
 int runStatementsPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
+// The blue-return statement (BlueReturnCommands.cpp); -1 for another report.
+int runBlueReturnPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
 
 namespace {
 
@@ -49,6 +51,7 @@ int runPrint(const QString& programDir, QStringList words) {
     if (const int printed = runLedgerPrint(programDir, report, args, pdf); printed >= 0) return printed;
     if (const int printed = runTaxSheetPrint(programDir, report, args, pdf); printed >= 0) return printed;
     if (const int printed = runStatementsPrint(programDir, report, args, pdf); printed >= 0) return printed;
+    if (const int printed = runBlueReturnPrint(programDir, report, args, pdf); printed >= 0) return printed;
     const bool vouchers = report == QLatin1String("vouchers");
     const bool journalBook = report == QLatin1String("journal-book");
     if (!vouchers && !journalBook && report != QLatin1String("accounts") && report != QLatin1String("subaccounts"))

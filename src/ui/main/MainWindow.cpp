@@ -6,6 +6,7 @@
 #include "maintenance/RepairService.h"
 #include "maintenance/SalesLink.h"
 #include "maintenance/TableCopyService.h"
+#include "print/reports/BlueReturnReport.h"
 #include "print/reports/MonthlyTotalsReport.h"
 #include "print/reports/SettlementReportPrinter.h"
 #include "print/reports/StatementReport.h"
@@ -26,6 +27,7 @@
 #include "ui/maintenance/RepairDialog.h"
 #include "ui/maintenance/SalesLinkDialog.h"
 #include "ui/maintenance/TableCopyDialog.h"
+#include "ui/reports/BlueReturnScreen.h"
 #include "ui/reports/LedgerScreen.h"
 #include "ui/reports/MonthlyTotalsScreen.h"
 #include "ui/reports/PeriodDialog.h"
@@ -324,6 +326,15 @@ QWidget* MainWindow::buildMainPage() {
         StatementsScreen statements({book, periods_, printSettings, printer, settlement, settlementPrinter}, this);
         runScreen(statements);
     });
+    addButton(page, "blueReturnButton", "青色申告決算書", true, [this] {
+        if (!guard()) return;
+        PeriodDialog period(periods_, /*showAdjustmentChoice=*/false, this);
+        if (Modal::run(period) != QDialog::Accepted) return;
+        BlueReturnService service(workspace_);
+        const print::BlueReturnPrinter printer(workspace_);
+        BlueReturnScreen screen(service, printer, this);
+        runScreen(screen);
+    });
     addButton(page, "BitBtn2", "消費税計算資料", true, [this] {
         if (!guard()) return;
         const std::optional<TaxWorksheetMethod> method = TaxWorksheetService::methodOf(workspace_.state.taxMode);
@@ -352,6 +363,7 @@ QWidget* MainWindow::buildMainPage() {
     });
     const char* column1[] = {"Button7", "Button15", "Button4", "Button1", "Button9"};
     for (int i = 0; i < 5; ++i) layout->addWidget(buttons_.at(QString::fromLatin1(column1[i])), i, 1);
+    layout->addWidget(buttons_.at(QStringLiteral("blueReturnButton")), 5, 1);
     auto* taxMode = new QLabel(page);
     taxMode->setObjectName(QStringLiteral("Label9"));
     auto* taxBasis = new QLabel(page);
