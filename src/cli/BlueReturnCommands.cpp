@@ -99,7 +99,7 @@ int runBlueReturnPrint(const QString& programDir, const QString& report, const A
     BlueReturnService service(*workspace);
     for (const BlueReturnAccount& account : service.unmappedAccounts())
         message(QStringLiteral("%1 %2: %3")
-                    .arg(account.code, compactAccountName(account.name), QString::fromUtf8(kBlueReturnUnmappedNote)));
+                    .arg(account.code, blueReturnAccountName(account.name), QString::fromUtf8(kBlueReturnUnmappedNote)));
     return finishPrint(print::BlueReturnPrinter(*workspace).print(service.compute()), pdf);
 }
 

@@ -241,7 +241,7 @@ QString captionOf(const BlueReturnInput& input, const QString& key) {
     if (!target->free) return QString::fromUtf8(target->caption);
     QStringList names;
     for (const BlueReturnAccount& account : input.accounts)
-        if (input.mapping.value(account.code) == key) names << compactAccountName(account.name);
+        if (input.mapping.value(account.code) == key) names << blueReturnAccountName(account.name);
     return names.join(QStringLiteral("・"));
 }
 
@@ -298,7 +298,7 @@ const BlueReturnTarget* findBlueReturnTarget(const QString& key) {
     return nullptr;
 }
 
-QString compactAccountName(const QString& name) {
+QString blueReturnAccountName(const QString& name) {
     QString text = name;
     const qsizetype slash = text.indexOf(QChar(0xFF0F));  // ／
     if (slash >= 0) text = text.mid(slash + 1);
@@ -312,7 +312,7 @@ BlueReturnMapping defaultBlueReturnMapping(const std::vector<BlueReturnAccount>&
     BlueReturnMapping mapping;
     QHash<QString, int> freeUsed;
     for (const BlueReturnAccount& account : accounts) {
-        const QString name = compactAccountName(account.name);
+        const QString name = blueReturnAccountName(account.name);
         if (account.special == kBalanceProfitRow) {
             mapping.insert(account.code, QStringLiteral("incomeBefore"));
             continue;
@@ -630,7 +630,18 @@ BlueReturnForm BlueReturnService::compute() {
     for (const QString& code : codes)
         for (const SubAccountSummaryRow& row : subAccountSummaryRows(workspace_.unit, code))
             input.subAccounts.push_back(row);
-    return computeBlueReturn(input);
+    BlueReturnForm form = computeBlueReturn(input);
+    Statement head =
+        workspace_.unit.prepare(QStringLiteral("SELECT \"法人名\", \"代表者\", \"住所\", \"電話\" FROM Head LIMIT 1"));
+    if (head.step()) {
+        const QString company = head.text(0).trimmed();
+        const QString representative = head.text(1).trimmed();
+        form.particulars.name = representative.isEmpty() ? company : representative;
+        form.particulars.tradeName = representative.isEmpty() ? QString() : company;
+        form.particulars.address = head.text(2).trimmed();
+        form.particulars.telephone = head.text(3).trimmed();
+    }
+    return form;
 }
 
 }  // namespace mdr

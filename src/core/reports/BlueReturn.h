@@ -57,8 +57,8 @@ struct BlueReturnAccount {
     bool hasFigures() const { return !previous.isZero() || !closing.isZero(); }
 };
 
-// The name without blanks, the △ mark and a prefix up to "／" ("原／雑　　　費" → "雑費").
-QString compactAccountName(const QString& name);
+// The name as the form shows it: without blanks, the △ mark and a prefix up to "／" ("原／雑　　　費" → "雑費").
+QString blueReturnAccountName(const QString& name);
 
 // The default target of an account of the sole-proprietor charts; empty when it has none
 // (spare accounts without a name, the profit rows, 諸口). `freeUsed` counts the blank lines
@@ -89,8 +89,18 @@ struct BlueReturnInput {
     QDate from, to;  // the computed period
 };
 
+// The proprietor as the unit's Head row holds them: 氏名 is the representative when one is
+// entered (the company name is then the trade name, 屋号), otherwise the company name.
+struct BlueReturnParticulars {
+    QString name;
+    QString tradeName;
+    QString address;
+    QString telephone;
+};
+
 struct BlueReturnForm {
     std::vector<BlueReturnLine> lines;
+    BlueReturnParticulars particulars;
     int year = 0;
     QDate from, to;
     BlueReturnSettings settings;

@@ -68,14 +68,13 @@ QString periodText(const BlueReturnForm& form) {
     return QStringLiteral("自 %1　至 %2").arg(monthDay(form.from), monthDay(form.to));
 }
 
-void pageTitle(FormPage& page, const BlueReturnForm& form, const QString& subtitle, const ReportHeading& heading,
-               int number) {
+void pageTitle(FormPage& page, const BlueReturnForm& form, const QString& subtitle, int number) {
     page.text(0, 0, 40, 7, blueReturnYearText(form.year), 11).bold();
     page.text(40, 0, 110, 7, QString::fromUtf8(kBlueReturnTitle), 14).bold().center();
     page.text(150, 0, 40, 7, QStringLiteral("（%1 / 4）").arg(number), 8).right();
     page.text(0, 8, 120, 6, subtitle, 11).bold();
     page.caption(120, 8, 20, 6, QStringLiteral("氏名"));
-    page.boxed(140, 8, 50, 6, heading.companyName.isEmpty() ? heading.facilityName : heading.companyName, 9);
+    page.boxed(140, 8, 50, 6, form.particulars.name, 9);
 }
 
 // One boxed line of page 1: its circled number, caption and amount.
@@ -91,14 +90,13 @@ void incomeLine(FormPage& page, const BlueReturnLine& line, double x, double y, 
 }
 
 // The block of the proprietor's particulars at the head of page 1.
-void particulars(FormPage& page, const ReportHeading& heading, double y) {
-    const QString name = heading.companyName.isEmpty() ? heading.facilityName : heading.companyName;
-    const QString rows[][2] = {{QStringLiteral("住所"), QString()},
+void particulars(FormPage& page, const BlueReturnParticulars& proprietor, double y) {
+    const QString rows[][2] = {{QStringLiteral("住所"), proprietor.address},
                                {QStringLiteral("事業所所在地"), QString()},
                                {QStringLiteral("業種名"), QString()}};
-    const QString right[][2] = {{QStringLiteral("氏名"), name},
-                                {QStringLiteral("屋号"), heading.facilityName},
-                                {QStringLiteral("電話番号"), QString()}};
+    const QString right[][2] = {{QStringLiteral("氏名"), proprietor.name},
+                                {QStringLiteral("屋号"), proprietor.tradeName},
+                                {QStringLiteral("電話番号"), proprietor.telephone}};
     for (int row = 0; row < 3; ++row) {
         page.caption(0, y + row * 6, 22, 6, rows[row][0], 7.5);
         page.boxed(22, y + row * 6, 80, 6, rows[row][1], 9);
@@ -108,12 +106,12 @@ void particulars(FormPage& page, const ReportHeading& heading, double y) {
     page.box(0, y, kWidth, 18, 0.5);
 }
 
-LaidOutReport incomePage(const BlueReturnForm& form, const ReportHeading& heading) {
+LaidOutReport incomePage(const BlueReturnForm& form) {
     FormPage page(QString::fromUtf8(kBlueReturnTitle));
     page.text(0, 0, 40, 7, blueReturnYearText(form.year), 11).bold();
     page.text(40, 0, 110, 7, QString::fromUtf8(kBlueReturnTitle), 14).bold().center();
     page.text(150, 0, 40, 7, QStringLiteral("（1 / 4）"), 8).right();
-    particulars(page, heading, 9);
+    particulars(page, form.particulars, 9);
     page.text(0, 29, 60, 7, QStringLiteral("損　益　計　算　書"), 11).bold();
     page.text(60, 29, 90, 7, periodText(form), 9).center();
     page.text(150, 29, 40, 7, QStringLiteral("（単位：円）"), 8).right();
@@ -206,9 +204,9 @@ double payeeTable(FormPage& page, double y, const QString& title, const QStringL
     return y + rowHeight + 6;
 }
 
-LaidOutReport monthsPage(const BlueReturnForm& form, const ReportHeading& heading) {
+LaidOutReport monthsPage(const BlueReturnForm& form) {
     FormPage page(QString::fromUtf8(kBlueReturnTitle));
-    pageTitle(page, form, QStringLiteral("月別売上（収入）金額及び仕入金額"), heading, 2);
+    pageTitle(page, form, QStringLiteral("月別売上（収入）金額及び仕入金額"), 2);
     page.text(150, 15, 40, 6, QStringLiteral("（単位：円）"), 8).right();
     const std::vector<BlueReturnLine> lines = form.page(2);
     constexpr double kTop = 23, kRow = 7.6, kMonth = 26, kAmount = 40;
@@ -261,9 +259,9 @@ LaidOutReport monthsPage(const BlueReturnForm& form, const ReportHeading& headin
     return page.laidOut();
 }
 
-LaidOutReport detailsPage(const BlueReturnForm& form, const ReportHeading& heading) {
+LaidOutReport detailsPage(const BlueReturnForm& form) {
     FormPage page(QString::fromUtf8(kBlueReturnTitle));
-    pageTitle(page, form, QStringLiteral("減価償却費の計算"), heading, 3);
+    pageTitle(page, form, QStringLiteral("減価償却費の計算"), 3);
     page.text(150, 15, 40, 6, QStringLiteral("（単位：円）"), 8).right();
     const std::vector<BlueReturnLine> lines = form.page(3);
     constexpr double kRow = 8;
@@ -325,9 +323,9 @@ LaidOutReport detailsPage(const BlueReturnForm& form, const ReportHeading& headi
     return page.laidOut();
 }
 
-LaidOutReport balancePage(const BlueReturnForm& form, const ReportHeading& heading) {
+LaidOutReport balancePage(const BlueReturnForm& form) {
     FormPage page(QString::fromUtf8(kBlueReturnTitle));
-    pageTitle(page, form, QStringLiteral("貸借対照表（資産負債調）"), heading, 4);
+    pageTitle(page, form, QStringLiteral("貸借対照表（資産負債調）"), 4);
     page.text(0, 15, 120, 6,
               form.to.isValid()
                   ? QStringLiteral("（%1現在）").arg(formatDatePicture(QStringLiteral("gge年m月d日"), form.to))
@@ -423,18 +421,18 @@ QString circledNumber(int number) {
     return QString::number(number);
 }
 
-LaidOutReport blueReturnPages(const BlueReturnForm& form, const ReportHeading& heading) {
-    LaidOutReport doc = incomePage(form, heading);
-    doc.pages += monthsPage(form, heading).pages;
-    doc.pages += detailsPage(form, heading).pages;
-    doc.pages += balancePage(form, heading).pages;
+LaidOutReport blueReturnPages(const BlueReturnForm& form) {
+    LaidOutReport doc = incomePage(form);
+    doc.pages += monthsPage(form).pages;
+    doc.pages += detailsPage(form).pages;
+    doc.pages += balancePage(form).pages;
     return doc;
 }
 
 BlueReturnPrinter::BlueReturnPrinter(Workspace& workspace) : workspace_(workspace) {}
 
 PrintResult BlueReturnPrinter::print(const BlueReturnForm& form) const {
-    return {Outcome::done(), blueReturnPages(form, readReportHeading(workspace_.unit))};
+    return {Outcome::done(), blueReturnPages(form)};
 }
 
 }  // namespace mdr::print

@@ -21,9 +21,10 @@ QString blueReturnYearText(int year);
 // ① … ㊿ for 1 … 50; the number itself beyond.
 QString circledNumber(int number);
 
-LaidOutReport blueReturnPages(const BlueReturnForm& form, const ReportHeading& heading);
+// The four pages; the proprietor comes with the form.
+LaidOutReport blueReturnPages(const BlueReturnForm& form);
 
-// The screen's and the CLI's service: the pages with the unit's heading data.
+// The screen's and the CLI's service.
 class BlueReturnPrinter {
 public:
     explicit BlueReturnPrinter(Workspace& workspace);

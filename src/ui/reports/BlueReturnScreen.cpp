@@ -171,7 +171,7 @@ void BlueReturnScreen::showAccountsOfTarget() {
     for (const BlueReturnAccount& account : accountRows_) {
         if (account.section != target->section) continue;
         const QString now = mapping.value(account.code);
-        QString text = account.code + QStringLiteral("　") + compactAccountName(account.name);
+        QString text = account.code + QStringLiteral("　") + blueReturnAccountName(account.name);
         if (const BlueReturnTarget* other = findBlueReturnTarget(now); other && other != target)
             text += QStringLiteral("　（") + QString::fromUtf8(kNowOn) + QString::fromUtf8(other->caption) +
                     QStringLiteral("）");
@@ -206,7 +206,7 @@ void BlueReturnScreen::printForm() {
     if (!unmapped.empty()) {
         QStringList names;
         for (const BlueReturnAccount& account : unmapped)
-            names << account.code + QStringLiteral("　") + compactAccountName(account.name);
+            names << account.code + QStringLiteral("　") + blueReturnAccountName(account.name);
         if (!Dialogs::ask(
                 this, QString::fromUtf8(kBlueReturnUnmappedWarning) + QLatin1Char('\n') + names.join(QLatin1Char('\n')),
                 Icon::Warning))

@@ -69,13 +69,13 @@ QStringList rowOf(const LaidOutPage& page, const QString& anchor) {
 }
 
 TEST(BlueReturnReportTest, FourPagesWithEachAmountOnItsOwnLine) {
-    const BlueReturnForm form = sampleForm();
-    ReportHeading heading;
-    heading.companyName = QStringLiteral("山田　太郎");
-    const LaidOutReport doc = blueReturnPages(form, heading);
+    BlueReturnForm form = sampleForm();
+    form.particulars = {QStringLiteral("山田　太郎"), QStringLiteral("やまだ商店"), QString(), QString()};
+    const LaidOutReport doc = blueReturnPages(form);
     ASSERT_EQ(doc.pageCount(), 4);
     EXPECT_TRUE(doc.pages[0].containsText(QStringLiteral("令和7年分")));
     EXPECT_TRUE(doc.pages[0].containsText(QStringLiteral("山田　太郎")));
+    EXPECT_TRUE(doc.pages[0].containsText(QStringLiteral("やまだ商店")));
 
     // Income before: 1,234,567 − 345,678 − 23,456 − 7,891 − 300,000 = 557,542; on paper in 2025
     // 550,000 is deducted.
