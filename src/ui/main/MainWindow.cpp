@@ -361,9 +361,14 @@ QWidget* MainWindow::buildMainPage() {
         SalesLinkDialog dialog(link, QFileInfo(QApplication::applicationFilePath()).fileName(), this);
         runScreen(dialog);
     });
-    const char* column1[] = {"Button7", "Button15", "Button4", "Button1", "Button9"};
-    for (int i = 0; i < 5; ++i) layout->addWidget(buttons_.at(QString::fromLatin1(column1[i])), i, 1);
-    layout->addWidget(buttons_.at(QStringLiteral("blueReturnButton")), 5, 1);
+    const char* column1[] = {"Button7", "Button15", "Button4", "Button1"};
+    for (int i = 0; i < 4; ++i) layout->addWidget(buttons_.at(QString::fromLatin1(column1[i])), i, 1);
+    // The two statements stay together at the top of their rows beside the tall help panel.
+    auto* statements = new QVBoxLayout;
+    statements->addWidget(buttons_.at(QStringLiteral("Button9")));
+    statements->addWidget(buttons_.at(QStringLiteral("blueReturnButton")));
+    statements->addStretch(1);
+    layout->addLayout(statements, 4, 1, 2, 1);
     auto* taxMode = new QLabel(page);
     taxMode->setObjectName(QStringLiteral("Label9"));
     auto* taxBasis = new QLabel(page);
