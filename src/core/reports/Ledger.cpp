@@ -706,6 +706,8 @@ QString LedgerGroup::notationLabel(const LedgerRow& row) const {
     return {};
 }
 
+QString cumulativeTotalText(Money amount) { return QStringLiteral("%1").arg(amount.format(false), 15); }
+
 QStringList ledgerCaptions() {
     return {QStringLiteral("伝票番号"), QStringLiteral("枝番"),    QStringLiteral("日付"),   QStringLiteral("消費税"),
             QStringLiteral("相手科目"), QStringLiteral("摘要１"),  QStringLiteral("摘要２"), QStringLiteral("借　　方"),

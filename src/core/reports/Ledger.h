@@ -244,6 +244,10 @@ inline constexpr char kLedgerLastKey[] = "99999999";
 // false, those whose final balance is 0 when it is true.
 void dropListingsWithoutLines(Ledger& ledger, bool printWithoutLines);
 
+// A figure of the screen's hidden cumulative totals ("%15.0n"): thousands separators, no
+// decimals, right-aligned in 15 places, zero shown as 0.
+QString cumulativeTotalText(Money amount);
+
 // The screen's columns, captions exact.
 QStringList ledgerCaptions();
 
