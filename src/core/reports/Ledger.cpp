@@ -40,8 +40,8 @@ public:
     static constexpr std::size_t kAlignment = 64;  // a cache line: a row in one line
 
 private:
-    // The first slab is small (the listing of one account is often small); the others are
-    // 2 MiB on a 2 MiB boundary.
+    // The first slab is small (the listing of one account is often small: its first rows and
+    // descriptions fit in it); the others are 2 MiB on a 2 MiB boundary.
     static constexpr std::size_t kFirstSlab = 256 * 1024;
     static constexpr std::size_t kLargeSlab = 2 * 1024 * 1024;
 

@@ -6,9 +6,9 @@
 // One build reads the journal once, whatever the number of accounts it lists: the lines of the
 // period, read in the order they are stored, are handed to every listed account or sub-account
 // they touch, and a listing that received them out of (date, voucher number, line number) order
-// is put in that order afterwards. Adjustment vouchers are classed as the balance computation classes
-// them, and under the tax-exclusive basis both ledgers list net amounts, so that a listing
-// agrees with the opening balance and with the totals of the computation.
+// is put in that order afterwards. Adjustment vouchers are classed as the balance computation
+// classes them, and under the tax-exclusive basis both ledgers list net amounts, so that a
+// listing agrees with the opening balance and with the totals of the computation.
 
 #include "common/Money.h"
 #include "store/Database.h"
@@ -70,7 +70,8 @@ static_assert(std::is_trivially_copyable_v<LedgerRow> && std::is_trivially_destr
 // The memory of one build's rows and descriptions: blocks cut from large slabs, which the
 // system may back with large pages (a ledger of a large journal holds millions of rows, and
 // touching each small page of them first costs more than writing them). Freed as a whole when
-// the last listing or text store of the build goes.
+// the last listing or text store of the build goes. A copy of a listing takes its blocks from
+// the same arena: a build and its copies stay on one thread.
 class LedgerArena;
 
 // The rows of a listing, in blocks of kBlockRows that never move as the listing grows.
@@ -99,7 +100,9 @@ public:
 #if defined(__GNUC__)
         // Many listings grow at once, more streams than the processor follows by itself: ask
         // for the memory of a later row ahead of its write (a hint; any address will do).
-        __builtin_prefetch(reinterpret_cast<const char*>(at) + kPrefetchAhead * sizeof(LedgerRow), 1);
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + kPrefetchAhead * sizeof(LedgerRow)),
+            1);
 #endif
     }
     // Keeps the first `count` rows.
@@ -160,7 +163,7 @@ struct LedgerTexts {
     std::vector<Name> subAccounts;  // sub-account code and name
     // Descriptions, UTF-8, in blocks of kDescriptionBlock bytes in the build's arena: an offset
     // is the block's number times kDescriptionBlock plus the position in the block.
-    static constexpr std::uint32_t kDescriptionBlock = 1u << 18;
+    static constexpr std::uint32_t kDescriptionBlock = 1u << 17;
     std::vector<const char*> descriptionBlocks;
     std::shared_ptr<LedgerArena> arena;
     const char* description(std::uint32_t offset) const {
