@@ -1,9 +1,9 @@
 // The general ledger of every account ("すべて印刷（勘定科目）") against the bare pass of the
 // balance computation's benchmark over the same journal, at 100,000 and 1,000,000 lines. The
 // bare pass reads the computation's columns of every denpyou1 line with the SQLite C API and
-// adds the two amounts into an array by account code; the ledger build reads the lines of the
-// period once, in date order, and makes every row of every account's listing (tax-exclusive
-// basis, so taxed lines are split). BM_Alternating runs the two in turn, each timed on its own,
+// adds the two amounts into an array by account code; the ledger build reads the journal once,
+// in stored order, and makes every row of every account's listing (tax-exclusive basis, so
+// taxed lines are split). BM_Alternating runs the two in turn, each timed on its own,
 // so that both see the same load of a shared machine; the program ends with ledger / bare pass.
 
 #include "AgainstBarePass.h"

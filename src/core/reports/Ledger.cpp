@@ -6,7 +6,13 @@
 
 #include <sqlite3.h>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,10 +20,54 @@
 
 namespace mdr {
 
+class LedgerArena {
+public:
+    LedgerArena() = default;
+    LedgerArena(const LedgerArena&) = delete;
+    LedgerArena& operator=(const LedgerArena&) = delete;
+    ~LedgerArena() {
+        for (void* slab : slabs_) std::free(slab);
+    }
+
+    // `bytes` (a multiple of kAlignment, at most kLargeSlab) on a kAlignment boundary.
+    void* allocate(std::size_t bytes) {
+        if (static_cast<std::size_t>(end_ - next_) < bytes) addSlab(bytes);
+        void* at = next_;
+        next_ += bytes;
+        return at;
+    }
+
+    static constexpr std::size_t kAlignment = 64;  // a cache line: a row in one line
+
+private:
+    // The first slab is small (the listing of one account is often small: its first rows and
+    // descriptions fit in it); the others are 2 MiB on a 2 MiB boundary.
+    static constexpr std::size_t kFirstSlab = 256 * 1024;
+    static constexpr std::size_t kLargeSlab = 2 * 1024 * 1024;
+
+    void addSlab(std::size_t bytes) {
+        const bool large = !slabs_.empty() || bytes > kFirstSlab;
+        const std::size_t size = large ? kLargeSlab : kFirstSlab;
+        void* slab = std::aligned_alloc(large ? kLargeSlab : kAlignment, size);
+        if (!slab) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (large) madvise(slab, size, MADV_HUGEPAGE);
+#endif
+        slabs_.push_back(slab);
+        next_ = static_cast<char*>(slab);
+        end_ = next_ + size;
+    }
+
+    std::vector<void*> slabs_;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+};
+
 namespace {
 
 constexpr qsizetype kDescriptionLength = 40;
 constexpr int kFirstUnsplitCategory = 20;
+constexpr size_t kMaxDescriptionBytes = 0xFFFF;  // what a row's length of a description holds
 
 enum Column {
     cSNo,
@@ -37,11 +87,13 @@ enum Column {
     cFlgX
 };
 
-constexpr char kLinesOfPeriod[] =
+// The journal's lines in the order they are stored: a scan of the table reads them at a fraction
+// of the cost of a walk through the date index or a sort by SQLite. The pass keeps the lines of
+// the period by their dates and the listings put their own lines in order (see Listing).
+constexpr char kJournalLines[] =
     "SELECT SNo, Sub_No, hizuke, Lcode, Rcode, LHcode, RHcode, Lkingaku, Rkingaku, tekiyou1, tekiyou2, LflgS, "
-    "RflgS, FlgU, FlgX FROM denpyou1 WHERE hizuke >= ?1 AND hizuke <= ?2";
-constexpr char kOfAccount[] = " AND (Lcode = ?3 OR Rcode = ?3)";
-constexpr char kLineOrder[] = " ORDER BY hizuke, SNo, Sub_No";
+    "RflgS, FlgU, FlgX FROM denpyou1 NOT INDEXED";
+constexpr char kOfAccount[] = " WHERE Lcode = ?1 OR Rcode = ?1";
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
@@ -166,6 +218,7 @@ struct ChartEntry {
 class Chart {
 public:
     explicit Chart(const Database& unit) : texts_(std::make_shared<LedgerTexts>()) {
+        texts_->arena = std::make_shared<LedgerArena>();
         Statement accounts =
             unit.prepare(QStringLiteral("SELECT code, \"科目名\", FlgA, FlgC, \"前残高\" FROM kamoku ORDER BY code"));
         while (accounts.step()) {
@@ -224,7 +277,32 @@ public:
         subIndex_.emplace(std::move(key), index);
         return index;
     }
-    std::string& descriptions() { return texts_->descriptions; }
+    // Room for the next `bytes` of descriptions; returns their offset.
+    std::uint32_t reserveDescriptions(std::size_t bytes) {
+        std::vector<const char*>& blocks = texts_->descriptionBlocks;
+        if (blocks.empty() || descriptionsUsed_ + bytes > LedgerTexts::kDescriptionBlock) {
+            descriptionsAt_ = static_cast<char*>(texts_->arena->allocate(LedgerTexts::kDescriptionBlock));
+            blocks.push_back(descriptionsAt_);
+            descriptionsUsed_ = 0;
+        }
+        return static_cast<std::uint32_t>((blocks.size() - 1) * LedgerTexts::kDescriptionBlock + descriptionsUsed_);
+    }
+    // Appends a description where reserveDescriptions made room; with `adjust`, a text whose 40th
+    // UTF-16 unit is the first half of a surrogate pair loses it. Returns its length in bytes.
+    std::uint16_t appendDescription(std::string_view text, bool adjust) {
+        QByteArray kept;
+        // Only a character outside the basic plane (a four-byte sequence) takes two UTF-16 units.
+        if (adjust && text.size() >= static_cast<size_t>(kDescriptionLength) &&
+            std::any_of(text.begin(), text.end(), [](char c) { return (c & 0xF8) == 0xF0; })) {
+            kept = withoutSplitSurrogate(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))).toUtf8();
+            text = std::string_view(kept.constData(), static_cast<size_t>(kept.size()));
+        }
+        const size_t bytes = std::min(text.size(), kMaxDescriptionBytes);
+        if (bytes > 0) std::memcpy(descriptionsAt_ + descriptionsUsed_, text.data(), bytes);
+        descriptionsUsed_ += bytes;
+        return static_cast<std::uint16_t>(bytes);
+    }
+    const std::shared_ptr<LedgerArena>& arena() const { return texts_->arena; }
     std::shared_ptr<LedgerTexts> texts() const { return texts_; }
 
 private:
@@ -234,14 +312,26 @@ private:
     std::unordered_map<std::string, QString> subNames_;
     std::unordered_map<std::string, int> subIndex_;
     std::vector<int> fourDigitIndex_ = std::vector<int>(10000, -1);
+    char* descriptionsAt_ = nullptr;
+    std::size_t descriptionsUsed_ = 0;
 };
 
-// A listing in the making.
+// A line's place in a listing: date, voucher number, line number.
+bool listedBefore(const LedgerRow& a, const LedgerRow& b) {
+    if (a.lineDate != b.lineDate) return a.lineDate < b.lineDate;
+    if (a.voucherNo != b.voucherNo) return a.voucherNo < b.voucherNo;
+    return a.lineNo < b.lineNo;
+}
+
+// A listing in the making. Lines come in the order the journal stores them, which is the
+// listing order unless a voucher was entered or corrected after a later-dated one; a listing
+// that saw a line out of order lists its lines again, sorted, when it is finished.
 struct Listing {
     LedgerGroup group;
     Money running, monthDebit, monthCredit;
     int lastMonth = -1;
     int lastDate = 0;
+    bool outOfOrder = false;
 
     void open(const QString& label, Money opening) {
         group.openingLabel = label;
@@ -253,10 +343,9 @@ struct Listing {
         group.rows.push_back(row);
     }
 
-    void closeMonth(int month, int sequence) {
+    void closeMonth(int month) {
         LedgerRow row;
         row.kind = LedgerRowKind::MonthTotal;
-        row.sequence = sequence;
         row.lineDate = month;
         row.hasDebit = row.hasCredit = true;
         row.debit = monthDebit;
@@ -267,8 +356,9 @@ struct Listing {
     }
 
     void add(LedgerRow row) {
+        if (group.lineCount > 0 && !outOfOrder) outOfOrder = listedBefore(row, group.rows.back());
         const int month = row.lineDate / 100 % 100;
-        if (lastMonth >= 0 && month != lastMonth) closeMonth(lastMonth, row.sequence);
+        if (lastMonth >= 0 && month != lastMonth) closeMonth(lastMonth);
         lastMonth = month;
         row.dateShown = row.lineDate != lastDate;
         lastDate = row.lineDate;
@@ -282,11 +372,28 @@ struct Listing {
         group.rows.push_back(row);
     }
 
-    void finish(int sequence) {
-        closeMonth(lastMonth < 0 ? 0 : lastMonth, sequence);
+    // Lists the lines again in date, voucher and line order, from the opening row.
+    void sortLines() {
+        std::vector<LedgerRow> lines;
+        lines.reserve(static_cast<size_t>(group.lineCount));
+        for (const LedgerRow& row : group.rows)
+            if (row.isVoucherLine()) lines.push_back(row);
+        std::stable_sort(lines.begin(), lines.end(), listedBefore);
+        group.rows.truncate(1);
+        running = group.opening;
+        monthDebit = monthCredit = group.debitTotal = group.creditTotal = Money();
+        group.lineCount = 0;
+        lastMonth = -1;
+        lastDate = 0;
+        outOfOrder = false;
+        for (const LedgerRow& line : lines) add(line);
+    }
+
+    void finish() {
+        if (outOfOrder) sortLines();
+        closeMonth(lastMonth < 0 ? 0 : lastMonth);
         LedgerRow total;
         total.kind = LedgerRowKind::Total;
-        total.sequence = sequence;
         total.hasDebit = total.hasCredit = true;
         total.debit = group.debitTotal;
         total.credit = group.creditTotal;
@@ -317,6 +424,7 @@ std::vector<Listing> selectListings(const Database& unit, const Chart& chart, co
         }
         for (const QString& code : codes) {
             Listing listing;
+            listing.group.rows = LedgerRows(chart.arena());
             LedgerGroup& group = listing.group;
             group.key = group.accountCode = code;
             const ChartEntry* entry = chart.account(utf8Of(code));
@@ -345,6 +453,7 @@ std::vector<Listing> selectListings(const Database& unit, const Chart& chart, co
         rows.bind(":first", request.first).bind(":last", request.last);
     while (rows.step()) {
         Listing listing;
+        listing.group.rows = LedgerRows(chart.arena());
         LedgerGroup& group = listing.group;
         group.accountCode = rows.text(0);
         group.subCode = rows.text(1);
@@ -360,26 +469,23 @@ std::vector<Listing> selectListings(const Database& unit, const Chart& chart, co
     return listings;
 }
 
-// Appends a description to the store and returns its length in bytes; with `adjust`, a text
-// whose 40th UTF-16 unit is the first half of a surrogate pair loses it.
-std::uint16_t storeDescription(std::string& store, std::string_view text, bool adjust) {
-    // Only a character outside the basic plane (a four-byte sequence) takes two UTF-16 units.
-    const bool wide = std::any_of(text.begin(), text.end(), [](char c) { return (c & 0xF8) == 0xF0; });
-    if (adjust && wide && text.size() >= static_cast<size_t>(kDescriptionLength)) {
-        const QString full = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        const QString kept = withoutSplitSurrogate(full);
-        if (kept.size() != full.size()) {
-            const QByteArray utf8 = kept.toUtf8();
-            store.append(utf8.constData(), static_cast<size_t>(utf8.size()));
-            return static_cast<std::uint16_t>(utf8.size());
-        }
-    }
-    const size_t bytes = std::min<size_t>(text.size(), 0xFFFF);
-    store.append(text.data(), bytes);
-    return static_cast<std::uint16_t>(bytes);
+}  // namespace
+
+void LedgerRows::grow() {
+    if (!arena_) arena_ = std::make_shared<LedgerArena>();
+    blocks_.push_back(static_cast<LedgerRow*>(arena_->allocate(kBlockRows * sizeof(LedgerRow))));
 }
 
-}  // namespace
+void LedgerRows::append(const LedgerRows& other) {
+    for (const LedgerRow& row : other) push_back(row);
+}
+
+LedgerRows& LedgerRows::operator=(const LedgerRows& other) {
+    if (this == &other) return *this;
+    truncate(0);
+    append(other);
+    return *this;
+}
 
 QDate LedgerRow::shownDate() const { return dateShown ? dateOfNumber(lineDate) : QDate(); }
 
@@ -437,15 +543,14 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
         return found == index.end() ? -1 : found->second;
     };
 
-    QByteArray sql(kLinesOfPeriod);
+    QByteArray sql(kJournalLines);
     const bool oneAccount = request.scope == LedgerScope::One;
     if (oneAccount) sql += kOfAccount;
-    sql += kLineOrder;
     RawStatement statement = prepareRaw(unit, sql);
     sqlite3_stmt* stmt = statement.get();
-    bindText(unit, stmt, 1, rules.from.toString(Qt::ISODate));
-    bindText(unit, stmt, 2, rules.to.toString(Qt::ISODate));
-    if (oneAccount) bindText(unit, stmt, 3, request.accountCode);
+    if (oneAccount) bindText(unit, stmt, 1, request.accountCode);
+    auto dateNumber = [](const QDate& date) { return date.year() * 10000 + date.month() * 100 + date.day(); };
+    const int from = dateNumber(rules.from), to = dateNumber(rules.to);
 
     const bool split = rules.taxBasis == 1;
     auto netOf = [&](Money amount, int category) {
@@ -453,13 +558,12 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
         return splitIncludedTax(amount, category < 0 ? std::nullopt : std::optional<int>(category), rules.roundingMode)
             .exclusive;
     };
-    std::string& descriptions = chart.descriptions();
 
-    int fetched = 0;
     int rc;
     ConnectionLock lock(unit.handle());
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        ++fetched;
+        const int date = dateOf(stmt, cDate);
+        if (date == 0 || date < from || date > to) continue;
         if (rules.adjustmentMode != kAdjustmentInclude) {
             const bool adjustment = sqlite3_value_int(column(stmt, cFlgU)) == 1;
             if (rules.adjustmentMode == kAdjustmentExclude && adjustment) continue;
@@ -473,8 +577,6 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
         const int creditListing = listingOf(rcode, rhcode);
         if (debitListing < 0 && creditListing < 0) continue;
 
-        const int date = dateOf(stmt, cDate);
-        if (date == 0) continue;
         const std::optional<Money> debitAmount = moneyOf(stmt, cLkingaku);
         const std::optional<Money> creditAmount = moneyOf(stmt, cRkingaku);
         const std::optional<int> debitCategory = intOf(stmt, cLflgS);
@@ -482,7 +584,6 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
 
         LedgerRow row;
         row.kind = LedgerRowKind::Line;
-        row.sequence = fetched;
         row.voucherNo = sqlite3_value_int(column(stmt, cSNo));
         row.lineNo = static_cast<std::int16_t>(sqlite3_value_int(column(stmt, cSubNo)));
         row.lineDate = date;
@@ -494,9 +595,11 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
                 notation && *notation >= 0 && *notation <= INT8_MAX)
                 row.notation = static_cast<std::int8_t>(*notation);
         }
-        row.textOffset = static_cast<std::uint32_t>(descriptions.size());
-        row.text1Bytes = storeDescription(descriptions, textOf(stmt, cTekiyou1), !subLedger);
-        row.text2Bytes = storeDescription(descriptions, textOf(stmt, cTekiyou2), !subLedger);
+        const std::string_view text1 = textOf(stmt, cTekiyou1), text2 = textOf(stmt, cTekiyou2);
+        row.textOffset = chart.reserveDescriptions(std::min(text1.size(), kMaxDescriptionBytes) +
+                                                   std::min(text2.size(), kMaxDescriptionBytes));
+        row.text1Bytes = chart.appendDescription(text1, !subLedger);
+        row.text2Bytes = chart.appendDescription(text2, !subLedger);
 
         const int debitAccount = chart.accountIndex(lcode);
         const int creditAccount = chart.accountIndex(rcode);
@@ -540,7 +643,7 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
     ledger.groups.reserve(listings.size());
     const std::shared_ptr<const LedgerTexts> texts = chart.texts();
     for (Listing& listing : listings) {
-        listing.finish(fetched + 1);
+        listing.finish();
         listing.group.texts = texts;
         ledger.groups.push_back(std::move(listing.group));
     }
@@ -566,12 +669,12 @@ QString LedgerGroup::description1(const LedgerRow& row) const {
             break;
     }
     if (!texts) return {};
-    return QString::fromUtf8(texts->descriptions.data() + row.textOffset, row.text1Bytes);
+    return QString::fromUtf8(texts->description(row.textOffset), row.text1Bytes);
 }
 
 QString LedgerGroup::description2(const LedgerRow& row) const {
     if (!row.isVoucherLine() || !texts) return {};
-    return QString::fromUtf8(texts->descriptions.data() + row.textOffset + row.text1Bytes, row.text2Bytes);
+    return QString::fromUtf8(texts->description(row.textOffset) + row.text1Bytes, row.text2Bytes);
 }
 
 QString LedgerGroup::ownSubAccount(const LedgerRow& row) const {
@@ -602,6 +705,8 @@ QString LedgerGroup::notationLabel(const LedgerRow& row) const {
         if (id == row.notation) return label;
     return {};
 }
+
+QString cumulativeTotalText(Money amount) { return QStringLiteral("%1").arg(amount.format(false), 15); }
 
 QStringList ledgerCaptions() {
     return {QStringLiteral("伝票番号"), QStringLiteral("枝番"),    QStringLiteral("日付"),   QStringLiteral("消費税"),

@@ -4,10 +4,11 @@
 // balance, from the balance brought forward, with a subtotal closing each month and a total.
 //
 // One build reads the journal once, whatever the number of accounts it lists: the lines of the
-// period in (date, voucher number, line number) order are handed to every listed account or
-// sub-account they touch. Adjustment vouchers are classed as the balance computation classes
-// them, and under the tax-exclusive basis both ledgers list net amounts, so that a listing
-// agrees with the opening balance and with the totals of the computation.
+// period, read in the order they are stored, are handed to every listed account or sub-account
+// they touch, and a listing that received them out of (date, voucher number, line number) order
+// is put in that order afterwards. Adjustment vouchers are classed as the balance computation
+// classes them, and under the tax-exclusive basis both ledgers list net amounts, so that a
+// listing agrees with the opening balance and with the totals of the computation.
 
 #include "common/Money.h"
 #include "store/Database.h"
@@ -15,11 +16,15 @@
 #include <QDate>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace mdr {
@@ -41,7 +46,6 @@ struct LedgerRow {
     std::int8_t taxCategory = -1;  // -1: none
     std::int8_t notation = -1;     // book-only notation category, -1: none (account ledgers only)
     std::int16_t lineNo = 0;
-    int sequence = 0;   // 0 for the opening row, else 1 + the position of the line in the fetch
     int voucherNo = 0;  // line rows only
     int lineDate = 0;   // YYYYMMDD of the line; on a month subtotal only its month (MM)
     int ownSub = -1;    // sub-account on the listed account's side (a sub-account name index)
@@ -61,6 +65,94 @@ struct LedgerRow {
     QDate shownDate() const;
 };
 
+static_assert(std::is_trivially_copyable_v<LedgerRow> && std::is_trivially_destructible_v<LedgerRow>);
+
+// The memory of one build's rows and descriptions: blocks cut from large slabs, which the
+// system may back with large pages (a ledger of a large journal holds millions of rows, and
+// touching each small page of them first costs more than writing them). Freed as a whole when
+// the last listing or text store of the build goes. A copy of a listing takes its blocks from
+// the same arena: a build and its copies stay on one thread.
+class LedgerArena;
+
+// The rows of a listing, in blocks of kBlockRows that never move as the listing grows.
+class LedgerRows {
+public:
+    static constexpr std::size_t kBlockRows = 64;
+
+    LedgerRows() = default;
+    explicit LedgerRows(std::shared_ptr<LedgerArena> arena) : arena_(std::move(arena)) {}
+    LedgerRows(LedgerRows&&) noexcept = default;
+    LedgerRows& operator=(LedgerRows&&) noexcept = default;
+    LedgerRows(const LedgerRows& other) : arena_(other.arena_) { append(other); }
+    LedgerRows& operator=(const LedgerRows& other);
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const LedgerRow& operator[](std::size_t i) const { return *slot(i); }
+    LedgerRow& operator[](std::size_t i) { return *slot(i); }
+    const LedgerRow& front() const { return (*this)[0]; }
+    const LedgerRow& back() const { return (*this)[size_ - 1]; }
+
+    void push_back(const LedgerRow& row) {
+        if (size_ == blocks_.size() * kBlockRows) grow();
+        LedgerRow* at = slot(size_++);
+        new (at) LedgerRow(row);
+#if defined(__GNUC__)
+        // Many listings grow at once, more streams than the processor follows by itself: ask
+        // for the memory of a later row ahead of its write (a hint; any address will do).
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + kPrefetchAhead * sizeof(LedgerRow)),
+            1);
+#endif
+    }
+    // Keeps the first `count` rows.
+    void truncate(std::size_t count) { size_ = std::min(size_, count); }
+
+    template <typename Rows, typename Row>
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = LedgerRow;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Row*;
+        using reference = Row&;
+        Iterator() = default;
+        Iterator(Rows* rows, std::size_t index) : rows_(rows), index_(index) {}
+        reference operator*() const { return (*rows_)[index_]; }
+        pointer operator->() const { return &(*rows_)[index_]; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++index_;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+    private:
+        Rows* rows_ = nullptr;
+        std::size_t index_ = 0;
+    };
+    using iterator = Iterator<LedgerRows, LedgerRow>;
+    using const_iterator = Iterator<const LedgerRows, const LedgerRow>;
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, size_}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+
+private:
+    static constexpr std::size_t kPrefetchAhead = 8;
+    LedgerRow* slot(std::size_t i) const { return blocks_[i / kBlockRows] + i % kBlockRows; }
+    void grow();
+    void append(const LedgerRows& other);
+
+    std::shared_ptr<LedgerArena> arena_;
+    std::vector<LedgerRow*> blocks_;  // in the arena; a row is written before it is read
+    std::size_t size_ = 0;
+};
+
 // Names and descriptions the rows of one build share.
 struct LedgerTexts {
     struct Name {
@@ -69,7 +161,14 @@ struct LedgerTexts {
     };
     std::vector<Name> accounts;     // code and name without blanks
     std::vector<Name> subAccounts;  // sub-account code and name
-    std::string descriptions;       // UTF-8
+    // Descriptions, UTF-8, in blocks of kDescriptionBlock bytes in the build's arena: an offset
+    // is the block's number times kDescriptionBlock plus the position in the block.
+    static constexpr std::uint32_t kDescriptionBlock = 1u << 17;
+    std::vector<const char*> descriptionBlocks;
+    std::shared_ptr<LedgerArena> arena;
+    const char* description(std::uint32_t offset) const {
+        return descriptionBlocks[offset / kDescriptionBlock] + offset % kDescriptionBlock;
+    }
     std::vector<std::pair<int, QString>> notationLabels;
 };
 
@@ -82,8 +181,8 @@ struct LedgerGroup {
     QString openingLabel;
     int side = 0;  // FlgC of the account: 0 debit side, 1 credit side
     Money opening, debitTotal, creditTotal, closing;
-    int lineCount = 0;           // listed voucher lines
-    std::deque<LedgerRow> rows;  // never moved as it grows
+    int lineCount = 0;  // listed voucher lines
+    LedgerRows rows;
     std::shared_ptr<const LedgerTexts> texts;
 
     // tekiyou1 of a line, or the label of an opening, subtotal or total row.
@@ -147,6 +246,10 @@ inline constexpr char kLedgerLastKey[] = "99999999";
 // Leaves out the listings without a listed line: all of them when `printWithoutLines` is
 // false, those whose final balance is 0 when it is true.
 void dropListingsWithoutLines(Ledger& ledger, bool printWithoutLines);
+
+// A figure of the screen's hidden cumulative totals ("%15.0n"): thousands separators, no
+// decimals, right-aligned in 15 places, zero shown as 0.
+QString cumulativeTotalText(Money amount);
 
 // The screen's columns, captions exact.
 QStringList ledgerCaptions();

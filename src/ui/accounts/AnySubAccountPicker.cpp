@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace mdr::ui {
@@ -52,8 +53,25 @@ void AnySubAccountPicker::showEvent(QShowEvent* event) {
         const QString texts[] = {row.accountCode, row.accountName, row.subCode, row.subName};
         for (int column = 0; column < 4; ++column) grid_->setItem(r, column, new QTableWidgetItem(texts[column]));
     }
-    goToRow(0);
+    const int start = startRow();
+    if (start > 0) {
+        // The account's sub-accounts from the top of the list, its first one included.
+        int first = start;
+        while (first > 0 && rows_[first - 1].accountCode == rows_[start].accountCode) --first;
+        grid_->scrollToItem(grid_->item(first, kAccountCode), QAbstractItemView::PositionAtTop);
+    }
+    goToRow(start);
     grid_->setFocus();
+}
+
+int AnySubAccountPicker::startRow() const {
+    if (startAccount_.isEmpty() || rows_.isEmpty()) return 0;
+    for (int r = 0; r < rows_.size(); ++r)
+        if (rows_[r].accountCode == startAccount_ && rows_[r].subCode == startSub_) return r;
+    QVector<QString> codes;
+    codes.reserve(rows_.size());
+    for (const PickerSubAccount& row : rows_) codes.push_back(row.accountCode);
+    return std::max(nearestIndex(codes, startAccount_), 0);
 }
 
 void AnySubAccountPicker::goToRow(int row) {
@@ -67,7 +85,19 @@ const PickerSubAccount* AnySubAccountPicker::current() const {
     return row >= 0 && row < rows_.size() ? &rows_[row] : nullptr;
 }
 
+std::optional<SubAccountChoice> AnySubAccountPicker::pick(const QString& accountCode, const QString& subCode) {
+    startAccount_ = accountCode;
+    startSub_ = subCode;
+    return run();
+}
+
 std::optional<SubAccountChoice> AnySubAccountPicker::pick() {
+    startAccount_.clear();
+    startSub_.clear();
+    return run();
+}
+
+std::optional<SubAccountChoice> AnySubAccountPicker::run() {
     Modal::run(*this);
     if (!current()) return std::nullopt;
     return SubAccountChoice{current()->accountCode, current()->subCode, current()->subName};

@@ -37,6 +37,7 @@ const char kClose[] = "閉じる";
 const char kPeriodBetween[] = "～";
 const char kPeriodNote[] = "日付を変更した場合は「期間変更」ボタンを押して、再計算をしてください。";
 const char kLineCount[] = "件数";
+const char kCumulativeTotals[] = "累計合計";
 const char kNoAccount[] = "00000";
 const char kDateDisplay[] = "yyyy/MM/dd";
 
@@ -127,6 +128,20 @@ LedgerScreen::LedgerScreen(LedgerService& ledgers, const print::LedgerPrinter& p
     note->setObjectName(QStringLiteral("periodNote"));
     second->addWidget(note);
     second->addStretch();
+    // "累計合計": kept hidden; every build gives it the period's sums and the final balance.
+    cumulativeTotals_ = new QFrame(this);
+    cumulativeTotals_->setObjectName(QStringLiteral("cumulativeTotals"));
+    auto* totals = new QHBoxLayout(cumulativeTotals_);
+    totals->setContentsMargins(0, 0, 0, 0);
+    totals->addWidget(new QLabel(QString::fromUtf8(kCumulativeTotals), cumulativeTotals_));
+    for (const char* name : {"cumulativeDebit", "cumulativeCredit", "cumulativeBalance"}) {
+        auto* figure = new QLabel(cumulativeTotals_);
+        figure->setObjectName(QString::fromLatin1(name));
+        figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        totals->addWidget(figure);
+    }
+    cumulativeTotals_->hide();
+    second->addWidget(cumulativeTotals_);
     layout->addLayout(second);
 
     grid_ = new ReportGrid(this);
@@ -177,7 +192,7 @@ void LedgerScreen::chooseAccount() {
 
 void LedgerScreen::chooseSubAccount() {
     AnySubAccountPicker picker(pickers_, this);
-    const std::optional<SubAccountChoice> choice = picker.pick();
+    const std::optional<SubAccountChoice> choice = picker.pick(request_.accountCode, request_.subCode);
     if (!choice) return;
     LedgerRequest request;
     request.kind = LedgerKind::SubAccount;
@@ -216,6 +231,12 @@ void LedgerScreen::rebuild() {
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
         if (!rows_[i].row->isVoucherLine()) grid_->paintRow(i, kSummaryText, windowsColor(kSummaryBackground));
     lineCount_->setText(QString::number(ledger_.lineCount()));
+    const LedgerGroup* last = ledger_.groups.empty() ? nullptr : &ledger_.groups.back();
+    const std::pair<const char*, Money> figures[] = {{"cumulativeDebit", last ? last->debitTotal : Money()},
+                                                     {"cumulativeCredit", last ? last->creditTotal : Money()},
+                                                     {"cumulativeBalance", last ? last->closing : Money()}};
+    for (const auto& [name, amount] : figures)
+        cumulativeTotals_->findChild<QLabel*>(QString::fromLatin1(name))->setText(cumulativeTotalText(amount));
 }
 
 void LedgerScreen::moveTo(int row) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -77,6 +78,7 @@ private:
     QLineEdit* accountName_;
     QLineEdit* subAccountName_;
     QLabel* lineCount_;
+    QFrame* cumulativeTotals_;
     ReportGrid* grid_;
     std::map<QString, QPushButton*> buttons_;
     bool activated_ = false;

@@ -9,6 +9,8 @@
 
 #include <QRandomGenerator>
 
+#include <tuple>
+
 using namespace mdr;
 
 namespace {
@@ -75,6 +77,27 @@ TEST_F(LedgerTest, CompoundSideShowsSundriesAndCreditSideBalanceRisesWithCredits
                                       }));
     EXPECT_TRUE(sales.groups[0].counterCode(sales.groups[0].rows[1]).isEmpty());
     EXPECT_EQ(sales.groups[0].counterCode(sales.groups[0].rows[3]), QStringLiteral("1110"));
+}
+
+TEST_F(LedgerTest, LinesStoredOutOfOrderAreListedByDateVoucherAndLine) {
+    post("2025-05-20", "1110", "4010", 300, {QStringLiteral("c")});
+    post("2025-04-10", "1110", "4010", 100, {QStringLiteral("a")});
+    post("2025-05-20", "1110", "4010", 200, {QStringLiteral("d")});
+    // Voucher 1 corrected: written again, it is now stored after the others.
+    unit.exec(QStringLiteral("CREATE TEMP TABLE corrected AS SELECT * FROM denpyou1 WHERE SNo = 1"));
+    unit.exec(QStringLiteral("DELETE FROM denpyou1 WHERE SNo = 1"));
+    unit.exec(QStringLiteral("INSERT INTO denpyou1 SELECT * FROM corrected"));
+    computePeriod(QDate(2025, 1, 1), QDate(2025, 12, 31));
+
+    EXPECT_EQ(lines(account(QStringLiteral("1110")).groups[0]), (QStringList{
+                                                                    "||繰り越し|||0",
+                                                                    "2025/04/10|売上|a|100||100",
+                                                                    "|| ＊＊ 04 月　計　＊＊|100|0|100",
+                                                                    "2025/05/20|売上|c|300||400",
+                                                                    "|売上|d|200||600",
+                                                                    "|| ＊＊ 05 月　計　＊＊|500|0|600",
+                                                                    "||　　　　合　　　計|600|0|600",
+                                                                }));
 }
 
 TEST_F(LedgerTest, AnEmptyPeriodStillHasOpeningSubtotalOfMonthZeroAndTotal) {
@@ -159,6 +182,18 @@ TEST_F(LedgerTest, EveryAccountAgreesWithTheBalanceComputationOnARandomYear) {
         EXPECT_EQ(money(group.key, "貸方"), group.creditTotal.toPlainString()) << group.key.toStdString();
         EXPECT_EQ(money(group.key, "残高合計"), group.closing.toPlainString()) << group.key.toStdString();
         EXPECT_TRUE(group.description1(group.rows.front()).startsWith(QStringLiteral("【")));
+        // The lines were posted in random date order: listed by date, voucher and line, the date
+        // on the first line of each.
+        const LedgerRow* previous = nullptr;
+        for (const LedgerRow& row : group.rows) {
+            if (!row.isVoucherLine()) continue;
+            if (previous) {
+                EXPECT_LT(std::tuple(previous->lineDate, previous->voucherNo, previous->lineNo),
+                          std::tuple(row.lineDate, row.voucherNo, row.lineNo));
+            }
+            EXPECT_EQ(row.dateShown, !previous || previous->lineDate != row.lineDate);
+            previous = &row;
+        }
         listed += group.lineCount;
     }
     const int sides = unit.scalar(QStringLiteral("SELECT sum((Lcode IS NOT NULL) + (Rcode IS NOT NULL AND "

@@ -17,6 +17,7 @@
 #include "ui/reports/LedgerPrintDialog.h"
 #include "ui/reports/LedgerScreen.h"
 #include "ui/reports/ReportGrid.h"
+#include "ui/widgets/DataGrid.h"
 #include "ui/widgets/Dialogs.h"
 #include "ui/widgets/Modal.h"
 
@@ -112,6 +113,16 @@ TEST_F(LedgerScreenTest, OpensOnThePickedAccountWithRedSummaryRows) {
     EXPECT_EQ(grid->item(3, 5)->foreground().color(), QColor(Qt::red));
     EXPECT_EQ(grid->item(4, 9)->background().color(), windowsColor(15597010));
     EXPECT_EQ(grid->item(1, 5)->background().style(), Qt::NoBrush);
+    // The hidden "累計合計" holds the period's sums and the final balance as "%15.0n".
+    auto cumulative = [&] {
+        QStringList figures;
+        for (const char* name : {"cumulativeDebit", "cumulativeCredit", "cumulativeBalance"})
+            figures << screen->findChild<QLabel*>(name)->text();
+        return figures;
+    };
+    ASSERT_NE(screen->findChild<QFrame*>("cumulativeTotals"), nullptr);
+    EXPECT_FALSE(screen->findChild<QFrame*>("cumulativeTotals")->isVisibleTo(screen.get()));
+    EXPECT_EQ(cumulative(), (QStringList{"              0", "          1,700", "         98,300"}));
 
     // The sub-account picker gives the sub-account ledger.
     onDialog = [](QDialog&) { return int(QDialog::Accepted); };
@@ -120,6 +131,46 @@ TEST_F(LedgerScreenTest, OpensOnThePickedAccountWithRedSummaryRows) {
     EXPECT_TRUE(screen->accountName()->text().isEmpty());
     EXPECT_EQ(screen->grid()->rowTexts(1).at(8), "");
     EXPECT_EQ(screen->grid()->rowTexts(1).at(7), "20,000");
+    EXPECT_EQ(cumulative(), (QStringList{"         20,000", "              0", "         20,000"}));
+}
+
+TEST_F(LedgerScreenTest, SubAccountPickerOpensOnTheAccountAndSubAccountOnScreen) {
+    workspace.unit.exec(
+        "INSERT INTO hojokamoku (kamoku_CD, hojo_CD, \"補助科目名\") VALUES ('1110', '001', '小口'), "
+        "('1210', '002', 'Ｂ商事'), ('4010', '001', '店頭')");
+    QString startedOn;
+    int chooseRow = -1;
+    onDialog = [&](QDialog& dialog) {
+        if (dialog.objectName() == "hojo_SEL2") {
+            auto& picker = static_cast<AnySubAccountPicker&>(dialog);
+            startedOn = picker.accountCode() + "/" + picker.subCode();
+            if (chooseRow >= 0) picker.grid()->setCurrentCell(chooseRow, 0);
+        }
+        return int(QDialog::Accepted);
+    };
+    // The account on screen, then the sub-account on screen; an account without sub-accounts
+    // starts on the next account that has some.
+    const struct {
+        const char* account;  // picked with "科目選択" first; null: stay on the sub-account ledger
+        int chooseRow;
+        const char* startsOn;
+        const char* shown;
+    } cases[] = {
+        {"1210", -1, "1210/001", "Ａ商事"},
+        {nullptr, 2, "1210/001", "Ｂ商事"},
+        {nullptr, -1, "1210/002", "Ｂ商事"},
+        {"2020", -1, "4010/001", "店頭"},
+    };
+    for (const auto& c : cases) {
+        if (c.account) {
+            pickCode = c.account;
+            test::click(*screen, QStringLiteral("accountButton"));
+        }
+        chooseRow = c.chooseRow;
+        test::click(*screen, QStringLiteral("subAccountButton"));
+        EXPECT_EQ(startedOn, c.startsOn) << c.startsOn;
+        EXPECT_EQ(screen->subAccountName()->text(), c.shown);
+    }
 }
 
 TEST_F(LedgerScreenTest, CorrectsAListedVoucherAndComesBackToTheSameRow) {
