@@ -5,6 +5,8 @@ set(MDR_APP_ID jp.example.midori_cho.mdrE5)
 set(MDR_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 
 install(TARGETS mdrE5 mdrE5cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# mdrE5cli loads its print module from its own folder.
+install(TARGETS mdrE5cli-print LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${MDR_PACKAGING}/${MDR_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${MDR_PACKAGING}/mdrE5.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 configure_file(${MDR_PACKAGING}/${MDR_APP_ID}.metainfo.xml ${CMAKE_BINARY_DIR}/${MDR_APP_ID}.metainfo.xml @ONLY)

@@ -63,7 +63,8 @@ Args::Args(QStringList words) {
             qsizetype eq = name.indexOf(QLatin1Char('='));
             if (eq >= 0) {
                 options_.insert(name.left(eq), name.mid(eq + 1));
-            } else if (name == QLatin1String("yes") || name == QLatin1String("duplex") || name == QLatin1String("compare")) {
+            } else if (name == QLatin1String("yes") || name == QLatin1String("duplex") ||
+                       name == QLatin1String("compare")) {
                 flags_ << name;
             } else {
                 if (i + 1 >= words.size()) throw UsageError("option --" + name.toStdString() + " needs a value");

@@ -2,11 +2,10 @@
 // lists them; its print and the chart of the year as files.
 
 #include "cli/Commands.h"
+#include "cli/MonthlyOptions.h"
+#include "cli/PrintModule.h"
 
 #include "engine/PostVouchers.h"
-#include "print/Render.h"
-#include "print/reports/MonthlyChart.h"
-#include "print/reports/MonthlyTotalsReport.h"
 #include "reports/MonthlyTotals.h"
 #include "store/UnitRegistry.h"
 
@@ -14,9 +13,7 @@
 
 namespace mdr::cli {
 
-int runMonthlyPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
-
-namespace {
+namespace monthly {
 
 MonthlyView viewOption(const Args& args) {
     if (!args.has(QStringLiteral("view"))) return MonthlyView::Movement;
@@ -47,6 +44,12 @@ std::unique_ptr<Workspace> computed(const QString& programDir, const Args& args,
     return workspace;
 }
 
+}  // namespace monthly
+
+namespace {
+
+using namespace monthly;
+
 QString plain(const std::optional<Money>& amount) { return amount ? amount->toPlainString() : QString(); }
 
 int runMonthly(const QString& programDir, QStringList words) {
@@ -58,7 +61,13 @@ int runMonthly(const QString& programDir, QStringList words) {
 
     if (args.has(QStringLiteral("chart"))) {
         const QString file = QFileInfo(args.option(QStringLiteral("chart"))).absoluteFilePath();
-        const Outcome saved = print::saveMonthlyChart(file, totals.chartData(view));
+        QString error;
+        const PrintModuleEntries* module = loadPrintModule(&error);
+        if (!module) {
+            message(error);
+            return kRefused;
+        }
+        const Outcome saved = module->saveMonthlyChart(file, totals.chartData(view));
         if (!saved.ok()) {
             message(saved.message);
             return kRefused;
@@ -97,16 +106,5 @@ const CommandGroup monthlyGroup{
     runMonthly};
 
 }  // namespace
-
-// The print of the monthly totals for mdrE5cli print; -1 for another report.
-int runMonthlyPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf) {
-    if (report != QLatin1String("monthly")) return -1;
-    const MonthlyView view = viewOption(args);
-    const MonthlyStatement statement = statementOption(args).value_or(MonthlyStatement::BalanceSheet);
-    auto workspace = computed(programDir, args, view);
-    return finishPrint(print::runMonthlyTotalsPrint(workspace->master, workspace->unit, workspace->state,
-                                                    {statement, view, readMonthlyPrintChoices(workspace->master)}),
-                       pdf);
-}
 
 }  // namespace mdr::cli

@@ -1,19 +1,16 @@
 // mdrE5cli statements: the tabs of the financial statements as the screen shows them,
 // tab-separated with plain numbers, from the balances the last computation left (mdrE5cli
-// calc); their prints and the settlement report as PDF files (runStatementPrint below).
+// calc); their prints and the settlement report as PDF files (StatementPrint.cpp).
 
 #include "cli/Commands.h"
+#include "cli/StatementOptions.h"
 
-#include "print/reports/SettlementReportPrinter.h"
-#include "print/reports/StatementReport.h"
 #include "reports/StatementBook.h"
 #include "store/UnitRegistry.h"
 
 namespace mdr::cli {
 
-int runStatementsPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
-
-namespace {
+namespace statements {
 
 FinancialStatement statementOption(const Args& args) {
     if (!args.has(QStringLiteral("statement"))) throw UsageError("missing --statement bs|pl|mc");
@@ -41,6 +38,12 @@ StatementVariant variantOption(const Args& args) {
     if (variant == QLatin1String("c")) return StatementVariant::Descriptions;
     throw UsageError("--variant must be a, b or c");
 }
+
+}  // namespace statements
+
+namespace {
+
+using namespace statements;
 
 int runStatements(const QString& programDir, QStringList words) {
     Args args(words);
@@ -72,24 +75,5 @@ const CommandGroup statementsGroup{
     runStatements};
 
 }  // namespace
-
-// The prints of the statements for mdrE5cli print; -1 for another report.
-int runStatementsPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf) {
-    if (report == QLatin1String("settlement")) {
-        auto workspace = openUnit(programDir, unitCode(args));
-        const QString note = SettlementReport(*workspace).note();
-        return finishPrint(print::SettlementReportPrinter(*workspace).printAll(QDate::currentDate(), note), pdf);
-    }
-    if (report != QLatin1String("statement")) return -1;
-    const int code = unitCode(args);
-    const FinancialStatement statement = statementOption(args);
-    const StatementVariant variant = variantOption(args);
-    if (!statementVariantAvailable(statement, variant)) throw UsageError("--variant b and c print bs or pl only");
-    auto workspace = openUnit(programDir, code);
-    StatementPrintSettings settings(*workspace);
-    settings.prepareResultLines();
-    const print::StatementPrintRequest request{statement, variant, settings.choices(), std::nullopt};
-    return finishPrint(print::StatementPrinter(*workspace).print(request), pdf);
-}
 
 }  // namespace mdr::cli

@@ -3,10 +3,9 @@
 // as a PDF file.
 
 #include "cli/Commands.h"
+#include "cli/TaxSheetOptions.h"
 
 #include "engine/Period.h"
-#include "print/Render.h"
-#include "print/reports/TaxWorksheetReport.h"
 #include "store/UnitRegistry.h"
 #include "tax/TaxWorksheetService.h"
 
@@ -14,9 +13,7 @@
 
 namespace mdr::cli {
 
-int runTaxSheetPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf);
-
-namespace {
+namespace taxsheet {
 
 TaxWorksheetMethod methodOption(const Args& args, int taxMode) {
     if (!args.has(QStringLiteral("method"))) {
@@ -28,11 +25,6 @@ TaxWorksheetMethod methodOption(const Args& args, int taxMode) {
     if (method == QLatin1String("simplified")) return TaxWorksheetMethod::Simplified;
     throw UsageError("--method must be general or simplified");
 }
-
-struct Computed {
-    std::unique_ptr<Workspace> workspace;
-    std::unique_ptr<TaxWorksheetService> service;
-};
 
 // Runs the worksheet over --from/--to (the stored range when not given); nullopt after a
 // refusal, whose message is shown.
@@ -56,6 +48,12 @@ std::optional<Computed> computed(const QString& programDir, const Args& args) {
     }
     return result;
 }
+
+}  // namespace taxsheet
+
+namespace {
+
+using namespace taxsheet;
 
 void printGrid(const WorksheetGrid& grid) {
     printLine(QStringLiteral("[") + grid.title + QStringLiteral("]"));
@@ -114,19 +112,5 @@ const CommandGroup taxSheetGroup{
     runTaxSheet};
 
 }  // namespace
-
-// The print of a worksheet for mdrE5cli print; -1 for another report.
-int runTaxSheetPrint(const QString& programDir, const QString& report, const Args& args, const QString& pdf) {
-    if (report != QLatin1String("taxsheet")) return -1;
-    auto result = computed(programDir, args);
-    if (!result) return kRefused;
-    const TaxWorksheetService& service = *result->service;
-    std::optional<TaxComparison> comparison;
-    if (args.flag(QStringLiteral("compare"))) comparison = service.comparison();
-    return finishPrint(print::TaxWorksheetPrinter(*result->workspace)
-                           .print(service.method(), service.grid(0), service.grid(1),
-                                  service.storedRange(QDate::currentDate()), comparison ? &*comparison : nullptr),
-                       pdf);
-}
 
 }  // namespace mdr::cli

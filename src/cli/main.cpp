@@ -1,9 +1,10 @@
 // mdrE5cli: the headless tool. It runs the same core services as the desktop program.
 
 #include "cli/Commands.h"
+#include "cli/PrintModule.h"
 #include "common/Installation.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
@@ -15,6 +16,8 @@
 namespace {
 
 void printUsage() {
+    // The print group lives in the print module; its usage is shown when the module is there.
+    mdr::cli::loadPrintModule();
     std::fputs(
         "usage: mdrE5cli [--program-dir DIR] COMMAND ...\n"
         "       mdrE5cli --version\n",
@@ -22,14 +25,27 @@ void printUsage() {
     for (const mdr::cli::CommandGroup* group : mdr::cli::commandGroups()) std::fputs(group->usage, stderr);
 }
 
+// The index of the first word after the options: the command group.
+int groupIndex(int argc, char** argv) { return argc > 2 && std::strcmp(argv[1], "--program-dir") == 0 ? 3 : 1; }
+
+const char* groupWord(int argc, char** argv) {
+    const int first = groupIndex(argc, argv);
+    return first < argc ? argv[first] : nullptr;
+}
+
+bool isOwnGroup(const char* word) {
+    for (const mdr::cli::CommandGroup* group : mdr::cli::commandGroups())
+        if (std::strcmp(group->name, word) == 0) return true;
+    return false;
+}
+
 // The print commands, and the monthly totals saving their chart (--chart), draw: they need the
-// widget application. The command group is the first word after the options.
+// print module and its widget application. So does a group the executable does not hold itself.
 bool drawsOnPaper(int argc, char** argv) {
-    int first = 1;
-    if (argc > 2 && std::strcmp(argv[1], "--program-dir") == 0) first = 3;
-    if (first >= argc) return false;
-    if (std::strcmp(argv[first], "print") == 0) return true;
-    for (int i = first + 1; i < argc; ++i)
+    const char* group = groupWord(argc, argv);
+    if (!group) return false;
+    if (std::strcmp(group, "print") == 0 || !isOwnGroup(group)) return true;
+    for (int i = groupIndex(argc, argv) + 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--chart") == 0 || std::strncmp(argv[i], "--chart=", 8) == 0) return true;
     return false;
 }
@@ -44,23 +60,20 @@ int main(int argc, char** argv) {
         std::printf("mdrE5cli %s\n", mdr::programVersion().toUtf8().constData());
         return 0;
     }
-    // Only what draws (the reports, the chart) measures text with fonts: it gets a widget
-    // application, off screen when there is no display. Every other command runs on a plain
-    // core application and starts without loading the platform.
+    // Only what draws (the reports, the chart) measures text with fonts: it gets the print module
+    // and its widget application. Every other command runs on a plain core application and loads
+    // no GUI library.
     std::unique_ptr<QCoreApplication> app;
     if (drawsOnPaper(argc, argv)) {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Qt's start-up of the platform may warn about a headless machine (no XDG_RUNTIME_DIR);
-        // stderr carries the system's messages only.
-        const QtMessageHandler defaultHandler =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        app = std::make_unique<QApplication>(argc, argv);
-        qInstallMessageHandler(defaultHandler);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        QString error;
+        if (const mdr::cli::PrintModuleEntries* module = mdr::cli::loadPrintModule(&error)) {
+            app.reset(module->createApplication(argc, argv));
+        } else if (std::strcmp(groupWord(argc, argv), "print") == 0 || isOwnGroup(groupWord(argc, argv))) {
+            std::fprintf(stderr, "the print module cannot be loaded: %s\n", error.toLocal8Bit().constData());
+            return mdr::cli::kRefused;
+        }
     }
+    if (!app) app = std::make_unique<QCoreApplication>(argc, argv);
     using namespace mdr::cli;
     QStringList words = QCoreApplication::arguments().mid(1);
     QString programDir = QDir::currentPath();

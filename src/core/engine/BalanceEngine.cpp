@@ -3,6 +3,7 @@
 #include "engine/ChartRollUp.h"
 #include "engine/PostVouchers.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 
 namespace mdr {
@@ -16,12 +17,22 @@ constexpr int kLastCode = 9999;
 
 // Without a rowid the table is its key's B-tree alone: each row is written once, not once in the
 // table and again in the key's index (a journal with many different descriptions has as many rows).
-constexpr char kDescriptionTableScript[] =
-    "DROP TABLE IF EXISTS WTBL7;"
-    "CREATE TABLE WTBL7 ("
+// The run writes the new summary beside the old one and swaps them at the end of its transaction:
+// the new rows then go into pages that were free when the transaction began (or past the end of
+// the file), which the rollback journal need not copy, where pages freed by dropping the old table
+// first would each be copied into the journal before their reuse.
+constexpr char kNewDescriptionTableScript[] =
+    "DROP TABLE IF EXISTS WTBL7_new;"
+    "CREATE TABLE WTBL7_new ("
     "\"code\" VARCHAR(5), \"FlgC\" INTEGER, \"tekiyoumei\" VARCHAR(60), "
     "\"kin0\" MONEY, \"kinL\" MONEY, \"kinR\" MONEY, \"kin1\" MONEY, \"kin2\" MONEY, \"Cnt\" INTEGER, "
     "PRIMARY KEY (\"code\",\"FlgC\",\"tekiyoumei\")) WITHOUT ROWID;";
+// The old summary's pages are freed without being overwritten first (secure_delete FAST): its
+// rows sum voucher lines that the same file holds anyway, and zeroing every page would write it
+// twice more (the zeros and their journal copy).
+constexpr char kSwapDescriptionTablesScript[] =
+    "DROP TABLE IF EXISTS WTBL7;"
+    "ALTER TABLE WTBL7_new RENAME TO WTBL7;";
 
 int flagOf(const Statement& row, int column) { return row.isNull(column) ? kNullFlag : row.integer(column); }
 
@@ -153,7 +164,7 @@ void writeSubAccounts(const Database& unit, const std::vector<ChartRow>& chart, 
 void computeBalances(const Database& unit, const AppState& state, QDate fiscalStart, QDate periodStart, QDate periodEnd,
                      const CalcProgress& progress) {
     Transaction transaction(unit);
-    unit.execScript(QString::fromUtf8(kDescriptionTableScript));
+    unit.execScript(QString::fromUtf8(kNewDescriptionTableScript));
 
     std::vector<ChartRow> chart = loadChart(unit);
     prepareBalances(chart);
@@ -188,7 +199,13 @@ void computeBalances(const Database& unit, const AppState& state, QDate fiscalSt
 
     writeChart(unit, chart);
     writeSubAccounts(unit, chart, posting);
-    posting.writeDescriptions(unit);
+    posting.writeDescriptions(unit, QStringLiteral("WTBL7_new"));
+    {
+        const QString secureDelete = unit.scalar(QStringLiteral("PRAGMA secure_delete")).toString();
+        unit.exec(QStringLiteral("PRAGMA secure_delete = FAST"));
+        const auto restore = qScopeGuard([&] { unit.exec(QStringLiteral("PRAGMA secure_delete = ") + secureDelete); });
+        unit.execScript(QString::fromUtf8(kSwapDescriptionTablesScript));
+    }
     settleBalanceColumns(unit);
     transaction.commit();
 }

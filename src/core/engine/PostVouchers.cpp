@@ -324,6 +324,9 @@ struct RunRecord {
     }
 };
 
+// Each run file reads and writes through a buffer of this size: the merge holds one per run.
+constexpr size_t kRunBufferBytes = 64 * 1024;
+
 [[noreturn]] void runFileFailed(const Database& unit) {
     throw DbError(unit.path(), QStringLiteral("WTBL7"), QStringLiteral("cannot use a temporary file"));
 }
@@ -377,8 +380,10 @@ std::vector<std::int32_t> VoucherPosting::sortedDescriptions() const {
 
 void VoucherPosting::spillDescriptions(const Database& unit) {
     // A sorted run in a temporary file of its own; writeDescriptions merges the runs.
+    auto buffer = std::make_unique<char[]>(kRunBufferBytes);  // outlives the file's closing
     std::unique_ptr<std::FILE, RunFileCloser> file(std::tmpfile());
-    if (!file) runFileFailed(unit);
+    if (!file || std::setvbuf(file.get(), buffer.get(), _IOFBF, kRunBufferBytes) != 0) runFileFailed(unit);
+    runBuffers_.push_back(std::move(buffer));
     const auto& entries = descriptions_.entries();
     for (std::int32_t index : sortedDescriptions()) {
         const auto& [rowAndKey, totals] = entries[index];
@@ -397,10 +402,16 @@ namespace {
 // rows and then of the description keys as bytes: each goes in at the end of the table.
 class DescriptionWriter {
 public:
-    DescriptionWriter(const Database& unit, const std::vector<QString>& codes, const std::vector<int>& sides)
-        : unit_(unit), sides_(sides) {
+    DescriptionWriter(const Database& unit, const QString& table, const std::vector<QString>& codes,
+                      const std::vector<int>& sides)
+        : unit_(unit),
+          sides_(sides),
+          insertText_(QStringLiteral("INSERT INTO %1 (code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt) "
+                                     "VALUES (?,?,?,?,?,?,?,?,?)")
+                          .arg(table)
+                          .toUtf8()) {
         for (const QString& code : codes) codes_.push_back(code.toUtf8());
-        insert_ = prepareRaw(unit, kInsert);
+        insert_ = prepareRaw(unit, insertText_.constData());
     }
 
     void write(std::uint32_t row, std::string_view key, Money kin0, Money kinL, Money kinR, std::int64_t count) {
@@ -422,15 +433,12 @@ public:
         if (sqlite3_step(stmt) != SQLITE_DONE) {
             const QString message = unit_.lastErrorMessage();
             sqlite3_reset(stmt);
-            throw DbError(unit_.path(), QString::fromUtf8(kInsert), message);
+            throw DbError(unit_.path(), QString::fromUtf8(insertText_), message);
         }
         sqlite3_reset(stmt);
     }
 
 private:
-    static constexpr char kInsert[] =
-        "INSERT INTO WTBL7 (code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt) VALUES (?,?,?,?,?,?,?,?,?)";
-
     // As Money::toVariant binds it: INTEGER yen when whole, REAL otherwise.
     void bindMoney(int index, Money amount) {
         if (amount.isWhole())
@@ -442,13 +450,14 @@ private:
     const Database& unit_;
     const std::vector<int>& sides_;
     std::vector<QByteArray> codes_;
+    QByteArray insertText_;
     RawStatement insert_;
 };
 
 }  // namespace
 
-void VoucherPosting::writeDescriptions(const Database& unit) {
-    DescriptionWriter writer(unit, codes_, sides_);
+void VoucherPosting::writeDescriptions(const Database& unit, const QString& table) {
+    DescriptionWriter writer(unit, table, codes_, sides_);
     if (runs_.empty()) {
         const auto& entries = descriptions_.entries();
         for (std::int32_t index : sortedDescriptions()) {
@@ -492,6 +501,7 @@ void VoucherPosting::writeDescriptions(const Database& unit) {
     for (const auto& run : runs_)
         if (std::ferror(run.get())) runFileFailed(unit);
     runs_.clear();
+    runBuffers_.clear();
 }
 
 }  // namespace mdr::engine

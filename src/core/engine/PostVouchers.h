@@ -103,12 +103,12 @@ public:
     // Reads every denpyou1 line once. Throws DbError when the read fails.
     void run(const Database& unit, const CalcProgress& progress);
 
-    // Writes the description summary into WTBL7 (which must exist and be empty), in the order
-    // of its key. While the pass holds more than kDescriptionEntryLimit rows of it, it writes
+    // Writes the description summary into `table` (laid out as WTBL7; it must exist and be
+    // empty), in the order of its key. While the pass holds more than kDescriptionEntryLimit rows of it, it writes
     // them sorted to a temporary file, so memory stays bounded however many different
     // descriptions the journal has; those runs are then merged here, summed in whole units of
     // 1/10000 yen.
-    void writeDescriptions(const Database& unit);
+    void writeDescriptions(const Database& unit, const QString& table);
     static constexpr size_t kDescriptionEntryLimit = 16384;
 
     std::vector<SlotTotals> codeTotals;  // indexed by the account code as an integer
@@ -140,6 +140,7 @@ private:
     struct RunFileCloser {
         void operator()(std::FILE* file) const;
     };
+    std::vector<std::unique_ptr<char[]>> runBuffers_;  // the stdio buffers of runs_, closed first
     std::vector<std::unique_ptr<std::FILE, RunFileCloser>> runs_;
     std::vector<int> fourDigitRow_;  // "1000".."9999" written exactly so → chart row
     std::unordered_map<std::string, int, TransparentHash, std::equal_to<>> otherCodes_;
