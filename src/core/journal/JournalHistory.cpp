@@ -469,6 +469,46 @@ QStringList describeHistoryImages(const QString& images) {
     return lines;
 }
 
+namespace {
+struct Label {
+    const char* name;
+    const char* label;
+};
+constexpr Label kOperationLabels[] = {
+    {kHistoryVoucher, "伝票入力"},
+    {kHistoryImportAdd, "CSV取込（追加）"},
+    {kHistoryImportOverwrite, "CSV取込（上書き）"},
+    {kHistoryImportReplace, "CSV取込（全件置換）"},
+    {kHistoryRenumber, "伝票番号の振り直し"},
+    {kHistoryRangeDelete, "範囲指定削除"},
+    {kHistoryCodeReassign, "科目コードの付け替え"},
+    {kHistoryConversion, "旧データの変換"},
+    {kHistorySalesLink, "販売管理連携"},
+    {kHistoryNewFiscalYear, "新年度更新"},
+    {kHistoryTableCopy, "テーブルのコピー"},
+    {kHistoryChange, "その他"},
+};
+constexpr Label kKindLabels[] = {{kHistoryAdded, "追加"}, {kHistoryCorrected, "訂正"}, {kHistoryDeleted, "削除"}};
+
+template <size_t N>
+QString labelOf(const Label (&labels)[N], const QString& name) {
+    for (const Label& label : labels)
+        if (name == QLatin1String(label.name)) return QString::fromUtf8(label.label);
+    return name;
+}
+}  // namespace
+
+QString historyOperationLabel(const QString& operation) { return labelOf(kOperationLabels, operation); }
+QString historyKindLabel(const QString& kind) { return labelOf(kKindLabels, kind); }
+
+QStringList historyOperations() {
+    QStringList names;
+    for (const Label& label : kOperationLabels) names << QString::fromLatin1(label.name);
+    return names;
+}
+
+ReportHeading JournalHistoryService::heading() const { return readReportHeading(workspace_.unit); }
+
 JournalHistoryService::JournalHistoryService(Workspace& workspace) : workspace_(workspace) {}
 
 std::vector<HistoryRecord> JournalHistoryService::records(const HistoryFilter& filter) const {

@@ -13,6 +13,7 @@
 // A writer names its operation with a HistoryScope at the start of its transaction; changes made
 // outside any scope are recorded as kHistoryChange.
 
+#include "reports/ReportRows.h"
 #include "store/Database.h"
 
 #include <QDate>
@@ -124,12 +125,21 @@ void setLateAdditionDays(const Database& unit, int days);
 // record of added lines reads "N lines, SHA-256 ...".
 QStringList describeHistoryImages(const QString& images);
 
+// Captions of the screen and the printed list for a stored operation and kind of change (the
+// stored name itself when it is none of ours).
+QString historyOperationLabel(const QString& operation);
+QString historyKindLabel(const QString& kind);
+// Every operation name, in the order the screen offers them.
+QStringList historyOperations();
+
 // What the history screen and the CLI do, on the open unit.
 class JournalHistoryService {
 public:
     explicit JournalHistoryService(Workspace& workspace);
     std::vector<HistoryRecord> records(const HistoryFilter& filter) const;
     HistoryVerification verify() const;
+    // The unit's names for the printed list.
+    ReportHeading heading() const;
 
 private:
     Workspace& workspace_;

@@ -17,6 +17,7 @@
 #include "ui/accounts/ChartTemplateDialog.h"
 #include "ui/accounts/ChartTemplateViewer.h"
 #include "ui/journal/JournalEntryScreen.h"
+#include "ui/journal/JournalHistoryScreen.h"
 #include "ui/main/CompanyNameDialog.h"
 #include "ui/main/PasswordDialog.h"
 #include "ui/main/UnitRegistryDialog.h"
@@ -350,6 +351,13 @@ QWidget* MainWindow::buildMainPage() {
         SalesLinkDialog dialog(link, QFileInfo(QApplication::applicationFilePath()).fileName(), this);
         runScreen(dialog);
     });
+    addButton(page, "BtnJournalHistory", "訂正・削除履歴", true, [this] {
+        if (!guard()) return;
+        const JournalHistoryService history(workspace_);
+        JournalHistoryScreen screen(history, std::nullopt, this);
+        runScreen(screen);
+    });
+    layout->addWidget(buttons_.at(QStringLiteral("BtnJournalHistory")), 4, 2);
     const char* column1[] = {"Button7", "Button15", "Button4", "Button1", "Button9"};
     for (int i = 0; i < 5; ++i) layout->addWidget(buttons_.at(QString::fromLatin1(column1[i])), i, 1);
     auto* taxMode = new QLabel(page);
