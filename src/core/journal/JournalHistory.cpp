@@ -317,9 +317,9 @@ QString JournalHistory::chainHash(const QString& previousHash, const HistoryReco
 
 HistoryScope::HistoryScope(const Database& db, const char* operation, bool bulk)
     : db_(db), exceptionsAtStart_(std::uncaught_exceptions()) {
-    JournalHistory::attach(db);
     Recorder* recorder = recorderOf(db);
-    if (!recorder) return;
+    if (!recorder) return;       // a connection that does not record
+    JournalHistory::attach(db);  // the triggers again, should the journal have been made anew
     // What was collected before belongs to the operation before.
     JournalHistory::flush(db);
     active_ = true;

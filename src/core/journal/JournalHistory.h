@@ -85,6 +85,7 @@ public:
 
 // Names the operation of the journal changes made on `db` while it lives; `bulk` records the
 // added lines by their count and hash. Scopes nest; the inner one names what happens in it.
+// Nothing is recorded on a connection the history is not attached to.
 class HistoryScope {
 public:
     HistoryScope(const Database& db, const char* operation, bool bulk = false);

@@ -307,6 +307,7 @@ RollOverResult NewFiscalYear::run(const RollOverRequest& request, const RollOver
             Database copy;
             copy.openExisting(copyFile);
             AttachedMaster attached(copy, QFileInfo(workspace_.masterPath()).absoluteFilePath());
+            JournalHistory::attach(copy);
             Transaction transaction(copy);
             HistoryScope history(copy, kHistoryNewFiscalYear, true);
 

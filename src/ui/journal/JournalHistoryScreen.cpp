@@ -35,7 +35,7 @@ const char kVerify[] = "改ざん検査";
 const char kClose[] = "閉じる";
 const char kLate[] = "遅延";
 const char* const kColumns[] = {"記録", "日時", "処理", "伝票", "区分", "遅延", "訂正前", "訂正後"};
-constexpr int kColumnWidths[] = {50, 140, 140, 50, 50, 40, 420, 420};
+constexpr int kColumnWidths[] = {45, 150, 120, 45, 45, 40, 370, 370};
 
 }  // namespace
 
@@ -109,11 +109,9 @@ JournalHistoryScreen::JournalHistoryScreen(const JournalHistoryService& history,
     connect(excel, &QPushButton::clicked, this, [this] { exportGridToExcel(this, grid_, QString::fromUtf8(kTitle)); });
     connect(verify, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] { verifyChain(); }));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    // With a voucher given, its whole history shows at once.
-    if (voucher) {
-        from_->setDate(QDate(2000, 1, 1));
-        ErrorBoundary::run(this, [this] { this->search(); });
-    }
+    // The last month's records show at once; with a voucher given, its whole history.
+    if (voucher) from_->setDate(QDate(2000, 1, 1));
+    ErrorBoundary::run(this, [this] { this->search(); });
 }
 
 HistoryFilter JournalHistoryScreen::filter() const {

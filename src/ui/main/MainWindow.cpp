@@ -357,7 +357,7 @@ QWidget* MainWindow::buildMainPage() {
         JournalHistoryScreen screen(history, std::nullopt, this);
         runScreen(screen);
     });
-    layout->addWidget(buttons_.at(QStringLiteral("BtnJournalHistory")), 4, 2);
+    layout->addWidget(buttons_.at(QStringLiteral("BtnJournalHistory")), 5, 1);
     const char* column1[] = {"Button7", "Button15", "Button4", "Button1", "Button9"};
     for (int i = 0; i < 5; ++i) layout->addWidget(buttons_.at(QString::fromLatin1(column1[i])), i, 1);
     auto* taxMode = new QLabel(page);
