@@ -339,7 +339,9 @@ HistoryScope::~HistoryScope() {
         try {
             if (db_.inTransaction()) {
                 JournalHistory::flush(db_);
-            } else {
+            } else if (recorder->added > 0 ||
+                       db_.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.JournalHistoryPending)"))
+                           .toBool()) {
                 Transaction transaction(db_);
                 transaction.commit();  // the commit step flushes
             }
