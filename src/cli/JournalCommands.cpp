@@ -13,6 +13,8 @@ namespace mdr::cli {
 
 // export, import, renumber, delete-range, reassign: JournalMaintenanceCommands.cpp; -1 for other verbs.
 int runJournalMaintenance(const QString& programDir, const QString& verb, const Args& args);
+// history, verify-history, search: HistoryCommands.cpp; -1 for other verbs.
+int runJournalHistory(const QString& programDir, const QString& verb, const Args& args);
 
 namespace {
 
@@ -219,6 +221,7 @@ int runJournal(const QString& programDir, QStringList words) {
     if (verb == QLatin1String("list")) return journalList(programDir, args);
     if (verb == QLatin1String("check")) return journalCheck(programDir, args);
     if (const int handled = runJournalMaintenance(programDir, verb, args); handled >= 0) return handled;
+    if (const int handled = runJournalHistory(programDir, verb, args); handled >= 0) return handled;
     throw UsageError("unknown journal command: " + verb.toStdString());
 }
 
@@ -244,7 +247,18 @@ const CommandGroup journalGroup{
     "                                       amount, tekiyou1, tekiyou2, cnect, debit sub-code, name,\n"
     "                                       credit sub-code, name\n"
     "  journal check CODE                   lines with unknown accounts or missing sub-accounts: SNo, line,\n"
-    "                                       date, debit code, debit sub, credit code, credit sub, memo\n",
+    "                                       date, debit code, debit sub, credit code, credit sub, memo\n"
+    "  journal history CODE [--from DATE] [--to DATE] [--voucher N] [--operation OP]\n"
+    "                                       the correction and deletion history recorded in those days:\n"
+    "                                       record, time, operation, SNo, add/correct/delete, late, lines\n"
+    "                                       before, lines after\n"
+    "  journal verify-history CODE          check the history's SHA-256 chain; exits 1 naming the first\n"
+    "                                       record that does not fit\n"
+    "  journal search CODE [--from DATE] [--to DATE] [--min AMOUNT] [--max AMOUNT] [--text TEXT]\n"
+    "                                       lines dated in the range with a debit or credit amount in the\n"
+    "                                       range and TEXT in a description (blanks, width and kana\n"
+    "                                       ignored): SNo, line, date, debit code, amount, credit code,\n"
+    "                                       amount, tekiyou1, tekiyou2\n",
     runJournal};
 
 }  // namespace

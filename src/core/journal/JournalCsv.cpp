@@ -8,6 +8,7 @@
 #include "common/TextRoutines.h"
 #include "journal/BulkStatement.h"
 #include "journal/JournalColumns.h"
+#include "journal/JournalHistory.h"
 #include "journal/Voucher.h"
 #include "journal/VoucherCsv.h"
 #include "store/Workspace.h"
@@ -411,6 +412,7 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
         Converter convert;
         ScopedCacheSize cache(unit, QStringLiteral("main"), kImportCacheKibibytes);
         Transaction transaction(unit);
+        HistoryScope history(unit, kHistoryImportOperations[static_cast<int>(mode)], true);
         if (mode == CsvImportMode::ReplaceAll) unit.exec(QStringLiteral("DELETE FROM denpyou1"));
         report(progress, 0, total);
 

@@ -3,6 +3,7 @@
 #include "accounts/LearnedLists.h"
 #include "journal/BulkStatement.h"
 #include "journal/JournalColumns.h"
+#include "journal/JournalHistory.h"
 #include "store/Workspace.h"
 
 #include <sqlite3.h>
@@ -107,6 +108,7 @@ Outcome renumberByDate(const Database& unit, const Database& master, const Journ
         ScopedCacheSize masterCache(unit, QString::fromLatin1(kMasterSchema), kRenumberCacheKibibytes);
         ScopedCacheSize temporaryCache(unit, QStringLiteral("temp"), kRenumberCacheKibibytes / 2);
         Transaction transaction(unit);
+        HistoryScope history(unit, kHistoryRenumber, true);
         unit.exec(QStringLiteral("DELETE FROM %1").arg(scratch));
         const qint64 lines = unit.scalar(QStringLiteral("SELECT COUNT(*) FROM main.denpyou1")).toLongLong();
         const qint64 total = 2 * lines;  // numbering every line, then copying it
@@ -250,6 +252,7 @@ RangeDeletion deleteVoucherRange(const Database& unit, VoucherRange range, const
     RangeDeletion result;
     try {
         Transaction transaction(unit);
+        HistoryScope history(unit, kHistoryRangeDelete, true);
         Statement count = unit.prepare(QStringLiteral("SELECT COUNT(*) FROM denpyou1 WHERE SNo>= :PM1 and SNo<=:PM2"));
         count.bind(":PM1", range.from).bind(":PM2", range.to);
         count.step();
@@ -286,6 +289,7 @@ Reassignment reassignAccountCode(const Database& unit, const QString& oldCode, c
     }
     try {
         Transaction transaction(unit);
+        HistoryScope history(unit, kHistoryCodeReassign);
         report(progress, 0, 2);
         Statement debit = unit.prepare(QStringLiteral("UPDATE denpyou1 SET Lcode=:PM2, LHcode='' WHERE Lcode=:PM1"));
         debit.bind(":PM1", oldCode).bind(":PM2", newCode).run();

@@ -40,6 +40,20 @@ JournalLine readLine(const Statement& rows, bool removeBlanks) {
 
 }  // namespace
 
+QString searchFold(const QString& text) {
+    QString folded = text.normalized(QString::NormalizationForm_KC).toCaseFolded();
+    QString result;
+    result.reserve(folded.size());
+    for (QChar c : folded) {
+        if (c.isSpace()) continue;
+        const char16_t code = c.unicode();
+        // Hiragana ぁ..ゖ and the iteration marks ゝゞ share their offset to katakana.
+        if ((code >= 0x3041 && code <= 0x3096) || code == 0x309D || code == 0x309E) c = QChar(char16_t(code + 0x60));
+        result += c;
+    }
+    return result;
+}
+
 QString containsPattern(const QString& text) {
     QString escaped;
     escaped.reserve(text.size() + 2);
@@ -111,8 +125,15 @@ std::vector<JournalLine> searchJournal(const Database& unit, const JournalSearch
     Statement rows = unit.prepare(QString::fromUtf8(kSelectLines) + QStringLiteral("WHERE ") + condition.sql +
                                   QStringLiteral(" Order By d.hizuke, d.SNo, d.Sub_No"));
     for (const auto& [name, value] : condition.parameters) rows.bind(name.toUtf8().constData(), value);
+    const QString counterparty = searchFold(criteria.counterparty);
     std::vector<JournalLine> lines;
-    while (rows.step()) lines.push_back(readLine(rows, false));
+    while (rows.step()) {
+        JournalLine line = readLine(rows, false);
+        if (!counterparty.isEmpty() && !searchFold(line.tekiyou1).contains(counterparty) &&
+            !searchFold(line.tekiyou2).contains(counterparty))
+            continue;
+        lines.push_back(std::move(line));
+    }
     return lines;
 }
 

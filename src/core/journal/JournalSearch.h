@@ -27,6 +27,9 @@ struct JournalSearchCriteria {
     std::optional<Money> amountFrom = {};  // the amount range counts only with its lower bound
     std::optional<Money> amountTo = {};    // no upper bound: every amount from the lower one on
     QDate from = {}, to = {};              // both ends included
+    // Text of a counterparty in tekiyou1 or tekiyou2, compared after searchFold on both sides:
+    // "ｶ)ﾐﾄﾞﾘ" finds "カ）ミドリ" and "かﾐどり". Empty: any.
+    QString counterparty = {};
 };
 
 // The WHERE condition (without "WHERE") and its parameters, in order:
@@ -43,11 +46,16 @@ struct SearchCondition {
 SearchCondition buildSearchCondition(const JournalSearchCriteria& criteria);
 
 // The matching lines ordered by hizuke, SNo, Sub_No; account and sub-account names as stored
-// (blanks kept).
+// (blanks kept). The counterparty is matched on the lines the condition found.
 std::vector<JournalLine> searchJournal(const Database& unit, const JournalSearchCriteria& criteria);
 
 // Every line of the journal in date order (hizuke, SNo, Sub_No), account names without blanks.
 void forEachJournalLineByDate(const Database& unit, const std::function<void(const JournalLine&)>& visit);
+
+// Text as the counterparty search compares it: compatibility forms composed (half-width kana
+// and full-width letters, digits and signs to their usual width), hiragana as katakana, case
+// folded, blanks removed.
+QString searchFold(const QString& text);
 
 // "LIKE" text that matches `text` literally anywhere, for "ESCAPE '\'".
 QString containsPattern(const QString& text);

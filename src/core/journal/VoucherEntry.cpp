@@ -5,6 +5,7 @@
 #include "common/Limits.h"
 
 #include "common/TextRoutines.h"
+#include "journal/JournalHistory.h"
 #include "journal/JournalStatements.h"
 #include "store/Workspace.h"
 #include "tax/SpecialNotationStore.h"
@@ -66,6 +67,7 @@ QString taxCategoryLabel(const AppState& state, const QString& category) {
 
 int deleteVoucherLines(const Database& unit, int sno) {
     Transaction transaction(unit);
+    HistoryScope history(unit, kHistoryVoucher);
     Statement remove = unit.prepare(QString::fromUtf8(kDeleteVoucher));
     remove.bind(":PM1", sno).run();
     int removed = unit.changes();
@@ -342,6 +344,7 @@ PutOutcome VoucherEntry::writeVoucher() {
     int countChange = 0;
     try {
         Transaction transaction(unit_);
+        HistoryScope history(unit_, kHistoryVoucher);
         if (mode == EntryMode::NewVoucher) {
             const int last = list_.lastNumber();
             // The numbers end where the number fields do: no number past the last one.

@@ -1,6 +1,7 @@
 #include "maintenance/PreviousReleaseConversion.h"
 
 #include "common/FileCopy.h"
+#include "journal/JournalHistory.h"
 #include "maintenance/OldTableReader.h"
 #include "store/Workspace.h"
 
@@ -67,6 +68,7 @@ ConvertedTable loadTable(const Database& unit, const QString& datFile) {
             marks << QStringLiteral("?");
         }
         Transaction transaction(unit);
+        HistoryScope history(unit, kHistoryConversion, true);
         unit.exec(QStringLiteral("DELETE FROM ") + quoteIdentifier(table));
         Statement insert =
             unit.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")

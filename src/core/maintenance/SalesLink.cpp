@@ -1,6 +1,7 @@
 #include "maintenance/SalesLink.h"
 
 #include "common/TextRoutines.h"
+#include "journal/JournalHistory.h"
 #include "maintenance/OldTableReader.h"
 #include "maintenance/OldTableWriter.h"
 #include "store/Workspace.h"
@@ -122,6 +123,7 @@ SalesLinkResult SalesLink::run(const QString& productFolder, const QString& comp
     QVector<SalesWrite> writes;
     {
         Transaction transaction(unit);
+        HistoryScope history(unit, kHistorySalesLink);
         qint64 number = unit.scalar(QStringLiteral("SELECT COALESCE(MAX(SNo), 0) FROM denpyou1")).toLongLong();
         qint64 link = unit.scalar(QStringLiteral("SELECT COALESCE(MAX(cnect), 0) FROM denpyou1")).toLongLong();
         Statement find = unit.prepare(QStringLiteral("SELECT 1 FROM denpyou1 WHERE cnect = :cnect"));

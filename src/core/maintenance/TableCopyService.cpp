@@ -1,5 +1,6 @@
 #include "maintenance/TableCopyService.h"
 
+#include "journal/JournalHistory.h"
 #include "store/Workspace.h"
 
 #include <QFileInfo>
@@ -81,6 +82,7 @@ Outcome TableCopyService::copyTable(const QString& file, const QString& table) c
     try {
         Attachment attached(unit, file);
         Transaction transaction(unit);
+        HistoryScope history(unit, kHistoryTableCopy, true);
         unit.exec(definition);  // one statement: anything after the first is never run
         unit.exec(QStringLiteral("DELETE FROM ") + quoted);
         unit.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2.%1").arg(quoted, QString::fromLatin1(kAlias)));

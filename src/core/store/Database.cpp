@@ -1,5 +1,7 @@
 #include "store/Database.h"
 
+#include "store/CommitHook.h"
+
 #include <sqlite3.h>
 
 #include <QFileInfo>
@@ -325,10 +327,12 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (done_) return;
-    if (savepoint_.isEmpty())
+    if (savepoint_.isEmpty()) {
+        runBeforeCommit(db_);
         db_.exec(QStringLiteral("COMMIT"));
-    else
+    } else {
         db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+    }
     done_ = true;
 }
 

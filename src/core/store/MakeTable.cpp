@@ -1,5 +1,7 @@
 #include "store/MakeTable.h"
 
+#include "journal/JournalHistory.h"
+
 namespace mdr {
 
 #include "store/SchemaScripts.inc"
@@ -40,6 +42,7 @@ QStringList createOrUpgradeUnitTables(const Database& unit) {
         unit.exec(QStringLiteral("PRAGMA user_version = %1").arg(kCategoriesClearedVersion));
         transaction.commit();
     }
+    JournalHistory::attach(unit);
     return messages;
 }
 

@@ -4,6 +4,7 @@
 #include "common/Log.h"
 #include "engine/BalanceEngine.h"
 #include "journal/JournalColumns.h"
+#include "journal/JournalHistory.h"
 #include "maintenance/BackupService.h"
 #include "maintenance/DatabaseCopy.h"
 #include "store/UnitRegistry.h"
@@ -306,7 +307,9 @@ RollOverResult NewFiscalYear::run(const RollOverRequest& request, const RollOver
             Database copy;
             copy.openExisting(copyFile);
             AttachedMaster attached(copy, QFileInfo(workspace_.masterPath()).absoluteFilePath());
+            JournalHistory::attach(copy);
             Transaction transaction(copy);
+            HistoryScope history(copy, kHistoryNewFiscalYear, true);
 
             begin(RollOverStep::Compute);
             const HeadSettings head = readHead(copy);

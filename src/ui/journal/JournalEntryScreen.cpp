@@ -17,6 +17,7 @@
 #include "ui/journal/EntryGrid.h"
 #include "ui/journal/JournalBookPrintDialog.h"
 #include "ui/journal/JournalCheckPage.h"
+#include "ui/journal/JournalHistoryScreen.h"
 #include "ui/journal/JournalListPage.h"
 #include "ui/journal/JournalMaintenanceDialog.h"
 #include "ui/journal/JournalSearchPage.h"
@@ -80,6 +81,7 @@ const char kJournalPrint[] = "仕訳日記帳印刷";
 const char kJournalPrintHint[] = "仕訳日記帳を印刷します。";
 const char kVideo[] = "操作説明";
 const char kClose[] = "閉じる";
+const char kHistory[] = "訂正・削除履歴";
 const char kVideoKey[] = "Web/VideoJournalEntry";
 
 // Pages.
@@ -237,6 +239,17 @@ QWidget* JournalEntryScreen::buildHeader() {
     row->addWidget(pageHint_);
     row->addStretch(1);
 
+    QPushButton* history = makeJournalPageButton(header, "BtnHistory", kHistory);
+    connect(history, &QPushButton::clicked, this, ErrorBoundary::guard(this, [this] {
+                const JournalHistoryService service(workspace_);
+                JournalHistoryScreen screen(service,
+                                            entry_.mode == EntryMode::Correction
+                                                ? std::optional<qint64>(entry_.currentVoucherNo)
+                                                : std::nullopt,
+                                            this);
+                Modal::run(screen);
+            }));
+    row->addWidget(history);
     QPushButton* video = makeJournalPageButton(header, "BtnVideo", kVideo);
     connect(video, &QPushButton::clicked, this, [this] {
         Shell::open(ProgramSettings(workspace_.state.programDir).helpAddress(QString::fromLatin1(kVideoKey)));

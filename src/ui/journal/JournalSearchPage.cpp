@@ -33,6 +33,8 @@ const char kRun[] = "実　行";
 const char kExcel[] = "エクセル出力";
 const char kRangeMark[] = "～";
 const char kAmountHint[] = "検索する金額を入れてください。";
+const char kCounterparty[] = "取引先";
+const char kCounterpartyHint[] = "摘要の中を全角・半角、ひらがな・カタカナの区別なく探します。";
 
 }  // namespace
 
@@ -75,6 +77,9 @@ JournalSearchPage::JournalSearchPage(const JournalBrowser& browser, PickerQuerie
     description_ = new QLineEdit(this);
     description_->setObjectName(QStringLiteral("EditDescription"));
     description_->setFixedWidth(280);
+    counterparty_ = new QLineEdit(this);
+    counterparty_->setObjectName(QStringLiteral("EditCounterparty"));
+    counterparty_->setFixedWidth(280);
     amountFrom_ = amountEdit("EditAmountFrom");
     amountTo_ = amountEdit("EditAmountTo");
     from_ = new QDateEdit(this);
@@ -94,25 +99,31 @@ JournalSearchPage::JournalSearchPage(const JournalBrowser& browser, PickerQuerie
     form->addWidget(creditName_, 1, 2, 1, 3);
     form->addWidget(caption(kDescription), 2, 0);
     form->addWidget(description_, 2, 1, 1, 4);
-    form->addWidget(caption(kAmountRange), 3, 0);
+    form->addWidget(caption(kCounterparty), 3, 0);
+    auto* counterparty = new QHBoxLayout;
+    counterparty->addWidget(counterparty_);
+    counterparty->addWidget(caption(kCounterpartyHint));
+    counterparty->addStretch(1);
+    form->addLayout(counterparty, 3, 1, 1, 4);
+    form->addWidget(caption(kAmountRange), 4, 0);
     auto* amounts = new QHBoxLayout;
     amounts->addWidget(amountFrom_);
     amounts->addWidget(caption(kRangeMark));
     amounts->addWidget(amountTo_);
     amounts->addWidget(caption(kAmountHint));
     amounts->addStretch(1);
-    form->addLayout(amounts, 3, 1, 1, 4);
-    form->addWidget(caption(kDateRange), 4, 0);
+    form->addLayout(amounts, 4, 1, 1, 4);
+    form->addWidget(caption(kDateRange), 5, 0);
     auto* dates = new QHBoxLayout;
     dates->addWidget(from_);
     dates->addWidget(caption(kRangeMark));
     dates->addWidget(to_);
     dates->addStretch(1);
-    form->addLayout(dates, 4, 1, 1, 4);
+    form->addLayout(dates, 5, 1, 1, 4);
     QPushButton* run = makeJournalPageButton(this, "BtnSearch", kRun);
     QPushButton* excel = makeJournalPageButton(this, "BtnSearchExcel", kExcel);
-    form->addWidget(run, 5, 1);
-    form->addWidget(excel, 5, 2, Qt::AlignLeft);
+    form->addWidget(run, 6, 1);
+    form->addWidget(excel, 6, 2, Qt::AlignLeft);
     form->setColumnStretch(5, 1);
     layout->addLayout(form);
 
@@ -132,7 +143,8 @@ JournalSearchPage::JournalSearchPage(const JournalBrowser& browser, PickerQuerie
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (const JournalLine* line = model_->line(current.row())) emit voucherSelected(line->SNo);
     });
-    for (QLineEdit* edit : {debitCode_, creditCode_, description_, amountFrom_}) edit->installEventFilter(this);
+    for (QLineEdit* edit : {debitCode_, creditCode_, description_, counterparty_, amountFrom_})
+        edit->installEventFilter(this);
 }
 
 void JournalSearchPage::resetDates(QDate fiscalStart, QDate today) {
@@ -149,6 +161,9 @@ void JournalSearchPage::search() {
     if (amountFrom_->text().trimmed().isEmpty()) criteria.amountFrom.reset();
     criteria.amountTo = Money::parse(amountTo_->text().trimmed());
     if (amountTo_->text().trimmed().isEmpty()) criteria.amountTo.reset();
+    // An upper bound alone: every amount up to it.
+    if (criteria.amountTo && !criteria.amountFrom) criteria.amountFrom = Money::fromYen(-kMaxAmountYen);
+    criteria.counterparty = counterparty_->text();
     criteria.from = from_->date();
     criteria.to = to_->date();
     std::vector<JournalLine> lines = browser_.search(criteria);
@@ -196,6 +211,8 @@ bool JournalSearchPage::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == creditCode_)
         ErrorBoundary::run(this, [this] { codeEntered(creditCode_, creditName_, description_); });
     else if (watched == description_)
+        counterparty_->setFocus(Qt::OtherFocusReason);
+    else if (watched == counterparty_)
         amountFrom_->setFocus(Qt::OtherFocusReason);
     else if (watched == amountFrom_)
         amountTo_->setFocus(Qt::OtherFocusReason);

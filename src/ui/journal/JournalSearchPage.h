@@ -1,7 +1,7 @@
 #pragma once
-// The search page of the entry screen ("仕訳検索"): lines found by accounts, description, an
-// amount range and a date range, with their count and sums and their spreadsheet export. The
-// row the cursor is on chooses the voucher the entry page opens.
+// The search page of the entry screen ("仕訳検索"): lines found by accounts, description, a
+// counterparty (width and kana ignored), an amount range (either bound alone) and a date range, with their count and
+// sums and their spreadsheet export. The row the cursor is on chooses the voucher the entry page opens.
 
 #include "accounts/PickerQueries.h"
 
@@ -54,6 +54,7 @@ private:
     QLineEdit* creditCode_ = nullptr;
     QLabel* creditName_ = nullptr;
     QLineEdit* description_ = nullptr;
+    QLineEdit* counterparty_ = nullptr;
     QLineEdit* amountFrom_ = nullptr;
     QLineEdit* amountTo_ = nullptr;
     QDateEdit* from_ = nullptr;

@@ -18,6 +18,7 @@
 #include "ui/accounts/ChartTemplateDialog.h"
 #include "ui/accounts/ChartTemplateViewer.h"
 #include "ui/journal/JournalEntryScreen.h"
+#include "ui/journal/JournalHistoryScreen.h"
 #include "ui/main/CompanyNameDialog.h"
 #include "ui/main/PasswordDialog.h"
 #include "ui/main/UnitRegistryDialog.h"
@@ -361,12 +362,19 @@ QWidget* MainWindow::buildMainPage() {
         SalesLinkDialog dialog(link, QFileInfo(QApplication::applicationFilePath()).fileName(), this);
         runScreen(dialog);
     });
+    addButton(page, "BtnJournalHistory", "訂正・削除履歴", true, [this] {
+        if (!guard()) return;
+        const JournalHistoryService history(workspace_);
+        JournalHistoryScreen screen(history, std::nullopt, this);
+        runScreen(screen);
+    });
     const char* column1[] = {"Button7", "Button15", "Button4", "Button1"};
     for (int i = 0; i < 4; ++i) layout->addWidget(buttons_.at(QString::fromLatin1(column1[i])), i, 1);
-    // The two statements stay together at the top of their rows beside the tall help panel.
+    // The statements and the history stay together at the top of their rows beside the tall
+    // help panel.
     auto* statements = new QVBoxLayout;
-    statements->addWidget(buttons_.at(QStringLiteral("Button9")));
-    statements->addWidget(buttons_.at(QStringLiteral("blueReturnButton")));
+    for (const char* name : {"Button9", "blueReturnButton", "BtnJournalHistory"})
+        statements->addWidget(buttons_.at(QString::fromLatin1(name)));
     statements->addStretch(1);
     layout->addLayout(statements, 4, 1, 2, 1);
     auto* taxMode = new QLabel(page);

@@ -93,6 +93,39 @@ TEST_F(JournalSearchTest, TypedTextIsMatchedAsText) {
     EXPECT_EQ(condition.parameters.size(), 5u);
 }
 
+TEST_F(JournalSearchTest, ACounterpartyIsFoundWhateverItsWidthAndKana) {
+    f.store(5, 1, QStringLiteral("2025-05-10"), QStringLiteral("5020"), 3000, QStringLiteral("1110"), 3000);
+    f.store(6, 1, QStringLiteral("2025-05-20"), QStringLiteral("5020"), 8000, QStringLiteral("1110"), 8000);
+    f.store(7, 1, QStringLiteral("2025-06-10"), QStringLiteral("5020"), 3000, QStringLiteral("1110"), 3000);
+    f.store(8, 1, QStringLiteral("2025-05-15"), QStringLiteral("5020"), 2500, QStringLiteral("1110"), 2500);
+    describe(5, QStringLiteral("仕入 カ）ミドリ"), QString());
+    describe(6, QStringLiteral("カ）ミドリ 5月分"), QString());
+    describe(7, QString(), QStringLiteral("ｶ)ﾐﾄﾞﾘ"));
+    describe(8, QStringLiteral("か）みどり　ＡＢＣ"), QString());
+    auto money = [](int yen) { return std::optional<Money>(Money::fromYen(yen)); };
+    const struct {
+        const char* text;
+        JournalSearchCriteria criteria;
+        QStringList lines;
+    } cases[] = {
+        {"half-width, alone", {.counterparty = "ｶ)ﾐﾄﾞﾘ"}, {"5/1", "8/1", "6/1", "7/1"}},
+        {"date, amount and half-width text",
+         {.amountFrom = money(2000),
+          .amountTo = money(5000),
+          .from = QDate(2025, 5, 1),
+          .to = QDate(2025, 5, 31),
+          .counterparty = "ｶ)ﾐﾄﾞﾘ"},
+         {"5/1", "8/1"}},
+        {"hiragana finds katakana, blanks ignored", {.counterparty = "か） みどり"}, {"5/1", "8/1", "6/1", "7/1"}},
+        {"full-width letters fold", {.counterparty = "abc"}, {"8/1"}},
+        {"another name finds nothing", {.counterparty = "ｶ)ｱｵｲ"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(found(c.criteria), c.lines);
+    }
+}
+
 TEST(EntryLines, InsertAndDeleteRenumberTheTwentyLines) {
     JournalFixture f;
     f.open();

@@ -22,8 +22,10 @@ protected:
                            "('1120', '小口現金', 0, 8), ('6100', '水道光熱費', 0, 9)"));
     }
 
+    // The connection's temporary database (the journal history's scratch) is not counted.
     int attachedDatabases() const {
-        return workspace.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list")).toInt();
+        return workspace.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name <> 'temp'"))
+            .toInt();
     }
 
     Database other;

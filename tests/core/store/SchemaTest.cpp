@@ -142,7 +142,8 @@ TEST(Schema, SharedIndexNamesLeaveMemorizedVouchersAndMonthlyTableWithoutIndexes
     test::TempProgramDir dir;
     Database db;
     dir.makeUnit(QStringLiteral("unit"), db);
-    EXPECT_EQ(namedIndexes(db), (QStringList{"FlgCBcode ON kamoku", "cnect ON denpyou1", "hizuke ON denpyou1"}));
+    EXPECT_EQ(namedIndexes(db), (QStringList{"FlgCBcode ON kamoku", "JournalHistoryVoucher ON JournalHistory",
+                                             "cnect ON denpyou1", "hizuke ON denpyou1"}));
 }
 
 TEST(Schema, RunningBothScriptsAgainChangesNothing) {

@@ -6,6 +6,7 @@
 
 #include "core/yearend/YearEndFixture.h"
 #include "engine/BalanceEngine.h"
+#include "journal/JournalHistory.h"
 #include "maintenance/BackupService.h"
 #include "yearend/OpeningBalances.h"
 
@@ -167,16 +168,20 @@ TEST_F(RollOverApril, TheThreeNumberingChoices) {
         VoucherNumbering numbering;
         const char* folder;
         QStringList journal;
+        QStringList history;  // what the new unit's history holds of the roll-over
     } cases[] = {
         {VoucherNumbering::ByDate,
          "units/by-date",
-         {"1/1 2025-04-01 伝票3", "2/1 2025-04-02 伝票5", "3/1 2025-04-03 伝票3"}},
+         {"1/1 2025-04-01 伝票3", "2/1 2025-04-02 伝票5", "3/1 2025-04-03 伝票3"},
+         {"delete 1", "delete 5", "delete 3", "add -"}},
         {VoucherNumbering::KeepInputOrder,
          "units/input-order",
-         {"1/1 2025-04-01 伝票3", "2/1 2025-04-03 伝票3", "3/1 2025-04-02 伝票5"}},
+         {"1/1 2025-04-01 伝票3", "2/1 2025-04-03 伝票3", "3/1 2025-04-02 伝票5"},
+         {"delete 1", "delete 5", "delete 3", "add -"}},
         {VoucherNumbering::Continue,
          "units/continue",
-         {"3/1 2025-04-01 伝票3", "3/2 2025-04-03 伝票3", "5/1 2025-04-02 伝票5"}},
+         {"3/1 2025-04-01 伝票3", "3/2 2025-04-03 伝票3", "5/1 2025-04-02 伝票5"},
+         {"delete 1"}},
     };
     for (const Case& c : cases) {
         const RollOverResult result = roll(QString::fromLatin1(c.folder), c.numbering, closing);
@@ -185,6 +190,13 @@ TEST_F(RollOverApril, TheThreeNumberingChoices) {
         copy.openExisting(dir.file(QString::fromLatin1(c.folder) + QStringLiteral("/mdrE5Data.db")));
         EXPECT_EQ(journal(copy), c.journal) << c.folder;
         EXPECT_EQ(readHead(copy).fiscalStart, QDate(2025, 4, 1));
+        QStringList history;
+        for (const HistoryRecord& record : readHistory(copy))
+            if (record.operation == QLatin1String(kHistoryNewFiscalYear))
+                history << record.kind + QLatin1Char(' ') +
+                               (record.voucher ? QString::number(*record.voucher) : QStringLiteral("-"));
+        EXPECT_EQ(history, c.history) << c.folder;
+        EXPECT_TRUE(verifyHistory(copy).whole()) << c.folder;
     }
     EXPECT_EQ(journal(workspace.unit).size(), 4);
 }

@@ -304,8 +304,8 @@ TEST_F(EntryScreenPagesTest, NothingChosenKeepsTheVoucherAndItsMode) {
 
 TEST_F(EntryScreenPagesTest, SearchPage) {
     store(1, "2025-02-01", "5020", 100, "1110", "水道代\"A\"");
-    store(2, "2025-03-01", "1110", 250, "5020", "電気代");
-    store(3, "2025-04-01", "6100", 900, "1120", "100%充電");
+    store(2, "2025-03-01", "1110", 250, "5020", "電気代 カ）ミドリ");
+    store(3, "2025-04-01", "6100", 900, "1120", "100%充電 charge");
     run([&](JournalEntryScreen& screen) {
         screen.pages()->setCurrentIndex(JournalEntryScreen::kSearchPage);
         EXPECT_EQ(screen.control<QDateEdit>("DateTimePicker3")->date(), QDate(2025, 1, 1));
@@ -330,6 +330,13 @@ TEST_F(EntryScreenPagesTest, SearchPage) {
         EXPECT_EQ(search("", "", "\"A\"", "", ""), QStringList{"1"});  // quotes are text
         EXPECT_EQ(search("", "", "%", "", ""), QStringList{"3"});      // so is a percent sign
         EXPECT_EQ(search("", "", "", "200", "900"), (QStringList{"2", "3"}));
+        EXPECT_EQ(search("", "", "", "", "250"), (QStringList{"1", "2"}));  // no lower bound
+        auto* counterparty = screen.control<QLineEdit>("EditCounterparty");
+        counterparty->setText(QStringLiteral("ｶ)ﾐﾄﾞﾘ"));  // half-width kana
+        EXPECT_EQ(search("", "", "", "", ""), QStringList{"2"});
+        counterparty->setText(QStringLiteral("ＣＨＡＲＧＥ"));
+        EXPECT_EQ(search("", "", "", "", ""), QStringList{"3"});  // full-width letters, case folded
+        counterparty->clear();
         EXPECT_EQ(search("", "", "", "300", ""), QStringList{"3"});  // no upper bound
         EXPECT_EQ(screen.control<QLabel>("SearchFooter")->text().simplified(),
                   QStringLiteral("件数 1 借方合計 900 貸方合計 900"));
@@ -346,6 +353,10 @@ TEST_F(EntryScreenPagesTest, SearchPage) {
         EXPECT_EQ(where(screen), QStringLiteral("EditCreditCode"));
         keys(">");  // empty: on to the description
         EXPECT_EQ(where(screen), QStringLiteral("EditDescription"));
+        keys(">");
+        EXPECT_EQ(where(screen), QStringLiteral("EditCounterparty"));
+        keys(">");
+        EXPECT_EQ(where(screen), QStringLiteral("EditAmountFrom"));
 
         screen.pages()->setCurrentIndex(JournalEntryScreen::kEntryPage);
         EXPECT_EQ(number(screen), QStringLiteral("3"));

@@ -1,0 +1,522 @@
+#include "journal/JournalHistory.h"
+
+#include "store/CommitHook.h"
+#include "store/Workspace.h"
+
+#include <sodium.h>
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <exception>
+#include <mutex>
+#include <unordered_map>
+
+namespace mdr {
+
+namespace {
+
+constexpr char kTablesScript[] = R"SQL(
+CREATE TABLE IF NOT EXISTS main.JournalHistory (
+  id INTEGER PRIMARY KEY,
+  at TEXT NOT NULL,
+  operation TEXT NOT NULL,
+  SNo INTEGER,
+  kind TEXT NOT NULL,
+  late INTEGER NOT NULL DEFAULT 0,
+  linesBefore TEXT,
+  linesAfter TEXT,
+  hash TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS main.JournalHistoryVoucher ON JournalHistory (SNo);
+CREATE TABLE IF NOT EXISTS main.JournalHistorySettings (lateAdditionDays INTEGER NOT NULL);
+INSERT INTO main.JournalHistorySettings (lateAdditionDays)
+  SELECT 60 WHERE NOT EXISTS (SELECT 1 FROM main.JournalHistorySettings);
+CREATE TEMP TABLE IF NOT EXISTS JournalHistoryPending (SNo, side INTEGER, hizuke, image TEXT);
+)SQL";
+
+// What the connection has collected since its last flush.
+struct Recorder {
+    QString operation = QString::fromLatin1(kHistoryChange);
+    bool bulk = false;
+    qint64 added = 0;  // lines added in bulk, hashed into addedHash
+    crypto_hash_sha256_state addedHash{};
+    QString earliestAdded;  // date of the oldest line added in bulk
+    void resetAdded() {
+        added = 0;
+        earliestAdded.clear();
+        crypto_hash_sha256_init(&addedHash);
+    }
+};
+
+std::mutex recordersMutex;
+std::unordered_map<sqlite3*, Recorder*>& recorders() {
+    static std::unordered_map<sqlite3*, Recorder*> map;
+    return map;
+}
+
+Recorder* recorderOf(const Database& db) {
+    std::lock_guard lock(recordersMutex);
+    auto found = recorders().find(db.handle());
+    return found == recorders().end() ? nullptr : found->second;
+}
+
+// --- SQL functions of the triggers ---------------------------------------------------------
+
+void bulkFunction(sqlite3_context* context, int, sqlite3_value**) {
+    auto* recorder = static_cast<Recorder*>(sqlite3_user_data(context));
+    sqlite3_result_int(context, recorder->bulk ? 1 : 0);
+}
+
+// journal_history_add(hizuke, image): one line added in bulk.
+void addFunction(sqlite3_context* context, int, sqlite3_value** values) {
+    auto* recorder = static_cast<Recorder*>(sqlite3_user_data(context));
+    const auto* image = sqlite3_value_text(values[1]);
+    const int length = sqlite3_value_bytes(values[1]);
+    if (image) crypto_hash_sha256_update(&recorder->addedHash, image, static_cast<unsigned long long>(length));
+    crypto_hash_sha256_update(&recorder->addedHash, reinterpret_cast<const unsigned char*>("\n"), 1);
+    ++recorder->added;
+    if (const auto* date = sqlite3_value_text(values[0])) {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(date));
+        if (recorder->earliestAdded.isEmpty() || text < recorder->earliestAdded) recorder->earliestAdded = text;
+    }
+    sqlite3_result_null(context);
+}
+
+void destroyRecorder(void* data) {
+    auto* recorder = static_cast<Recorder*>(data);
+    {
+        std::lock_guard lock(recordersMutex);
+        for (auto it = recorders().begin(); it != recorders().end(); ++it) {
+            if (it->second == recorder) {
+                setBeforeCommit(it->first, {});
+                recorders().erase(it);
+                break;
+            }
+        }
+    }
+    delete recorder;
+}
+
+void rolledBack(void* data) { static_cast<Recorder*>(data)->resetAdded(); }
+
+QString imageExpression(const char* row) {
+    QStringList values;
+    for (const char* column : kHistoryImageColumns)
+        values << QStringLiteral("%1.%2").arg(QLatin1String(row), quoteIdentifier(QString::fromLatin1(column)));
+    return QStringLiteral("json_array(%1)").arg(values.join(QStringLiteral(", ")));
+}
+
+QString triggersScript() {
+    const QString pendingOld = QStringLiteral(
+                                   "INSERT INTO JournalHistoryPending (SNo, side, hizuke, image) VALUES (OLD.SNo, 0, "
+                                   "OLD.hizuke, %1);")
+                                   .arg(imageExpression("OLD"));
+    const QString pendingNew = QStringLiteral(
+                                   "INSERT INTO JournalHistoryPending (SNo, side, hizuke, image) VALUES (NEW.SNo, 1, "
+                                   "NEW.hizuke, %1);")
+                                   .arg(imageExpression("NEW"));
+    QString script;
+    script += QStringLiteral(
+                  "CREATE TEMP TRIGGER IF NOT EXISTS JournalHistoryDelete AFTER DELETE ON main.denpyou1 "
+                  "BEGIN %1 END;\n")
+                  .arg(pendingOld);
+    script += QStringLiteral(
+                  "CREATE TEMP TRIGGER IF NOT EXISTS JournalHistoryUpdate AFTER UPDATE ON main.denpyou1 "
+                  "BEGIN %1 %2 END;\n")
+                  .arg(pendingOld, pendingNew);
+    script += QStringLiteral(
+                  "CREATE TEMP TRIGGER IF NOT EXISTS JournalHistoryInsert AFTER INSERT ON main.denpyou1 "
+                  "WHEN journal_history_bulk() = 0 BEGIN %1 END;\n")
+                  .arg(pendingNew);
+    script += QStringLiteral(
+                  "CREATE TEMP TRIGGER IF NOT EXISTS JournalHistoryInsertBulk AFTER INSERT ON "
+                  "main.denpyou1 WHEN journal_history_bulk() <> 0 BEGIN SELECT "
+                  "journal_history_add(NEW.hizuke, %1); END;\n")
+                  .arg(imageExpression("NEW"));
+    return script;
+}
+
+QString hex(const unsigned char* bytes, size_t size) {
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size)).toHex());
+}
+
+// Writes records with consecutive ids after the last one, each chained to the one before.
+class RecordWriter {
+public:
+    explicit RecordWriter(const Database& db)
+        : db_(db),
+          insert_(db.prepare(QStringLiteral(
+              "INSERT INTO main.JournalHistory (id, at, operation, SNo, kind, late, linesBefore, linesAfter, hash) "
+              "VALUES (:id, :at, :op, :sno, :kind, :late, :before, :after, :hash)"))) {
+        Statement last =
+            db.prepare(QStringLiteral("SELECT id, hash FROM main.JournalHistory ORDER BY id DESC LIMIT 1"));
+        if (last.step()) {
+            nextId_ = last.int64(0) + 1;
+            previousHash_ = last.text(1);
+        }
+        at_ = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+
+    void write(HistoryRecord record) {
+        record.id = nextId_++;
+        record.at = at_;
+        record.hash = JournalHistory::chainHash(previousHash_, record);
+        insert_.bind(":id", record.id)
+            .bind(":at", record.at)
+            .bind(":op", record.operation)
+            .bind(":sno", record.voucher ? QVariant(*record.voucher) : QVariant())
+            .bind(":kind", record.kind)
+            .bind(":late", record.late ? 1 : 0)
+            .bind(":before", record.before.isEmpty() ? QVariant() : QVariant(record.before))
+            .bind(":after", record.after.isEmpty() ? QVariant() : QVariant(record.after))
+            .bind(":hash", record.hash)
+            .run();
+        previousHash_ = record.hash;
+    }
+
+private:
+    const Database& db_;
+    Statement insert_;
+    qint64 nextId_ = 1;
+    QString previousHash_;
+    QString at_;
+};
+
+void flushRecorder(const Database& db, Recorder& recorder) {
+    const bool pending = db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.JournalHistoryPending)")).toBool();
+    if (!pending && recorder.added == 0) return;
+
+    const QString lateBefore =
+        QDate::currentDate().addDays(-lateAdditionDays(db)).toString(Qt::ISODate);  // earlier dates are late
+    RecordWriter writer(db);
+
+    // Lines of one voucher come together: sorted by voucher for a single change, in the order
+    // they were touched for a bulk one (which changes whole runs of a voucher's lines at once).
+    Statement lines = db.prepare(
+        recorder.bulk
+            ? QStringLiteral("SELECT SNo, side, hizuke, image FROM temp.JournalHistoryPending ORDER BY rowid")
+            : QStringLiteral("SELECT SNo, side, hizuke, image FROM temp.JournalHistoryPending ORDER BY SNo, rowid"));
+    QVariant voucher;
+    bool open = false;
+    QStringList before, after;
+    QString earliest;
+    auto writeVoucherRecord = [&] {
+        if (!open) return;
+        HistoryRecord record;
+        record.operation = recorder.operation;
+        if (!voucher.isNull()) record.voucher = voucher.toLongLong();
+        record.kind = QString::fromLatin1(before.isEmpty()  ? kHistoryAdded
+                                          : after.isEmpty() ? kHistoryDeleted
+                                                            : kHistoryCorrected);
+        record.late = before.isEmpty() && !earliest.isEmpty() && earliest < lateBefore;
+        if (!before.isEmpty()) record.before = QLatin1Char('[') + before.join(QLatin1Char(',')) + QLatin1Char(']');
+        if (!after.isEmpty()) record.after = QLatin1Char('[') + after.join(QLatin1Char(',')) + QLatin1Char(']');
+        writer.write(std::move(record));
+        before.clear();
+        after.clear();
+        earliest.clear();
+    };
+    while (lines.step()) {
+        const QVariant sno = lines.value(0);
+        if (!open || sno != voucher) {
+            writeVoucherRecord();
+            voucher = sno;
+            open = true;
+        }
+        if (lines.integer(1) == 0) {
+            before << lines.text(3);
+        } else {
+            after << lines.text(3);
+            const QString date = lines.text(2);
+            if (!date.isEmpty() && (earliest.isEmpty() || date < earliest)) earliest = date;
+        }
+    }
+    writeVoucherRecord();
+    lines = {};
+    db.exec(QStringLiteral("DELETE FROM temp.JournalHistoryPending"));
+
+    if (recorder.added > 0) {
+        unsigned char digest[crypto_hash_sha256_BYTES];
+        crypto_hash_sha256_final(&recorder.addedHash, digest);
+        HistoryRecord record;
+        record.operation = recorder.operation;
+        record.kind = QString::fromLatin1(kHistoryAdded);
+        record.late = !recorder.earliestAdded.isEmpty() && recorder.earliestAdded < lateBefore;
+        record.after =
+            QStringLiteral("{\"lines\":%1,\"sha256\":\"%2\"}").arg(recorder.added).arg(hex(digest, sizeof digest));
+        recorder.resetAdded();
+        writer.write(std::move(record));
+    }
+}
+
+}  // namespace
+
+// --- the recorder --------------------------------------------------------------------------
+
+void JournalHistory::attach(const Database& db) {
+    if (!db.isOpen()) return;
+    // Attached already, with the triggers on the journal of today.
+    if (recorderOf(db) && db.scalar(QStringLiteral("SELECT COUNT(*) FROM temp.sqlite_master WHERE type = 'trigger' "
+                                                   "AND name GLOB 'JournalHistory*'"))
+                                  .toInt() == 4)
+        return;
+    if (!db.tableExists(QStringLiteral("denpyou1"))) return;
+    db.execScript(QString::fromLatin1(kTablesScript));
+    if (!recorderOf(db)) {
+        if (sodium_init() < 0) throw DbError(db.path(), QStringLiteral("JournalHistory"), QStringLiteral("no SHA-256"));
+        auto* recorder = new Recorder;
+        recorder->resetAdded();
+        sqlite3* handle = db.handle();
+        // The first function owns the recorder and frees it when the connection closes.
+        if (sqlite3_create_function_v2(handle, "journal_history_bulk", 0, SQLITE_UTF8, recorder, bulkFunction, nullptr,
+                                       nullptr, destroyRecorder) != SQLITE_OK)
+            throw DbError(db.path(), QStringLiteral("JournalHistory"), db.lastErrorMessage());
+        {
+            std::lock_guard lock(recordersMutex);
+            recorders()[handle] = recorder;
+        }
+        if (sqlite3_create_function_v2(handle, "journal_history_add", 2, SQLITE_UTF8, recorder, addFunction, nullptr,
+                                       nullptr, nullptr) != SQLITE_OK)
+            throw DbError(db.path(), QStringLiteral("JournalHistory"), db.lastErrorMessage());
+        sqlite3_rollback_hook(handle, rolledBack, recorder);
+        setBeforeCommit(handle, [](const Database& connection) { flush(connection); });
+        // An INSERT OR REPLACE records the line it replaces.
+        if (!db.inTransaction()) db.exec(QStringLiteral("PRAGMA recursive_triggers = ON"));
+    }
+    db.execScript(triggersScript());
+}
+
+void JournalHistory::flush(const Database& db) {
+    if (Recorder* recorder = recorderOf(db)) flushRecorder(db, *recorder);
+}
+
+QString JournalHistory::chainHash(const QString& previousHash, const HistoryRecord& record) {
+    unsigned char previous[crypto_hash_sha256_BYTES] = {};
+    const QByteArray previousBytes = QByteArray::fromHex(previousHash.toLatin1());
+    if (previousBytes.size() == static_cast<qsizetype>(sizeof previous))
+        std::copy(previousBytes.begin(), previousBytes.end(), previous);
+    const QChar separator(0x1f);
+    const QByteArray content =
+        (QString::number(record.id) + separator + record.at + separator + record.operation + separator +
+         (record.voucher ? QString::number(*record.voucher) : QString()) + separator + record.kind + separator +
+         (record.late ? QLatin1Char('1') : QLatin1Char('0')) + separator + record.before + separator + record.after)
+            .toUtf8();
+    crypto_hash_sha256_state state;
+    crypto_hash_sha256_init(&state);
+    crypto_hash_sha256_update(&state, previous, sizeof previous);
+    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(content.constData()),
+                              static_cast<unsigned long long>(content.size()));
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&state, digest);
+    return hex(digest, sizeof digest);
+}
+
+HistoryScope::HistoryScope(const Database& db, const char* operation, bool bulk)
+    : db_(db), exceptionsAtStart_(std::uncaught_exceptions()) {
+    Recorder* recorder = recorderOf(db);
+    if (!recorder) return;       // a connection that does not record
+    JournalHistory::attach(db);  // the triggers again, should the journal have been made anew
+    // What was collected before belongs to the operation before.
+    JournalHistory::flush(db);
+    active_ = true;
+    previousOperation_ = recorder->operation;
+    previousBulk_ = recorder->bulk;
+    recorder->operation = QString::fromLatin1(operation);
+    recorder->bulk = bulk;
+}
+
+HistoryScope::~HistoryScope() {
+    if (!active_) return;
+    Recorder* recorder = recorderOf(db_);
+    if (!recorder) return;
+    // Changes still collected (no transaction committed them yet, or none was open) are
+    // recorded under this operation: inside the open transaction, or in one of their own.
+    if (std::uncaught_exceptions() == exceptionsAtStart_) {
+        try {
+            if (db_.inTransaction()) {
+                JournalHistory::flush(db_);
+            } else if (recorder->added > 0 ||
+                       db_.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.JournalHistoryPending)"))
+                           .toBool()) {
+                Transaction transaction(db_);
+                transaction.commit();  // the commit step flushes
+            }
+        } catch (...) {
+            // Left collected: the next commit on the connection records them.
+        }
+    }
+    recorder->operation = previousOperation_;
+    recorder->bulk = previousBulk_;
+}
+
+// --- reading -------------------------------------------------------------------------------
+
+namespace {
+constexpr char kSelectRecords[] =
+    "SELECT id, at, operation, SNo, kind, late, linesBefore, linesAfter, hash FROM main.JournalHistory";
+
+HistoryRecord readRecord(const Statement& row) {
+    HistoryRecord record;
+    record.id = row.int64(0);
+    record.at = row.text(1);
+    record.operation = row.text(2);
+    if (!row.isNull(3)) record.voucher = row.int64(3);
+    record.kind = row.text(4);
+    record.late = row.integer(5) != 0;
+    record.before = row.text(6);
+    record.after = row.text(7);
+    record.hash = row.text(8);
+    return record;
+}
+}  // namespace
+
+std::vector<HistoryRecord> readHistory(const Database& unit, const HistoryFilter& filter) {
+    std::vector<HistoryRecord> records;
+    if (!unit.tableExists(QStringLiteral("JournalHistory"))) return records;
+    QStringList conditions;
+    if (filter.from.isValid()) conditions << QStringLiteral("at >= :from");
+    if (filter.to.isValid()) conditions << QStringLiteral("at < :to");
+    if (filter.voucher) conditions << QStringLiteral("SNo = :sno");
+    if (!filter.operation.isEmpty()) conditions << QStringLiteral("operation = :op");
+    QString sql = QString::fromLatin1(kSelectRecords);
+    if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY id");
+    Statement rows = unit.prepare(sql);
+    if (filter.from.isValid()) rows.bind(":from", filter.from.toString(Qt::ISODate));
+    if (filter.to.isValid()) rows.bind(":to", filter.to.addDays(1).toString(Qt::ISODate));
+    if (filter.voucher) rows.bind(":sno", *filter.voucher);
+    if (!filter.operation.isEmpty()) rows.bind(":op", filter.operation);
+    while (rows.step()) records.push_back(readRecord(rows));
+    return records;
+}
+
+HistoryVerification verifyHistory(const Database& unit) {
+    HistoryVerification result;
+    if (!unit.tableExists(QStringLiteral("JournalHistory"))) return result;
+    Statement rows = unit.prepare(QString::fromLatin1(kSelectRecords) + QStringLiteral(" ORDER BY id"));
+    QString previous;
+    qint64 expectedId = 0;
+    while (rows.step()) {
+        const HistoryRecord record = readRecord(rows);
+        ++result.records;
+        // A record taken out of the middle leaves a gap the next one shows.
+        if ((expectedId != 0 && record.id != expectedId) ||
+            JournalHistory::chainHash(previous, record) != record.hash) {
+            result.firstBroken = record.id;
+            break;
+        }
+        previous = record.hash;
+        expectedId = record.id + 1;
+    }
+    return result;
+}
+
+int lateAdditionDays(const Database& unit) {
+    if (!unit.tableExists(QStringLiteral("JournalHistorySettings"))) return kDefaultLateAdditionDays;
+    const QVariant days =
+        unit.scalar(QStringLiteral("SELECT lateAdditionDays FROM main.JournalHistorySettings LIMIT 1"));
+    return days.isNull() ? kDefaultLateAdditionDays : days.toInt();
+}
+
+void setLateAdditionDays(const Database& unit, int days) {
+    Statement update = unit.prepare(QStringLiteral("UPDATE main.JournalHistorySettings SET lateAdditionDays = :d"));
+    update.bind(":d", days).run();
+}
+
+QStringList describeHistoryImages(const QString& images) {
+    QStringList lines;
+    if (images.isEmpty()) return lines;
+    const QJsonDocument document = QJsonDocument::fromJson(images.toUtf8());
+    if (document.isObject()) {
+        const QJsonObject summary = document.object();
+        lines << QStringLiteral("%1 lines, SHA-256 %2")
+                     .arg(summary.value(QLatin1String("lines")).toInteger())
+                     .arg(summary.value(QLatin1String("sha256")).toString());
+        return lines;
+    }
+    auto text = [](const QJsonValue& value) {
+        if (value.isNull() || value.isUndefined()) return QString();
+        if (value.isDouble()) {
+            const double number = value.toDouble();
+            return number == static_cast<double>(static_cast<qint64>(number)) ? QString::number(value.toInteger())
+                                                                              : QString::number(number, 'f', 4);
+        }
+        return value.toString();
+    };
+    auto account = [&](const QJsonArray& line, int code, int sub) {
+        const QString subCode = text(line.at(sub)).trimmed();
+        return text(line.at(code)).trimmed() + (subCode.isEmpty() ? QString() : QLatin1Char('/') + subCode);
+    };
+    for (const QJsonValue& value : document.array()) {
+        const QJsonArray line = value.toArray();
+        if (line.size() < 11) continue;
+        QString description = text(line.at(9)).trimmed();
+        const QString second = text(line.at(10)).trimmed();
+        if (!second.isEmpty()) description += QLatin1Char(' ') + second;
+        QStringList parts{text(line.at(0)) + QLatin1Char('-') + text(line.at(1)),
+                          text(line.at(2)),
+                          account(line, 3, 5),
+                          text(line.at(7)),
+                          QStringLiteral("|"),
+                          account(line, 4, 6),
+                          text(line.at(8)),
+                          description};
+        parts.removeAll(QString());
+        lines << parts.join(QLatin1Char(' '));
+    }
+    return lines;
+}
+
+namespace {
+struct Label {
+    const char* name;
+    const char* label;
+};
+constexpr Label kOperationLabels[] = {
+    {kHistoryVoucher, "伝票入力"},
+    {kHistoryImportAdd, "CSV取込（追加）"},
+    {kHistoryImportOverwrite, "CSV取込（上書き）"},
+    {kHistoryImportReplace, "CSV取込（全件置換）"},
+    {kHistoryRenumber, "伝票番号の振り直し"},
+    {kHistoryRangeDelete, "範囲指定削除"},
+    {kHistoryCodeReassign, "科目コードの付け替え"},
+    {kHistoryConversion, "旧データの変換"},
+    {kHistorySalesLink, "販売管理連携"},
+    {kHistoryNewFiscalYear, "新年度更新"},
+    {kHistoryTableCopy, "テーブルのコピー"},
+    {kHistoryChange, "その他"},
+};
+constexpr Label kKindLabels[] = {{kHistoryAdded, "追加"}, {kHistoryCorrected, "訂正"}, {kHistoryDeleted, "削除"}};
+
+template <size_t N>
+QString labelOf(const Label (&labels)[N], const QString& name) {
+    for (const Label& label : labels)
+        if (name == QLatin1String(label.name)) return QString::fromUtf8(label.label);
+    return name;
+}
+}  // namespace
+
+QString historyOperationLabel(const QString& operation) { return labelOf(kOperationLabels, operation); }
+QString historyKindLabel(const QString& kind) { return labelOf(kKindLabels, kind); }
+
+QStringList historyOperations() {
+    QStringList names;
+    for (const Label& label : kOperationLabels) names << QString::fromLatin1(label.name);
+    return names;
+}
+
+ReportHeading JournalHistoryService::heading() const { return readReportHeading(workspace_.unit); }
+
+JournalHistoryService::JournalHistoryService(Workspace& workspace) : workspace_(workspace) {}
+
+std::vector<HistoryRecord> JournalHistoryService::records(const HistoryFilter& filter) const {
+    return readHistory(workspace_.unit, filter);
+}
+
+HistoryVerification JournalHistoryService::verify() const { return verifyHistory(workspace_.unit); }
+
+}  // namespace mdr

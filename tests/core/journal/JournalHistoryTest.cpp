@@ -1,0 +1,211 @@
+// The history of the journal: the records of writing, correcting and deleting a voucher, the
+// chain and its check after another tool changed a stored record, the late-addition mark, the
+// records every bulk operation leaves, and nothing recorded for a change rolled back.
+
+#include "core/journal/JournalFixture.h"
+#include "journal/JournalCsv.h"
+#include "journal/JournalHistory.h"
+#include "journal/JournalMaintenance.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace mdr::test {
+namespace {
+
+// The records after the first `skip` as "operation kind SNo" lines.
+QStringList summary(const Database& unit, qint64 skip = 0) {
+    QStringList lines;
+    for (const HistoryRecord& record : readHistory(unit)) {
+        if (record.id <= skip) continue;
+        lines << QStringLiteral("%1 %2 %3")
+                     .arg(record.operation, record.kind, record.voucher ? QString::number(*record.voucher) : "-");
+    }
+    return lines;
+}
+
+qint64 lastId(const Database& unit) {
+    const std::vector<HistoryRecord> records = readHistory(unit);
+    return records.empty() ? 0 : records.back().id;
+}
+
+TEST(JournalHistory, WritingCorrectingAndDeletingAVoucherLeaveThreeRecordsWithTheirImages) {
+    JournalFixture f;
+    f.open();
+    ASSERT_TRUE(f.write({{1, "5020", "1000", "1110", "1000", "文具"}}).written);
+    f.entry->openForCorrection(1);
+    ASSERT_TRUE(f.write({{1, "5020", "1200", "1110", "1200", "文具"}}).written);
+    ASSERT_TRUE(f.entry->deleteVoucher().ok());
+
+    const std::vector<HistoryRecord> records = readHistory(f.unit);
+    ASSERT_EQ(records.size(), 3u);
+    const QString first = QStringLiteral("1-1 2025-06-01 5020 1000 | 1110 1000 文具");
+    const QString corrected = QStringLiteral("1-1 2025-06-01 5020 1200 | 1110 1200 文具");
+    struct Expected {
+        const char* kind;
+        QStringList before, after;
+    };
+    const Expected expected[] = {
+        {kHistoryAdded, {}, {first}}, {kHistoryCorrected, {first}, {corrected}}, {kHistoryDeleted, {corrected}, {}}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i].operation, QLatin1String(kHistoryVoucher));
+        EXPECT_EQ(records[i].kind, QLatin1String(expected[i].kind));
+        EXPECT_EQ(records[i].voucher, 1);
+        EXPECT_EQ(describeHistoryImages(records[i].before), expected[i].before);
+        EXPECT_EQ(describeHistoryImages(records[i].after), expected[i].after);
+    }
+    EXPECT_TRUE(verifyHistory(f.unit).whole());
+    EXPECT_EQ(verifyHistory(f.unit).records, 3);
+}
+
+TEST(JournalHistory, VerificationNamesTheFirstRecordAnotherToolChanged) {
+    struct Case {
+        const char* change;  // run through another connection to the same file
+        qint64 broken;
+    };
+    const Case cases[] = {
+        {"UPDATE JournalHistory SET linesAfter = replace(linesAfter, '1200', '1201') WHERE id = 2", 2},
+        {"UPDATE JournalHistory SET operation = 'voucheR' WHERE id = 1", 1},
+        {"UPDATE JournalHistory SET late = 1 WHERE id = 3", 3},
+        {"UPDATE JournalHistory SET hash = replace(hash, substr(hash, 1, 1), 'x') WHERE id = 3", 3},
+        {"DELETE FROM JournalHistory WHERE id = 2", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        JournalFixture f;
+        f.open();
+        ASSERT_TRUE(f.write({{1, "5020", "1000", "1110", "1000"}}).written);
+        f.entry->openForCorrection(1);
+        ASSERT_TRUE(f.write({{1, "5020", "1200", "1110", "1200"}}).written);
+        ASSERT_TRUE(f.entry->deleteVoucher().ok());
+        ASSERT_TRUE(verifyHistory(f.unit).whole());
+
+        Database other;
+        other.openExisting(f.unit.path());
+        other.exec(QString::fromLatin1(c.change));
+        other.close();
+        EXPECT_EQ(verifyHistory(f.unit).firstBroken, c.broken);
+    }
+}
+
+TEST(JournalHistory, AVoucherEnteredMoreThanTheSetDaysAfterItsDateIsALateAddition) {
+    JournalFixture f;
+    f.open();
+    EXPECT_EQ(lateAdditionDays(f.unit), kDefaultLateAdditionDays);
+    const QDate today = QDate::currentDate();
+    struct Case {
+        int days;  // setting
+        int age;   // days between the voucher's date and today
+        bool late;
+    };
+    const Case cases[] = {{60, 0, false}, {60, 60, false}, {60, 61, true}, {10, 11, true}, {10, 10, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 days, %2 old").arg(c.days).arg(c.age).toStdString());
+        setLateAdditionDays(f.unit, c.days);
+        f.entry->startNewEntry();
+        ASSERT_TRUE(f.write({{1, "5020", "500", "1110", "500"}}, today.addDays(-c.age)).written);
+        EXPECT_EQ(readHistory(f.unit).back().late, c.late);
+    }
+    // A correction is no addition, however old the voucher.
+    f.entry->openForCorrection(1);
+    ASSERT_TRUE(f.write({{1, "5020", "600", "1110", "600"}}, today.addDays(-100)).written);
+    EXPECT_FALSE(readHistory(f.unit).back().late);
+}
+
+// Vouchers 1 (two lines), 2 and 3 stored by hand in one transaction.
+void storeJournal(JournalFixture& f) {
+    Transaction transaction(f.unit);
+    f.store(1, 1, "2025-04-01", "5020", 100, "", QVariant());
+    f.store(1, 2, "2025-04-01", "", QVariant(), "1110", 100);
+    f.store(2, 1, "2025-04-03", "5020", 200, "1110", 200);
+    f.store(3, 1, "2025-04-02", "6100", 300, "1110", 300);
+    transaction.commit();
+}
+
+TEST(JournalHistory, EveryBulkOperationLeavesItsRecords) {
+    const QString header = QStringLiteral(
+        "\"SNo\",\"Sub_No\",\"hizuke\",\"Lcode\",\"Rcode\",\"LHcode\",\"RHcode\",\"Lkingaku\",\"Rkingaku\","
+        "\"tekiyou1\",\"tekiyou2\",\"LflgS\",\"RflgS\",\"FlgT\",\"FlgU\",\"FlgV\",\"FlgW\",\"cnect\",\"FlgX\","
+        "\"FlgY\",\"FlgZ\"");
+    auto importFile = [&](JournalFixture& f, CsvImportMode mode) {
+        const QString path = f.dir.path() + QStringLiteral("/in.CSV");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((header + "\r\n2,1,\"2025/05/01\",\"5020\",\"1110\",\"\",\"\",250,250,\"\",\"\",,,,,,,,,,\r\n"
+                             "9,1,\"2025/05/02\",\"5020\",\"1110\",\"\",\"\",90,90,\"\",\"\",,,,,,,,,,\r\n")
+                       .toUtf8());
+        file.close();
+        EXPECT_TRUE(importJournalCsv(f.unit, path, mode).outcome.ok());
+    };
+    struct Case {
+        const char* name;
+        std::function<void(JournalFixture&)> run;
+        QStringList records;
+    };
+    const Case cases[] = {
+        {"import, add only", [&](JournalFixture& f) { importFile(f, CsvImportMode::AddOnly); }, {"import-add add -"}},
+        {"import, add and overwrite",
+         [&](JournalFixture& f) { importFile(f, CsvImportMode::AddOverwrite); },
+         {"import-overwrite correct 2", "import-overwrite add -"}},
+        {"import, replace all",
+         [&](JournalFixture& f) { importFile(f, CsvImportMode::ReplaceAll); },
+         {"import-replace delete 1", "import-replace delete 2", "import-replace delete 3", "import-replace add -"}},
+        {"renumbering",
+         [](JournalFixture& f) { EXPECT_TRUE(renumberByDate(f.unit, f.master).ok()); },
+         {"renumber delete 1", "renumber delete 2", "renumber delete 3", "renumber add -"}},
+        {"range deletion",
+         [](JournalFixture& f) {
+             EXPECT_EQ(deleteVoucherRange(f.unit, {2, 3}).lines, 2);
+         },
+         {"range-delete delete 2", "range-delete delete 3"}},
+        {"code reassignment",
+         [](JournalFixture& f) { EXPECT_TRUE(reassignAccountCode(f.unit, "5020", "5030").outcome.ok()); },
+         {"code-reassign correct 1", "code-reassign correct 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JournalFixture f;
+        storeJournal(f);
+        const qint64 before = lastId(f.unit);
+        EXPECT_EQ(summary(f.unit), QStringList({"change add 1", "change add 2", "change add 3"}));
+        c.run(f);
+        EXPECT_EQ(summary(f.unit, before), c.records);
+        EXPECT_TRUE(verifyHistory(f.unit).whole());
+    }
+}
+
+TEST(JournalHistory, TheLinesABulkOperationAddsAreCountedAndHashed) {
+    JournalFixture f;
+    storeJournal(f);
+    ASSERT_TRUE(renumberByDate(f.unit, f.master).ok());
+    const HistoryRecord added = readHistory(f.unit).back();
+    EXPECT_TRUE(added.before.isEmpty());
+    const QStringList text = describeHistoryImages(added.after);
+    ASSERT_EQ(text.size(), 1);
+    EXPECT_TRUE(text[0].startsWith(QStringLiteral("4 lines, SHA-256 "))) << text[0].toStdString();
+    // Old dates: the lines were added long after their date.
+    EXPECT_TRUE(added.late);
+    // The deleted lines are kept whole.
+    const std::vector<HistoryRecord> records = readHistory(f.unit);
+    EXPECT_EQ(describeHistoryImages(records[records.size() - 4].before),
+              QStringList({"1-1 2025-04-01 5020 100 |", "1-2 2025-04-01 | 1110 100"}));
+}
+
+TEST(JournalHistory, AChangeRolledBackLeavesNoRecordAndTheChainGoesOn) {
+    JournalFixture f;
+    {
+        Transaction transaction(f.unit);
+        HistoryScope scope(f.unit, kHistoryImportReplace, true);
+        f.store(1, 1, "2025-04-01", "5020", 100, "1110", 100);
+        f.unit.exec(QStringLiteral("DELETE FROM denpyou1"));
+    }  // rolled back
+    EXPECT_TRUE(readHistory(f.unit).empty());
+    storeJournal(f);
+    EXPECT_EQ(summary(f.unit), QStringList({"change add 1", "change add 2", "change add 3"}));
+    EXPECT_TRUE(verifyHistory(f.unit).whole());
+}
+
+}  // namespace
+}  // namespace mdr::test
