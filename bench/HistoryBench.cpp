@@ -4,6 +4,7 @@
 // once on a connection that records it. Timed operations report the median and 90th percentile
 // of single runs ("median_ms", "p90_ms"); preparing each run (typing the lines) is not timed.
 
+#include "EntryTiming.h"
 #include "LargeJournal.h"
 
 #include "journal/JournalCsv.h"
@@ -28,6 +29,8 @@
 namespace {
 
 using namespace mdr;
+using mdr::bench::timeEach;
+using mdr::bench::typeVoucher;
 using Clock = std::chrono::steady_clock;
 
 struct Journal {
@@ -68,41 +71,6 @@ struct Journal {
 Journal& journal() {
     static Journal instance;
     return instance;
-}
-
-template <typename Prepare, typename Run>
-void timeEach(benchmark::State& state, Prepare prepare, Run run) {
-    std::vector<double> times;
-    for (auto _ : state) {
-        prepare();
-        const auto started = Clock::now();
-        run();
-        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-        state.SetIterationTime(seconds);
-        times.push_back(seconds * 1000);
-    }
-    std::sort(times.begin(), times.end());
-    if (times.empty()) return;
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["p90_ms"] = times[times.size() * 9 / 10];
-}
-
-// Two lines typed over the voucher on screen (its lines emptied first).
-void typeVoucher(const Database& master, qlonglong amount) {
-    std::vector<EntryRow> rows = readEntryRows(master);
-    for (EntryRow& row : rows) {
-        EntryRow blank;
-        blank.SNo = row.SNo;
-        blank.Sub_No = row.Sub_No;
-        row = blank;
-    }
-    rows[0].debit.code = QStringLiteral("5020");
-    rows[0].debit.amount = Money::fromYen(amount);
-    rows[0].debit.category = QStringLiteral("3");
-    rows[0].tekiyou1 = QStringLiteral("仕入／東京商事");
-    rows[1].credit.code = QStringLiteral("1110");
-    rows[1].credit.amount = Money::fromYen(amount);
-    fillEntryRows(master, rows);
 }
 
 void requireOk(benchmark::State& state, const Outcome& outcome) {

@@ -3,6 +3,7 @@
 // opens, and the voucher list. Timed operations report the median and 90th percentile of
 // single runs ("median_ms", "p90_ms"); preparing each run (typing the lines) is not timed.
 
+#include "EntryTiming.h"
 #include "LargeJournal.h"
 
 #include "journal/JournalStatements.h"
@@ -24,6 +25,8 @@
 namespace {
 
 using namespace mdr;
+using mdr::bench::timeEach;
+using mdr::bench::typeVoucher;
 using Clock = std::chrono::steady_clock;
 
 struct Journal {
@@ -85,43 +88,6 @@ Journal& journal() {
     return instance;
 }
 
-// Times `run` alone per iteration (after `prepare`), reporting median and 90th percentile.
-template <typename Prepare, typename Run>
-void timeEach(benchmark::State& state, Prepare prepare, Run run) {
-    std::vector<double> times;
-    for (auto _ : state) {
-        prepare();
-        const auto started = Clock::now();
-        run();
-        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-        state.SetIterationTime(seconds);
-        times.push_back(seconds * 1000);
-    }
-    std::sort(times.begin(), times.end());
-    if (times.empty()) return;
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["p90_ms"] = times[times.size() * 9 / 10];
-}
-
-// Two lines typed over a blank or loaded voucher (its lines emptied first), as the grid would
-// post them.
-void typeVoucher(const Database& master, qlonglong amount) {
-    std::vector<EntryRow> rows = readEntryRows(master);
-    for (EntryRow& row : rows) {
-        EntryRow blank;
-        blank.SNo = row.SNo;
-        blank.Sub_No = row.Sub_No;
-        row = blank;
-    }
-    rows[0].Lcode = QStringLiteral("5020");
-    rows[0].LKingaku = Money::fromYen(amount);
-    rows[0].LflgS = QStringLiteral("3");
-    rows[0].tekiyou1 = QStringLiteral("仕入／東京商事");
-    rows[1].Rcode = QStringLiteral("1110");
-    rows[1].RKingaku = Money::fromYen(amount);
-    fillEntryRows(master, rows);
-}
-
 void requireOk(benchmark::State& state, const PutOutcome& put) {
     if (!put.ok()) state.SkipWithError(put.message.toUtf8().constData());
 }
@@ -132,11 +98,11 @@ void BM_OpenEntryScreen(benchmark::State& state) {
         state, [] {},
         [&] {
             VoucherEntry entry(j.state, j.master, j.unit);
-            entry.NewEntryMode = 1;
+            entry.mode = EntryMode::NewVoucher;
             entry.prepareEntryTables();
             entry.firstActivation();
             benchmark::DoNotOptimize(entry.list().count());
-            benchmark::DoNotOptimize(entry.CurrentSNo);
+            benchmark::DoNotOptimize(entry.currentVoucherNo);
         });
 }
 
