@@ -2,8 +2,14 @@
 
 #include "ui/widgets/Dialogs.h"
 
+#include <QButtonGroup>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -17,6 +23,10 @@ constexpr int kCellPadding = 14;  // both margins of a cell and its grid line
 constexpr int kMinimumWidth = 36;
 constexpr int kMeasuredRows = 2000;  // rows measured one by one; beyond them the longest texts
 constexpr int kRawText = Qt::UserRole + 1;
+const char kPeriodBetween[] = "～";
+const char kZeroCaption[] = "0円印刷";
+const char kZeroShow[] = "する";
+const char kZeroHide[] = "しない";
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\u3000'; }
 }  // namespace
@@ -28,6 +38,41 @@ QString compactAccountName(const QString& name) {
     for (qsizetype i = indent; i < name.size(); ++i)
         if (!isBlank(name.at(i))) result += name.at(i);
     return result;
+}
+
+PeriodDisplay addPeriodDisplay(QHBoxLayout* row, QWidget* owner) {
+    PeriodDisplay period{new QLineEdit(owner), new QLineEdit(owner)};
+    period.from->setObjectName(QStringLiteral("periodFrom"));
+    period.to->setObjectName(QStringLiteral("periodTo"));
+    for (QLineEdit* edit : {period.from, period.to}) {
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setFixedWidth(96);
+    }
+    row->addWidget(period.from);
+    row->addWidget(new QLabel(QString::fromUtf8(kPeriodBetween), owner));
+    row->addWidget(period.to);
+    return period;
+}
+
+QButtonGroup* addZeroChoice(QHBoxLayout* row, QWidget* owner, const std::function<void()>& changed) {
+    auto* box = new QGroupBox(QString::fromUtf8(kZeroCaption), owner);
+    box->setObjectName(QStringLiteral("zeroBox"));
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(8, 2, 8, 2);
+    auto* choice = new QButtonGroup(box);
+    const char* const items[] = {kZeroShow, kZeroHide};
+    for (int i = 0; i < 2; ++i) {
+        auto* item = new QRadioButton(QString::fromUtf8(items[i]), box);
+        item->setObjectName(i == 0 ? QStringLiteral("zeroShow") : QStringLiteral("zeroHide"));
+        choice->addButton(item, i);
+        layout->addWidget(item);
+    }
+    choice->button(0)->setChecked(true);
+    QObject::connect(choice, &QButtonGroup::idClicked, owner, [changed] { changed(); });
+    row->addWidget(box);
+    return choice;
 }
 
 QColor windowsColor(unsigned value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }

@@ -7,6 +7,10 @@
 
 #include <functional>
 
+class QButtonGroup;
+class QHBoxLayout;
+class QLineEdit;
+
 namespace mdr::ui {
 
 // A read-only grid with whole-row selection; columns given by caption, least width in pixels
@@ -64,6 +68,18 @@ private:
     void follow();
     ReportGrid* grid_;
 };
+
+// The period on the top row of a report screen: two read-only fields ("periodFrom",
+// "periodTo") with "～" between them, added to `row`.
+struct PeriodDisplay {
+    QLineEdit* from = nullptr;
+    QLineEdit* to = nullptr;
+};
+PeriodDisplay addPeriodDisplay(QHBoxLayout* row, QWidget* owner);
+
+// The "0円印刷" choice of a report screen: する (id 0, checked) and しない (id 1) in a box
+// ("zeroBox", "zeroShow", "zeroHide") added to `row`; `changed` runs on a click.
+QButtonGroup* addZeroChoice(QHBoxLayout* row, QWidget* owner, const std::function<void()>& changed);
 
 // A colour given as a Windows colour value 0x00BBGGRR.
 QColor windowsColor(unsigned value);

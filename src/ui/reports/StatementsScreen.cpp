@@ -10,12 +10,9 @@
 #include "ui/widgets/Modal.h"
 
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -29,10 +26,6 @@ const char kPrint[] = "印　　刷";
 const char kExport[] = "エクセル出力";
 const char kSettlement[] = "決算報告書";
 const char kClose[] = "閉じる";
-const char kZeroCaption[] = "0円印刷";
-const char kZeroShow[] = "する";
-const char kZeroHide[] = "しない";
-const char kPeriodBetween[] = "～";
 const char kDateDisplay[] = "yyyy/MM/dd";
 
 constexpr unsigned kHeadingBackground = 15597010;  // light blue
@@ -55,19 +48,9 @@ StatementsScreen::StatementsScreen(const StatementServices& services, QWidget* p
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    periodFrom_ = new QLineEdit(this);
-    periodTo_ = new QLineEdit(this);
-    periodFrom_->setObjectName(QStringLiteral("periodFrom"));
-    periodTo_->setObjectName(QStringLiteral("periodTo"));
-    for (QLineEdit* edit : {periodFrom_, periodTo_}) {
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        edit->setAlignment(Qt::AlignCenter);
-        edit->setFixedWidth(96);
-    }
-    top->addWidget(periodFrom_);
-    top->addWidget(new QLabel(QString::fromUtf8(kPeriodBetween), this));
-    top->addWidget(periodTo_);
+    const PeriodDisplay period = addPeriodDisplay(top, this);
+    periodFrom_ = period.from;
+    periodTo_ = period.to;
     top->addSpacing(12);
     top->addWidget(addButton("periodButton", kPeriodButton, &StatementsScreen::choosePeriod));
     top->addWidget(addButton("printButton", kPrint, &StatementsScreen::openPrintConditions));
@@ -75,21 +58,7 @@ StatementsScreen::StatementsScreen(const StatementServices& services, QWidget* p
     top->addWidget(addButton("settlementButton", kSettlement, &StatementsScreen::openSettlementReport));
     top->addSpacing(12);
 
-    auto* zeroBox = new QGroupBox(QString::fromUtf8(kZeroCaption), this);
-    zeroBox->setObjectName(QStringLiteral("zeroBox"));
-    auto* zeroLayout = new QHBoxLayout(zeroBox);
-    zeroLayout->setContentsMargins(8, 2, 8, 2);
-    zeroChoice_ = new QButtonGroup(zeroBox);
-    const char* const zeroItems[] = {kZeroShow, kZeroHide};
-    for (int i = 0; i < 2; ++i) {
-        auto* item = new QRadioButton(QString::fromUtf8(zeroItems[i]), zeroBox);
-        item->setObjectName(i == 0 ? QStringLiteral("zeroShow") : QStringLiteral("zeroHide"));
-        zeroChoice_->addButton(item, i);
-        zeroLayout->addWidget(item);
-    }
-    zeroChoice_->button(0)->setChecked(true);
-    connect(zeroChoice_, &QButtonGroup::idClicked, this, ErrorBoundary::guard(this, [this] { reload(); }));
-    top->addWidget(zeroBox);
+    zeroChoice_ = addZeroChoice(top, this, [this] { ErrorBoundary::run(this, [this] { reload(); }); });
     top->addStretch();
     QPushButton* close = addButton("closeButton", kClose, nullptr);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);

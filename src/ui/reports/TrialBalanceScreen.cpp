@@ -14,12 +14,10 @@
 #include "ui/widgets/PrintPreview.h"
 
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -35,10 +33,6 @@ const char kExport[] = "エクセル出力";
 const char kSubAccounts[] = "補助科目集計";
 const char kDescriptions[] = "摘要名集計";
 const char kClose[] = "閉じる";
-const char kZeroCaption[] = "0円印刷";
-const char kZeroShow[] = "する";
-const char kZeroHide[] = "しない";
-const char kPeriodBetween[] = "～";
 const char kDebitTotal[] = "借方合計";
 const char kCreditTotal[] = "貸方合計";
 const char kDateDisplay[] = "yyyy/MM/dd";
@@ -66,19 +60,9 @@ TrialBalanceScreen::TrialBalanceScreen(BookReader& books, const print::BookPrint
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    periodFrom_ = new QLineEdit(this);
-    periodTo_ = new QLineEdit(this);
-    periodFrom_->setObjectName(QStringLiteral("periodFrom"));
-    periodTo_->setObjectName(QStringLiteral("periodTo"));
-    for (QLineEdit* edit : {periodFrom_, periodTo_}) {
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        edit->setAlignment(Qt::AlignCenter);
-        edit->setFixedWidth(96);
-    }
-    top->addWidget(periodFrom_);
-    top->addWidget(new QLabel(QString::fromUtf8(kPeriodBetween), this));
-    top->addWidget(periodTo_);
+    const PeriodDisplay period = addPeriodDisplay(top, this);
+    periodFrom_ = period.from;
+    periodTo_ = period.to;
     top->addSpacing(12);
     top->addWidget(addButton("periodButton", kPeriodButton, &TrialBalanceScreen::periodClick));
     top->addWidget(addButton("printAButton", kPrintA, &TrialBalanceScreen::printAClick));
@@ -88,20 +72,7 @@ TrialBalanceScreen::TrialBalanceScreen(BookReader& books, const print::BookPrint
     top->addWidget(addButton("descriptionButton", kDescriptions, &TrialBalanceScreen::descriptionClick));
     top->addSpacing(12);
 
-    auto* zeroBox = new QGroupBox(QString::fromUtf8(kZeroCaption), this);
-    zeroBox->setObjectName(QStringLiteral("zeroBox"));
-    auto* zeroLayout = new QHBoxLayout(zeroBox);
-    zeroLayout->setContentsMargins(8, 2, 8, 2);
-    zeroChoice_ = new QButtonGroup(zeroBox);
-    const char* const zeroItems[] = {kZeroShow, kZeroHide};
-    for (int i = 0; i < 2; ++i) {
-        auto* item = new QRadioButton(QString::fromUtf8(zeroItems[i]), zeroBox);
-        zeroChoice_->addButton(item, i);
-        zeroLayout->addWidget(item);
-    }
-    zeroChoice_->button(0)->setChecked(true);
-    connect(zeroChoice_, &QButtonGroup::idClicked, this, [this] { ErrorBoundary::run(this, [this] { reload(); }); });
-    top->addWidget(zeroBox);
+    zeroChoice_ = addZeroChoice(top, this, [this] { ErrorBoundary::run(this, [this] { reload(); }); });
     top->addStretch();
     QPushButton* close = addButton("closeButton", kClose, nullptr);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
