@@ -1,6 +1,7 @@
 #include "ui/reports/MonthlyTotalsPrintDialog.h"
 
 #include "print/reports/MonthlyTotalsReport.h"
+#include "ui/widgets/ChoiceBox.h"
 #include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/PrintPreview.h"
 
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -59,17 +59,17 @@ MonthlyTotalsPrintDialog::MonthlyTotalsPrintDialog(MonthlyPrintSettings& setting
 
     auto* layout = new QVBoxLayout(this);
     QGroupBox* statementBox = nullptr;
-    statement_ = addChoice(statementBox, "statementChoice", "",
-                           {kMonthlyBalanceSheet, kMonthlyIncomeStatement, kMonthlyManufacturingCost});
+    statement_ = makeChoiceBox(this, statementBox, "statementChoice", "",
+                               {kMonthlyBalanceSheet, kMonthlyIncomeStatement, kMonthlyManufacturingCost});
     statement_->button(static_cast<int>(statement))->setChecked(true);
     layout->addWidget(statementBox);
 
     auto* rows = new QHBoxLayout;
     QGroupBox* zeroBox = nullptr;
-    zeroAccounts_ = addChoice(zeroBox, "zeroChoice", kZeroAccounts, {kPrint, kNoPrint});
+    zeroAccounts_ = makeChoiceBox(this, zeroBox, "zeroChoice", kZeroAccounts, {kPrint, kNoPrint});
     zeroAccounts_->button(stored.printZeroAccounts ? 0 : 1)->setChecked(true);
     rows->addWidget(zeroBox);
-    zeroHeadings_ = addChoice(zeroHeadingBox_, "zeroHeadingChoice", kZeroHeadings, {kPrint, kNoPrint});
+    zeroHeadings_ = makeChoiceBox(this, zeroHeadingBox_, "zeroHeadingChoice", kZeroHeadings, {kPrint, kNoPrint});
     zeroHeadings_->button(stored.printZeroHeadings ? 0 : 1)->setChecked(true);
     rows->addWidget(zeroHeadingBox_);
     layout->addLayout(rows);
@@ -78,12 +78,12 @@ MonthlyTotalsPrintDialog::MonthlyTotalsPrintDialog(MonthlyPrintSettings& setting
     showHeadingChoice();
 
     QGroupBox* rangeBox = nullptr;
-    range_ = addChoice(rangeBox, "rangeChoice", kRange, {kRangeAll, kRangeNoSmall, kRangeMiddle, kRangeTop});
+    range_ = makeChoiceBox(this, rangeBox, "rangeChoice", kRange, {kRangeAll, kRangeNoSmall, kRangeMiddle, kRangeTop});
     range_->button(stored.range)->setChecked(true);
     layout->addWidget(rangeBox);
 
     QGroupBox* shadingBox = nullptr;
-    shading_ = addChoice(shadingBox, "shadingChoice", kShading, {kShade, kNoShade});
+    shading_ = makeChoiceBox(this, shadingBox, "shadingChoice", kShading, {kShade, kNoShade});
     shading_->button(stored.shadeHeadings ? 0 : 1)->setChecked(true);
     layout->addWidget(shadingBox);
 
@@ -116,22 +116,6 @@ MonthlyTotalsPrintDialog::MonthlyTotalsPrintDialog(MonthlyPrintSettings& setting
     buttons->addStretch();
     buttons->addWidget(close);
     layout->addLayout(buttons);
-}
-
-QButtonGroup* MonthlyTotalsPrintDialog::addChoice(QGroupBox*& box, const char* objectName, const char* caption,
-                                                  std::initializer_list<const char*> items) {
-    box = new QGroupBox(QString::fromUtf8(caption), this);
-    box->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Box"));
-    auto* boxLayout = new QHBoxLayout(box);
-    auto* group = new QButtonGroup(box);
-    group->setObjectName(QString::fromLatin1(objectName));
-    int id = 0;
-    for (const char* item : items) {
-        auto* button = new QRadioButton(QString::fromUtf8(item), box);
-        group->addButton(button, id++);
-        boxLayout->addWidget(button);
-    }
-    return group;
 }
 
 MonthlyPrintChoices MonthlyTotalsPrintDialog::choices() const {

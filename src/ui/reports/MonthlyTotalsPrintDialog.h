@@ -46,9 +46,6 @@ public:
     void done(int result) override;
 
 private:
-    QButtonGroup* addChoice(QGroupBox*& box, const char* objectName, const char* caption,
-                            std::initializer_list<const char*> items);
-
     MonthlyPrintSettings& settings_;
     const print::MonthlyTotalsPrinter& printer_;
     MonthlyView view_;

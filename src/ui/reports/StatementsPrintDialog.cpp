@@ -1,6 +1,7 @@
 #include "ui/reports/StatementsPrintDialog.h"
 
 #include "print/reports/StatementReport.h"
+#include "ui/widgets/ChoiceBox.h"
 #include "ui/widgets/ErrorBoundary.h"
 #include "ui/widgets/Modal.h"
 #include "ui/widgets/PrintPreview.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace mdr::ui {
@@ -68,17 +68,18 @@ StatementsPrintDialog::StatementsPrintDialog(StatementPrintSettings& settings, c
 
     auto* layout = new QVBoxLayout(this);
     QGroupBox* statementBox = nullptr;
-    statement_ = addChoice(statementBox, "statementChoice", "", {"貸借対照表", "損益計算書", "製造原価計算書"});
+    statement_ =
+        makeChoiceBox(this, statementBox, "statementChoice", "", {"貸借対照表", "損益計算書", "製造原価計算書"});
     statement_->button(static_cast<int>(statement))->setChecked(true);
     connect(statement_, &QButtonGroup::idClicked, this, &StatementsPrintDialog::showStatementButtons);
     layout->addWidget(statementBox);
 
     auto* rows = new QHBoxLayout;
     QGroupBox* zeroBox = nullptr;
-    zeroAccounts_ = addChoice(zeroBox, "zeroChoice", kZeroAccounts, {kPrint, kNoPrint});
+    zeroAccounts_ = makeChoiceBox(this, zeroBox, "zeroChoice", kZeroAccounts, {kPrint, kNoPrint});
     zeroAccounts_->button(stored.printZeroAccounts ? 0 : 1)->setChecked(true);
     rows->addWidget(zeroBox);
-    zeroHeadings_ = addChoice(zeroHeadingBox_, "zeroHeadingChoice", kZeroHeadings, {kPrint, kNoPrint});
+    zeroHeadings_ = makeChoiceBox(this, zeroHeadingBox_, "zeroHeadingChoice", kZeroHeadings, {kPrint, kNoPrint});
     zeroHeadings_->button(stored.printZeroHeadings ? 0 : 1)->setChecked(true);
     rows->addWidget(zeroHeadingBox_);
     layout->addLayout(rows);
@@ -87,12 +88,12 @@ StatementsPrintDialog::StatementsPrintDialog(StatementPrintSettings& settings, c
     showHeadingChoice();
 
     QGroupBox* rangeBox = nullptr;
-    range_ = addChoice(rangeBox, "rangeChoice", kRange, {kRangeAll, kRangeNoSmall, kRangeMiddle, kRangeTop});
+    range_ = makeChoiceBox(this, rangeBox, "rangeChoice", kRange, {kRangeAll, kRangeNoSmall, kRangeMiddle, kRangeTop});
     range_->button(stored.range)->setChecked(true);
     layout->addWidget(rangeBox);
 
     QGroupBox* shadingBox = nullptr;
-    shading_ = addChoice(shadingBox, "shadingChoice", kShading, {kShade, kNoShade});
+    shading_ = makeChoiceBox(this, shadingBox, "shadingChoice", kShading, {kShade, kNoShade});
     shading_->button(stored.shadeHeadings ? 0 : 1)->setChecked(true);
     layout->addWidget(shadingBox);
 
@@ -143,23 +144,6 @@ StatementsPrintDialog::StatementsPrintDialog(StatementPrintSettings& settings, c
     buttons->addWidget(close, 1, 3);
     layout->addLayout(buttons);
     showStatementButtons();
-}
-
-QButtonGroup* StatementsPrintDialog::addChoice(QGroupBox*& box, const char* objectName, const char* caption,
-                                               std::initializer_list<const char*> items) {
-    box = new QGroupBox(QString::fromUtf8(caption), this);
-    box->setObjectName(QString::fromLatin1(objectName) + QStringLiteral("Box"));
-    auto* boxLayout = new QHBoxLayout(box);
-    auto* group = new QButtonGroup(box);
-    group->setObjectName(QString::fromLatin1(objectName));
-    int id = 0;
-    for (const char* item : items) {
-        auto* button = new QRadioButton(QString::fromUtf8(item), box);
-        button->setObjectName(QString::fromLatin1(objectName) + QString::number(id));
-        group->addButton(button, id++);
-        boxLayout->addWidget(button);
-    }
-    return group;
 }
 
 void StatementsPrintDialog::showStatementButtons() {

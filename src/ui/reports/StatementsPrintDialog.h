@@ -57,8 +57,6 @@ private:
     void printStatement(StatementVariant variant);
     void chooseFont();
     void showStatementButtons();
-    QButtonGroup* addChoice(QGroupBox*& box, const char* objectName, const char* caption,
-                            std::initializer_list<const char*> items);
 
     StatementPrintSettings& settings_;
     const print::StatementPrinter& printer_;
