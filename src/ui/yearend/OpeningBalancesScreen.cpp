@@ -77,24 +77,7 @@ OpeningBalancesScreen::OpeningBalancesScreen(OpeningBalances& opening, QWidget* 
     instructions->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(instructions, 0, 1);
 
-    auto* totals = new QGridLayout;
-    auto* debitCaption = new QLabel(QStringLiteral("借方合計"), this);
-    debitCaption->setObjectName(QStringLiteral("Label2"));
-    auto* creditCaption = new QLabel(QStringLiteral("貸方合計"), this);
-    creditCaption->setObjectName(QStringLiteral("Label3"));
-    debitTotal_ = new QLabel(this);
-    debitTotal_->setObjectName(QStringLiteral("Label4"));
-    creditTotal_ = new QLabel(this);
-    creditTotal_->setObjectName(QStringLiteral("Label5"));
-    for (QLabel* total : {debitTotal_, creditTotal_}) {
-        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        total->setMinimumWidth(160);
-    }
-    totals->addWidget(debitCaption, 0, 0);
-    totals->addWidget(debitTotal_, 0, 1);
-    totals->addWidget(creditCaption, 1, 0);
-    totals->addWidget(creditTotal_, 1, 1);
-    totals->setColumnStretch(2, 1);
+    QGridLayout* totals = makeTotalsBlock(this, debitTotal_, creditTotal_);
     layout->addLayout(totals, 1, 0);
 
     auto* buttons = new QVBoxLayout;

@@ -37,24 +37,7 @@ PreviousYearScreen::PreviousYearScreen(PreviousYearResults& results, QWidget* pa
     profitPage->setObjectName(QStringLiteral("TabSheet1"));
     auto* profitLayout = new QVBoxLayout(profitPage);
     profitLayout->addWidget(makeGrid(0), 1);
-    auto* totals = new QGridLayout;
-    auto* debitCaption = new QLabel(QStringLiteral("借方合計"), profitPage);
-    debitCaption->setObjectName(QStringLiteral("Label2"));
-    auto* creditCaption = new QLabel(QStringLiteral("貸方合計"), profitPage);
-    creditCaption->setObjectName(QStringLiteral("Label3"));
-    debitTotal_ = new QLabel(profitPage);
-    debitTotal_->setObjectName(QStringLiteral("Label4"));
-    creditTotal_ = new QLabel(profitPage);
-    creditTotal_->setObjectName(QStringLiteral("Label5"));
-    for (QLabel* total : {debitTotal_, creditTotal_}) {
-        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        total->setMinimumWidth(160);
-    }
-    totals->addWidget(debitCaption, 0, 0);
-    totals->addWidget(debitTotal_, 0, 1);
-    totals->addWidget(creditCaption, 1, 0);
-    totals->addWidget(creditTotal_, 1, 1);
-    totals->setColumnStretch(2, 1);
+    QGridLayout* totals = makeTotalsBlock(profitPage, debitTotal_, creditTotal_);
     profitLayout->addLayout(totals);
     tabs_->addTab(profitPage, QStringLiteral("損益計算書"));
 

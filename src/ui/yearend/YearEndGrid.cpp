@@ -1,6 +1,8 @@
 #include "ui/yearend/YearEndGrid.h"
 
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 
 #include <memory>
@@ -18,6 +20,28 @@ QString gridAmount(const std::optional<Money>& amount) { return amount ? amount-
 QString totalAmount(const std::optional<Money>& amount) { return amount.value_or(Money()).format(false); }
 
 QString notAnAmountText(const QString& typed) { return QStringLiteral("'%1' は正しい金額ではありません。").arg(typed); }
+
+QGridLayout* makeTotalsBlock(QWidget* parent, QLabel*& debit, QLabel*& credit) {
+    auto* totals = new QGridLayout;
+    auto* debitCaption = new QLabel(QStringLiteral("借方合計"), parent);
+    debitCaption->setObjectName(QStringLiteral("Label2"));
+    auto* creditCaption = new QLabel(QStringLiteral("貸方合計"), parent);
+    creditCaption->setObjectName(QStringLiteral("Label3"));
+    debit = new QLabel(parent);
+    debit->setObjectName(QStringLiteral("Label4"));
+    credit = new QLabel(parent);
+    credit->setObjectName(QStringLiteral("Label5"));
+    for (QLabel* total : {debit, credit}) {
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        total->setMinimumWidth(160);
+    }
+    totals->addWidget(debitCaption, 0, 0);
+    totals->addWidget(debit, 0, 1);
+    totals->addWidget(creditCaption, 1, 0);
+    totals->addWidget(credit, 1, 1);
+    totals->setColumnStretch(2, 1);
+    return totals;
+}
 
 QPushButton* makeYearEndButton(QWidget* parent, const char* objectName, const char* caption) {
     auto* made = new QPushButton(QString::fromUtf8(caption), parent);

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 
@@ -29,6 +30,9 @@ std::optional<Money> typedAmount(const QString& text, bool* ok);
 QString notAnAmountText(const QString& typed);
 
 // A button of the screens' button rows; Enter does not click it unless it has the focus.
+// The 借方合計 / 貸方合計 block under a grid (Label2..Label5); the two totals land in debit and credit.
+QGridLayout* makeTotalsBlock(QWidget* parent, QLabel*& debit, QLabel*& credit);
+
 QPushButton* makeYearEndButton(QWidget* parent, const char* objectName, const char* caption);
 
 // A grid of code, name and one amount column (three titles): the first two read-only, no rows
