@@ -212,7 +212,7 @@ void BlueReturnScreen::printForm() {
                 Icon::Warning))
             return;
     }
-    showPrintPreview(this, [this] { return printer_.print(service_.compute()); });
+    showPrintPreview(this, [this] { return printer_.print(form_); });
 }
 
 }  // namespace mdr::ui
