@@ -1,5 +1,6 @@
 #include "journal/JournalHistory.h"
 
+#include "journal/BulkStatement.h"
 #include "store/CommitHook.h"
 #include "store/Workspace.h"
 
@@ -13,6 +14,9 @@
 
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace mdr {
@@ -44,7 +48,7 @@ struct Recorder {
     bool bulk = false;
     qint64 added = 0;  // lines added in bulk, hashed into addedHash
     crypto_hash_sha256_state addedHash{};
-    QString earliestAdded;  // date of the oldest line added in bulk
+    std::string earliestAdded;  // date of the oldest line added in bulk, as stored
     void resetAdded() {
         added = 0;
         earliestAdded.clear();
@@ -71,18 +75,24 @@ void bulkFunction(sqlite3_context* context, int, sqlite3_value**) {
     sqlite3_result_int(context, recorder->bulk ? 1 : 0);
 }
 
+std::string_view textOf(sqlite3_value* value) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value))) : std::string_view();
+}
+
+// One line added in bulk: its image goes into the hash, its date may be the earliest.
+void addLine(Recorder& recorder, std::string_view date, std::string_view image) {
+    crypto_hash_sha256_update(&recorder.addedHash, reinterpret_cast<const unsigned char*>(image.data()),
+                              static_cast<unsigned long long>(image.size()));
+    crypto_hash_sha256_update(&recorder.addedHash, reinterpret_cast<const unsigned char*>("\n"), 1);
+    ++recorder.added;
+    if (!date.empty() && (recorder.earliestAdded.empty() || date < recorder.earliestAdded))
+        recorder.earliestAdded = date;
+}
+
 // journal_history_add(hizuke, image): one line added in bulk.
 void addFunction(sqlite3_context* context, int, sqlite3_value** values) {
-    auto* recorder = static_cast<Recorder*>(sqlite3_user_data(context));
-    const auto* image = sqlite3_value_text(values[1]);
-    const int length = sqlite3_value_bytes(values[1]);
-    if (image) crypto_hash_sha256_update(&recorder->addedHash, image, static_cast<unsigned long long>(length));
-    crypto_hash_sha256_update(&recorder->addedHash, reinterpret_cast<const unsigned char*>("\n"), 1);
-    ++recorder->added;
-    if (const auto* date = sqlite3_value_text(values[0])) {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(date));
-        if (recorder->earliestAdded.isEmpty() || text < recorder->earliestAdded) recorder->earliestAdded = text;
-    }
+    addLine(*static_cast<Recorder*>(sqlite3_user_data(context)), textOf(values[0]), textOf(values[1]));
     sqlite3_result_null(context);
 }
 
@@ -144,113 +154,179 @@ QString hex(const unsigned char* bytes, size_t size) {
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size)).toHex());
 }
 
+// A record's fields as UTF-8, as its chain value covers them.
+struct RecordBytes {
+    qint64 id = 0;
+    std::string_view at, operation;
+    std::optional<qint64> voucher;
+    std::string_view kind;
+    bool late = false;
+    std::string_view before, after;
+};
+
+// The chain value (hex) of a record following the record whose hash is `previousHex`: SHA-256 of
+// the previous digest (zeros for the first record) and the fields joined by U+001F.
+std::string chainHex(std::string_view previousHex, const RecordBytes& record) {
+    unsigned char previous[crypto_hash_sha256_BYTES] = {};
+    if (previousHex.size() == 2 * sizeof previous)
+        sodium_hex2bin(previous, sizeof previous, previousHex.data(), previousHex.size(), nullptr, nullptr, nullptr);
+    crypto_hash_sha256_state state;
+    crypto_hash_sha256_init(&state);
+    crypto_hash_sha256_update(&state, previous, sizeof previous);
+    auto add = [&](std::string_view bytes) {
+        crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  static_cast<unsigned long long>(bytes.size()));
+    };
+    const std::string_view separator("\x1f", 1);
+    add(std::to_string(record.id));
+    for (std::string_view field : {record.at, record.operation}) {
+        add(separator);
+        add(field);
+    }
+    add(separator);
+    if (record.voucher) add(std::to_string(*record.voucher));
+    add(separator);
+    add(record.kind);
+    add(separator);
+    add(record.late ? "1" : "0");
+    add(separator);
+    add(record.before);
+    add(separator);
+    add(record.after);
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&state, digest);
+    char text[2 * sizeof digest + 1];
+    sodium_bin2hex(text, sizeof text, digest, sizeof digest);
+    return std::string(text, 2 * sizeof digest);
+}
+
 // Writes records with consecutive ids after the last one, each chained to the one before.
 class RecordWriter {
 public:
     explicit RecordWriter(const Database& db)
-        : db_(db),
-          insert_(db.prepare(QStringLiteral(
-              "INSERT INTO main.JournalHistory (id, at, operation, SNo, kind, late, linesBefore, linesAfter, hash) "
-              "VALUES (:id, :at, :op, :sno, :kind, :late, :before, :after, :hash)"))) {
+        : insert_(db, QStringLiteral(
+                          "INSERT INTO main.JournalHistory (id, at, operation, SNo, kind, late, linesBefore, "
+                          "linesAfter, hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")) {
         Statement last =
             db.prepare(QStringLiteral("SELECT id, hash FROM main.JournalHistory ORDER BY id DESC LIMIT 1"));
         if (last.step()) {
             nextId_ = last.int64(0) + 1;
-            previousHash_ = last.text(1);
+            previousHash_ = last.text(1).toStdString();
         }
-        at_ = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        at_ = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     }
 
-    void write(HistoryRecord record) {
-        record.id = nextId_++;
-        record.at = at_;
-        record.hash = JournalHistory::chainHash(previousHash_, record);
-        insert_.bind(":id", record.id)
-            .bind(":at", record.at)
-            .bind(":op", record.operation)
-            .bind(":sno", record.voucher ? QVariant(*record.voucher) : QVariant())
-            .bind(":kind", record.kind)
-            .bind(":late", record.late ? 1 : 0)
-            .bind(":before", record.before.isEmpty() ? QVariant() : QVariant(record.before))
-            .bind(":after", record.after.isEmpty() ? QVariant() : QVariant(record.after))
-            .bind(":hash", record.hash)
-            .run();
-        previousHash_ = record.hash;
+    // `before` and `after` are JSON texts; empty ones are stored as NULL.
+    void write(std::string_view operation, std::optional<qint64> voucher, std::string_view kind, bool late,
+               std::string_view before, std::string_view after) {
+        const RecordBytes record{nextId_++, at_, operation, voucher, kind, late, before, after};
+        previousHash_ = chainHex(previousHash_, record);
+        auto utf8 = [](std::string_view text) {
+            return QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
+        };
+        insert_.bindInt64(1, record.id);
+        insert_.bindUtf8(2, utf8(at_));
+        insert_.bindUtf8(3, utf8(operation));
+        if (voucher) insert_.bindInt64(4, *voucher);
+        insert_.bindUtf8(5, utf8(kind));
+        insert_.bindInt64(6, late ? 1 : 0);
+        if (!before.empty()) insert_.bindUtf8(7, utf8(before));
+        if (!after.empty()) insert_.bindUtf8(8, utf8(after));
+        insert_.bindUtf8(9, utf8(previousHash_));
+        insert_.execute();  // also clears the bindings: NULL where nothing was bound
     }
 
 private:
-    const Database& db_;
-    Statement insert_;
+    BulkStatement insert_;
     qint64 nextId_ = 1;
-    QString previousHash_;
-    QString at_;
+    std::string previousHash_;
+    std::string at_;
 };
+
+// Writes the record of one voucher's lines: `before` and `after` hold their images joined by
+// commas, `earliest` the oldest date among the lines after.
+void writeVoucherRecord(RecordWriter& writer, const Recorder& recorder, std::optional<qint64> voucher,
+                        std::string& before, std::string& after, std::string_view earliest,
+                        std::string_view lateBefore) {
+    const char* kind = before.empty() ? kHistoryAdded : after.empty() ? kHistoryDeleted : kHistoryCorrected;
+    const bool late = before.empty() && !earliest.empty() && earliest < lateBefore;
+    auto array = [](std::string& images) {
+        if (images.empty()) return;
+        images.insert(images.begin(), '[');
+        images += ']';
+    };
+    array(before);
+    array(after);
+    writer.write(recorder.operation.toStdString(), voucher, kind, late, before, after);
+    before.clear();
+    after.clear();
+}
+
+std::string lateBeforeDate(const Database& db) {
+    // Lines dated before this day are late additions.
+    return QDate::currentDate().addDays(-lateAdditionDays(db)).toString(Qt::ISODate).toStdString();
+}
+
+std::optional<qint64> voucherOf(const BulkStatement& row, int column) {
+    return row.isNull(column) ? std::nullopt : std::optional<qint64>(row.int64(column));
+}
+
+void append(std::string& images, QByteArrayView image) {
+    if (!images.empty()) images += ',';
+    images.append(image.data(), static_cast<size_t>(image.size()));
+}
+
+void writeAddedRecord(RecordWriter& writer, Recorder& recorder, std::string_view lateBefore) {
+    if (recorder.added == 0) return;
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&recorder.addedHash, digest);
+    const bool late = !recorder.earliestAdded.empty() && recorder.earliestAdded < lateBefore;
+    const std::string after = QStringLiteral("{\"lines\":%1,\"sha256\":\"%2\"}")
+                                  .arg(recorder.added)
+                                  .arg(hex(digest, sizeof digest))
+                                  .toStdString();
+    recorder.resetAdded();
+    writer.write(recorder.operation.toStdString(), std::nullopt, kHistoryAdded, late, {}, after);
+}
 
 void flushRecorder(const Database& db, Recorder& recorder) {
     const bool pending = db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.JournalHistoryPending)")).toBool();
     if (!pending && recorder.added == 0) return;
 
-    const QString lateBefore =
-        QDate::currentDate().addDays(-lateAdditionDays(db)).toString(Qt::ISODate);  // earlier dates are late
+    const std::string lateBefore = lateBeforeDate(db);
     RecordWriter writer(db);
-
-    // Lines of one voucher come together: sorted by voucher for a single change, in the order
-    // they were touched for a bulk one (which changes whole runs of a voucher's lines at once).
-    Statement lines = db.prepare(
-        recorder.bulk
-            ? QStringLiteral("SELECT SNo, side, hizuke, image FROM temp.JournalHistoryPending ORDER BY rowid")
-            : QStringLiteral("SELECT SNo, side, hizuke, image FROM temp.JournalHistoryPending ORDER BY SNo, rowid"));
-    QVariant voucher;
-    bool open = false;
-    QStringList before, after;
-    QString earliest;
-    auto writeVoucherRecord = [&] {
-        if (!open) return;
-        HistoryRecord record;
-        record.operation = recorder.operation;
-        if (!voucher.isNull()) record.voucher = voucher.toLongLong();
-        record.kind = QString::fromLatin1(before.isEmpty()  ? kHistoryAdded
-                                          : after.isEmpty() ? kHistoryDeleted
-                                                            : kHistoryCorrected);
-        record.late = before.isEmpty() && !earliest.isEmpty() && earliest < lateBefore;
-        if (!before.isEmpty()) record.before = QLatin1Char('[') + before.join(QLatin1Char(',')) + QLatin1Char(']');
-        if (!after.isEmpty()) record.after = QLatin1Char('[') + after.join(QLatin1Char(',')) + QLatin1Char(']');
-        writer.write(std::move(record));
-        before.clear();
-        after.clear();
-        earliest.clear();
-    };
-    while (lines.step()) {
-        const QVariant sno = lines.value(0);
-        if (!open || sno != voucher) {
-            writeVoucherRecord();
-            voucher = sno;
-            open = true;
+    if (pending) {
+        // Lines of one voucher come together: sorted by voucher for a single change, in the order
+        // they were touched for a bulk one (which changes whole runs of a voucher's lines at once).
+        BulkStatement lines(
+            db, recorder.bulk
+                    ? QStringLiteral("SELECT SNo, side, hizuke, image FROM temp.JournalHistoryPending ORDER BY rowid")
+                    : QStringLiteral(
+                          "SELECT SNo, side, hizuke, image FROM temp.JournalHistoryPending ORDER BY SNo, rowid"));
+        std::optional<qint64> voucher;
+        bool open = false;
+        std::string before, after, earliest;
+        while (lines.step()) {
+            const std::optional<qint64> sno = voucherOf(lines, 0);
+            if (!open || sno != voucher) {
+                if (open) writeVoucherRecord(writer, recorder, voucher, before, after, earliest, lateBefore);
+                earliest.clear();
+                voucher = sno;
+                open = true;
+            }
+            if (lines.int64(1) == 0) {
+                append(before, lines.utf8(3));
+            } else {
+                append(after, lines.utf8(3));
+                const QByteArrayView date = lines.utf8(2);
+                const std::string_view day(date.data(), static_cast<size_t>(date.size()));
+                if (!day.empty() && (earliest.empty() || day < earliest)) earliest = day;
+            }
         }
-        if (lines.integer(1) == 0) {
-            before << lines.text(3);
-        } else {
-            after << lines.text(3);
-            const QString date = lines.text(2);
-            if (!date.isEmpty() && (earliest.isEmpty() || date < earliest)) earliest = date;
-        }
+        if (open) writeVoucherRecord(writer, recorder, voucher, before, after, earliest, lateBefore);
     }
-    writeVoucherRecord();
-    lines = {};
     db.exec(QStringLiteral("DELETE FROM temp.JournalHistoryPending"));
-
-    if (recorder.added > 0) {
-        unsigned char digest[crypto_hash_sha256_BYTES];
-        crypto_hash_sha256_final(&recorder.addedHash, digest);
-        HistoryRecord record;
-        record.operation = recorder.operation;
-        record.kind = QString::fromLatin1(kHistoryAdded);
-        record.late = !recorder.earliestAdded.isEmpty() && recorder.earliestAdded < lateBefore;
-        record.after =
-            QStringLiteral("{\"lines\":%1,\"sha256\":\"%2\"}").arg(recorder.added).arg(hex(digest, sizeof digest));
-        recorder.resetAdded();
-        writer.write(std::move(record));
-    }
+    writeAddedRecord(writer, recorder, lateBefore);
 }
 
 }  // namespace
@@ -290,29 +366,50 @@ void JournalHistory::attach(const Database& db) {
     db.execScript(triggersScript());
 }
 
+bool JournalHistory::recording(const Database& db) { return recorderOf(db) != nullptr; }
+
 void JournalHistory::flush(const Database& db) {
     if (Recorder* recorder = recorderOf(db)) flushRecorder(db, *recorder);
 }
 
+void JournalHistory::recordRemovedLines(const Database& db, const QString& condition) {
+    Recorder* recorder = recorderOf(db);
+    if (!recorder) return;
+    flushRecorder(db, *recorder);  // what was collected before comes first
+    const std::string lateBefore = lateBeforeDate(db);
+    RecordWriter writer(db);
+    BulkStatement lines(db, QStringLiteral("SELECT SNo, %1 FROM main.denpyou1 AS d %2 ORDER BY SNo, Sub_No")
+                                .arg(imageExpression("d"),
+                                     condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition));
+    std::optional<qint64> voucher;
+    bool open = false;
+    std::string before, none;
+    while (lines.step()) {
+        const std::optional<qint64> sno = voucherOf(lines, 0);
+        if (open && sno != voucher) writeVoucherRecord(writer, *recorder, voucher, before, none, {}, lateBefore);
+        voucher = sno;
+        open = true;
+        append(before, lines.utf8(1));
+    }
+    if (open) writeVoucherRecord(writer, *recorder, voucher, before, none, {}, lateBefore);
+}
+
+void JournalHistory::recordAddedLines(const Database& db, const QString& table, const QString& condition) {
+    Recorder* recorder = recorderOf(db);
+    if (!recorder) return;
+    BulkStatement lines(db, QStringLiteral("SELECT hizuke, %1 FROM main.%2 AS d %3 ORDER BY rowid")
+                                .arg(imageExpression("d"), quoteIdentifier(table),
+                                     condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition));
+    auto view = [](QByteArrayView bytes) { return std::string_view(bytes.data(), static_cast<size_t>(bytes.size())); };
+    while (lines.step()) addLine(*recorder, view(lines.utf8(0)), view(lines.utf8(1)));
+}
+
 QString JournalHistory::chainHash(const QString& previousHash, const HistoryRecord& record) {
-    unsigned char previous[crypto_hash_sha256_BYTES] = {};
-    const QByteArray previousBytes = QByteArray::fromHex(previousHash.toLatin1());
-    if (previousBytes.size() == static_cast<qsizetype>(sizeof previous))
-        std::copy(previousBytes.begin(), previousBytes.end(), previous);
-    const QChar separator(0x1f);
-    const QByteArray content =
-        (QString::number(record.id) + separator + record.at + separator + record.operation + separator +
-         (record.voucher ? QString::number(*record.voucher) : QString()) + separator + record.kind + separator +
-         (record.late ? QLatin1Char('1') : QLatin1Char('0')) + separator + record.before + separator + record.after)
-            .toUtf8();
-    crypto_hash_sha256_state state;
-    crypto_hash_sha256_init(&state);
-    crypto_hash_sha256_update(&state, previous, sizeof previous);
-    crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(content.constData()),
-                              static_cast<unsigned long long>(content.size()));
-    unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256_final(&state, digest);
-    return hex(digest, sizeof digest);
+    const std::string at = record.at.toStdString(), operation = record.operation.toStdString(),
+                      kind = record.kind.toStdString(), before = record.before.toStdString(),
+                      after = record.after.toStdString();
+    return QString::fromStdString(chainHex(previousHash.toStdString(),
+                                           {record.id, at, operation, record.voucher, kind, record.late, before, after}));
 }
 
 HistoryScope::HistoryScope(const Database& db, const char* operation, bool bulk)

@@ -76,8 +76,19 @@ public:
     // Creates the history tables when missing and attaches the recorder to the connection
     // (again after the journal table was made anew). Nothing happens without a journal table.
     static void attach(const Database& db);
+    // True when the history is attached to the connection.
+    static bool recording(const Database& db);
     // Writes the collected line images as records now (part of the open transaction, if any).
     static void flush(const Database& db);
+    // For an operation that takes lines out of the journal without the per-line triggers (it
+    // replaces the journal table as a whole): records the lines of main.denpyou1 that `condition`
+    // selects (an SQL condition on its columns, table alias d; empty: every line) as deleted by
+    // the operation of the open scope, one record for each voucher. Call it inside the
+    // operation's transaction, before the lines go.
+    static void recordRemovedLines(const Database& db, const QString& condition = {});
+    // Counts and hashes the lines of `table` (laid out as the journal) that `condition` selects,
+    // in the order of their rows, as lines added in bulk by the operation of the open scope.
+    static void recordAddedLines(const Database& db, const QString& table, const QString& condition = {});
     // The chain value of a record following the record whose hash is `previousHash` (empty for
     // the first record).
     static QString chainHash(const QString& previousHash, const HistoryRecord& record);
