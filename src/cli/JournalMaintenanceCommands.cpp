@@ -72,7 +72,7 @@ int journalRenumber(const QString& programDir, const Args& args) {
     const int code = unitCode(args);
     if (!confirmedByYes(args, QString::fromUtf8(kRenumberQuestion), kNeedsYes)) return kRefused;
     auto workspace = openUnit(programDir, code);
-    return finish(renumberByDate(workspace->unit, workspace->master, progressLine()));
+    return finish(renumberByDate(workspace->unit, progressLine()));
 }
 
 int journalDeleteRange(const QString& programDir, const Args& args) {

@@ -9,6 +9,7 @@
 #include "journal/BulkStatement.h"
 #include "journal/JournalColumns.h"
 #include "journal/JournalHistory.h"
+#include "journal/JournalRebuild.h"
 #include "journal/Voucher.h"
 #include "journal/VoucherCsv.h"
 #include "store/Workspace.h"
@@ -21,6 +22,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace mdr {
@@ -33,7 +35,7 @@ constexpr qsizetype kWriteChunk = 1 << 20;
 constexpr int kLinesPerInsert = 40;
 // A bounded page cache while importing: the lines go in in the file's order, mostly in the
 // order of the journal's keys.
-constexpr int kImportCacheKibibytes = 64 * 1024;
+constexpr int kImportCacheKibibytes = 32 * 1024;
 // Refused lines named in the outcome; the rest are in CsvImport::refusals.
 constexpr qsizetype kRefusalsShown = 10;
 
@@ -146,8 +148,10 @@ QString refusalOf(const CsvRecord& record, qsizetype expected, qsizetype snoColu
     for (qsizetype c = 0; c < assigned; ++c) {
         const JournalColumn& column = columns[static_cast<size_t>(c)];
         if (column.kind != JournalColumn::Kind::Money) continue;
-        const QString value = record.values[c].trimmed();
-        if (!value.isEmpty() && Money::exceedsLimit(value))
+        const QStringView value = QStringView(record.values[c]).trimmed();
+        // Whole yen of at most twelve digits are within the limit: the usual case, without parsing.
+        if (value.isEmpty() || plainInteger(value, 12)) continue;
+        if (Money::exceedsLimit(value.toString()))
             return QString::fromUtf8(kAmountTooLarge) + QStringLiteral("（%1 %2）").arg(column.name, value);
     }
     return {};
@@ -224,14 +228,15 @@ private:
 // The insert of `rows` lines of `count` values each; the mode decides what a line whose
 // (SNo, Sub_No) is already there does. Several rows are taken in the order written, so a later
 // line of the same statement sees an earlier one as the database would one by one.
-QString insertStatement(const std::vector<JournalColumn>& columns, qsizetype count, CsvImportMode mode, int rows) {
+QString insertStatement(const QString& table, const std::vector<JournalColumn>& columns, qsizetype count,
+                        CsvImportMode mode, int rows) {
     QStringList marks;
     for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
     const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     QStringList values;
     for (int r = 0; r < rows; ++r) values << row;
-    QString sql = QStringLiteral("INSERT INTO denpyou1 (%1) VALUES %2")
-                      .arg(quotedColumnList(columns, count), values.join(QLatin1Char(',')));
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                      .arg(quoteIdentifier(table), quotedColumnList(columns, count), values.join(QLatin1Char(',')));
     if (mode == CsvImportMode::AddOnly) return sql + QStringLiteral(" ON CONFLICT DO NOTHING");
     if (mode == CsvImportMode::AddOverwrite) {
         QStringList assignments, differences;
@@ -413,7 +418,10 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
         ScopedCacheSize cache(unit, QStringLiteral("main"), kImportCacheKibibytes);
         Transaction transaction(unit);
         HistoryScope history(unit, kHistoryImportOperations[static_cast<int>(mode)], true);
-        if (mode == CsvImportMode::ReplaceAll) unit.exec(QStringLiteral("DELETE FROM denpyou1"));
+        // Replacing: the file's lines make a new journal, which takes the old one's place at the end.
+        std::optional<JournalRebuild> rebuild;
+        if (mode == CsvImportMode::ReplaceAll) rebuild.emplace(unit);
+        const QString table = rebuild ? JournalRebuild::table() : QStringLiteral("denpyou1");
         report(progress, 0, total);
 
         qsizetype expected = -1;  // values per line, from the header
@@ -478,9 +486,9 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
                     if (name.compare(QLatin1String("SNo"), Qt::CaseInsensitive) == 0) snoColumn = c;
                     if (name.compare(QLatin1String("Sub_No"), Qt::CaseInsensitive) == 0) subNoColumn = c;
                 }
-                single = std::make_unique<BulkStatement>(unit, insertStatement(columns, assigned, mode, 1));
-                batch =
-                    std::make_unique<BulkStatement>(unit, insertStatement(columns, assigned, mode, kLinesPerInsert));
+                single = std::make_unique<BulkStatement>(unit, insertStatement(table, columns, assigned, mode, 1));
+                batch = std::make_unique<BulkStatement>(
+                    unit, insertStatement(table, columns, assigned, mode, kLinesPerInsert));
                 continue;
             }
             if (const QString reason = refusalOf(record, expected, snoColumn, subNoColumn, columns, assigned);
@@ -495,6 +503,11 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
         }
         if (!reader.errorString().isEmpty()) throw DbError(path, QStringLiteral("read"), reader.errorString());
         flush();
+        if (rebuild) {
+            single.reset();
+            batch.reset();
+            rebuild->replaceJournal();
+        }
         transaction.commit();
         result.conversionNotice = convert.notice;
         result.clearedCategories = convert.clearedCategories;

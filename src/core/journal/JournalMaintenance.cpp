@@ -4,11 +4,10 @@
 #include "journal/BulkStatement.h"
 #include "journal/JournalColumns.h"
 #include "journal/JournalHistory.h"
+#include "journal/JournalRebuild.h"
 #include "store/Workspace.h"
 
-#include <sqlite3.h>
 
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -16,7 +15,6 @@ namespace mdr {
 
 namespace {
 
-constexpr char kMasterSchema[] = "dbHM";
 constexpr qint64 kProgressStep = 4096;
 constexpr qint64 kCopySlice = 50000;
 constexpr char kNumbersTable[] = "mdr_renumbered";
@@ -29,37 +27,6 @@ QString failure(const char* text, const DbError& error) {
 void report(const JournalProgress& progress, qint64 done, qint64 total) {
     if (progress) progress(done, total);
 }
-
-// The file of an open database as SQLite resolved it when opening: an absolute path, so the
-// attachment never depends on the current directory.
-QString absoluteFileOf(const Database& db) {
-    if (db.handle())
-        if (const char* name = sqlite3_db_filename(db.handle(), "main"); name && *name) return QString::fromUtf8(name);
-    return QFileInfo(db.path()).absoluteFilePath();
-}
-
-// The master database attached to the unit connection under kMasterSchema for as long as it
-// lives. The file name is bound, never spliced. Must be made outside a transaction.
-class AttachedMaster {
-public:
-    AttachedMaster(const Database& unit, const QString& file) : unit_(unit) {
-        Statement attach =
-            unit_.prepare(QStringLiteral("ATTACH DATABASE :file AS %1").arg(QLatin1String(kMasterSchema)));
-        attach.bind(":file", file).run();
-    }
-    ~AttachedMaster() {
-        try {
-            unit_.exec(QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(kMasterSchema)));
-        } catch (const DbError&) {
-            // Detaching fails only while a statement still reads it; the connection's close ends it.
-        }
-    }
-    AttachedMaster(const AttachedMaster&) = delete;
-    AttachedMaster& operator=(const AttachedMaster&) = delete;
-
-private:
-    const Database& unit_;
-};
 
 }  // namespace
 
@@ -78,7 +45,7 @@ std::optional<VoucherRange> parseVoucherRange(const QString& from, const QString
 
 // --- renumbering -------------------------------------------------------------------------
 
-Outcome renumberByDate(const Database& unit, const Database& master, const JournalProgress& progress) {
+Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
     try {
         const std::vector<JournalColumn> columns = journalColumns(unit);
         const int sno = columnIndex(columns, QStringLiteral("SNo"));
@@ -88,43 +55,32 @@ Outcome renumberByDate(const Database& unit, const Database& master, const Journ
             throw DbError(unit.path(), QStringLiteral("denpyou1"),
                           QStringLiteral("the journal has no SNo, Sub_No or hizuke"));
 
-        AttachedMaster attached(unit, absoluteFileOf(master));
-        const QString scratch = QStringLiteral("%1.tmpDenpyo").arg(QLatin1String(kMasterSchema));
-        // The scratch table must have the journal's columns in the journal's order.
-        std::vector<JournalColumn> scratchColumns =
-            journalColumns(unit, QStringLiteral("tmpDenpyo"), QString::fromLatin1(kMasterSchema));
-        QStringList names, scratchNames;
-        for (const JournalColumn& column : columns) names << column.name.toLower();
-        for (const JournalColumn& column : scratchColumns) scratchNames << column.name.toLower();
-        if (names != scratchNames)
-            throw DbError(absoluteFileOf(master), QStringLiteral("tmpDenpyo"),
-                          QStringLiteral("tmpDenpyo does not have the columns of denpyou1"));
-
-        const QString list = quotedColumnList(columns);
         // Bounded caches: the journal is read by its date index and written in the new order,
         // both mostly in the order of the tables' keys, and the process stays well under
         // 128 MiB however long the journal is.
         ScopedCacheSize unitCache(unit, QStringLiteral("main"), kRenumberCacheKibibytes);
-        ScopedCacheSize masterCache(unit, QString::fromLatin1(kMasterSchema), kRenumberCacheKibibytes);
         ScopedCacheSize temporaryCache(unit, QStringLiteral("temp"), kRenumberCacheKibibytes / 2);
         Transaction transaction(unit);
         HistoryScope history(unit, kHistoryRenumber, true);
-        unit.exec(QStringLiteral("DELETE FROM %1").arg(scratch));
         const qint64 lines = unit.scalar(QStringLiteral("SELECT COUNT(*) FROM main.denpyou1")).toLongLong();
         const qint64 total = 2 * lines;  // numbering every line, then copying it
         report(progress, 0, total);
 
         // 1. The new numbers, line by line in date order, into a temporary table: seq is the
-        //    line's place in that order, id its row in the journal. Only the "hizuke" index is
-        //    read (it holds hizuke, SNo, Sub_No and the row), as quote() texts so that two
-        //    values compare equal exactly when they are equal, NULL as NULL.
+        //    line's place in that order, id its row in the journal, changed whether its numbers
+        //    change. Only the "hizuke" index is read (it holds hizuke, SNo, Sub_No and the row),
+        //    as quote() texts so that two values compare equal exactly when they are equal, NULL
+        //    as NULL.
         unit.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(QLatin1String(kNumbersTable)));
-        unit.exec(QStringLiteral("CREATE TEMP TABLE %1 (seq INTEGER PRIMARY KEY, id INTEGER, n INTEGER, m INTEGER)")
+        unit.exec(QStringLiteral("CREATE TEMP TABLE %1 (seq INTEGER PRIMARY KEY, id INTEGER, n INTEGER, m INTEGER, "
+                                 "changed INTEGER)")
                       .arg(QLatin1String(kNumbersTable)));
+        qint64 changed = 0;
         {
-            BulkStatement read(unit, QStringLiteral("SELECT rowid, quote(SNo), quote(hizuke) FROM main.denpyou1 "
-                                                    "ORDER BY hizuke, SNo, Sub_No"));
-            BulkStatement number(unit, QStringLiteral("INSERT INTO temp.%1 (seq, id, n, m) VALUES (?, ?, ?, ?)")
+            BulkStatement read(unit, QStringLiteral("SELECT rowid, quote(SNo), quote(hizuke), SNo, Sub_No "
+                                                    "FROM main.denpyou1 ORDER BY hizuke, SNo, Sub_No"));
+            BulkStatement number(unit, QStringLiteral("INSERT INTO temp.%1 (seq, id, n, m, changed) "
+                                                      "VALUES (?, ?, ?, ?, ?)")
                                            .arg(QLatin1String(kNumbersTable)));
             qint64 done = 0, voucher = 0, line = 0;
             QByteArray previousSNo, previousDate;
@@ -140,41 +96,52 @@ Outcome renumberByDate(const Database& unit, const Database& master, const Journ
                 } else {
                     ++line;
                 }
+                const bool moves = !read.isInteger(3) || read.int64(3) != voucher || !read.isInteger(4) ||
+                                   read.int64(4) != line;
+                changed += moves ? 1 : 0;
                 number.bindInt64(1, ++done);
                 number.bindInt64(2, read.int64(0));
                 number.bindInt64(3, voucher);
                 number.bindInt64(4, line);
+                number.bindInt64(5, moves ? 1 : 0);
                 number.execute();
                 if (done % kProgressStep == 0) report(progress, done, total);
             }
         }
 
-        // 2. Every line with its new numbers, in the new order, into tmpDenpyo: every further
-        //    column copied by position.
-        QStringList copied;
-        for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-            copied << (c == sno     ? QStringLiteral("r.n")
-                       : c == subNo ? QStringLiteral("r.m")
-                                    : QStringLiteral("d.") + quoteIdentifier(columns[c].name));
-        {
-            BulkStatement copy(unit,
-                               QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM temp.%4 AS r "
-                                              "JOIN main.denpyou1 AS d ON d.rowid = r.id "
-                                              "WHERE r.seq BETWEEN ? AND ? ORDER BY r.seq")
-                                   .arg(scratch, list, copied.join(QLatin1Char(',')), QLatin1String(kNumbersTable)));
-            for (qint64 first = 1; first <= lines; first += kCopySlice) {
-                copy.bindInt64(1, first);
-                copy.bindInt64(2, first + kCopySlice - 1);
-                copy.execute();
-                report(progress, lines + std::min(lines, first + kCopySlice - 1), total);
+        // 2. When any line changes, the journal is made anew in the new order (every column but
+        //    the numbers copied by position) and takes the old one's place, inside the same
+        //    transaction. The history keeps the lines whose numbers change.
+        if (changed > 0) {
+            JournalRebuild rebuild(unit);
+            QStringList copied;
+            for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+                copied << (c == sno     ? QStringLiteral("r.n")
+                           : c == subNo ? QStringLiteral("r.m")
+                                        : QStringLiteral("d.") + quoteIdentifier(columns[c].name));
+            {
+                BulkStatement copy(unit, QStringLiteral("INSERT INTO main.%1 (rowid, %2) SELECT r.seq, %3 FROM temp.%4 "
+                                                        "AS r JOIN main.denpyou1 AS d ON d.rowid = r.id "
+                                                        "WHERE r.seq BETWEEN ? AND ? ORDER BY r.seq")
+                                             .arg(quoteIdentifier(JournalRebuild::table()), quotedColumnList(columns),
+                                                  copied.join(QLatin1Char(',')), QLatin1String(kNumbersTable)));
+                for (qint64 first = 1; first <= lines; first += kCopySlice) {
+                    copy.bindInt64(1, first);
+                    copy.bindInt64(2, first + kCopySlice - 1);
+                    copy.execute();
+                    report(progress, lines + std::min(lines, first + kCopySlice - 1), total);
+                }
+            }
+            if (changed == lines) {
+                rebuild.replaceJournal();
+            } else {
+                rebuild.replaceJournal(
+                    QStringLiteral("d.rowid IN (SELECT id FROM temp.%1 WHERE changed)").arg(QLatin1String(kNumbersTable)),
+                    QStringLiteral("d.rowid IN (SELECT seq FROM temp.%1 WHERE changed)")
+                        .arg(QLatin1String(kNumbersTable)));
             }
         }
         unit.exec(QStringLiteral("DROP TABLE temp.%1").arg(QLatin1String(kNumbersTable)));
-
-        // 3. The journal is replaced only now, inside the same transaction as the copy.
-        unit.exec(QStringLiteral("DELETE FROM main.denpyou1"));
-        unit.exec(QStringLiteral("INSERT INTO main.denpyou1 (%1) SELECT %1 FROM %2").arg(list, scratch));
-        unit.exec(QStringLiteral("DELETE FROM %1").arg(scratch));
         transaction.commit();
         report(progress, total, total);
         return Outcome::information(QString::fromUtf8(kRenumberDone));
@@ -312,7 +279,7 @@ JournalMaintenanceService::JournalMaintenanceService(Workspace& workspace) : wor
 QString JournalMaintenanceService::unitName() const { return workspace_.state.unitName; }
 
 Outcome JournalMaintenanceService::renumberByDate(const JournalProgress& progress) {
-    return mdr::renumberByDate(workspace_.unit, workspace_.master, progress);
+    return mdr::renumberByDate(workspace_.unit, progress);
 }
 
 Outcome JournalMaintenanceService::rebuildLearnedLists(const JournalProgress& progress) {

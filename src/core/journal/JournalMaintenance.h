@@ -53,11 +53,11 @@ std::optional<VoucherRange> parseVoucherRange(const QString& from, const QString
 // a line starts a new voucher when its SNo or its date differs from the line before, and the
 // lines of a voucher are numbered 1 .. k. So vouchers of one date keep their relative order,
 // gaps in line numbers close up and a voucher whose lines carry several dates becomes one
-// voucher per date. The new journal is built in tmpDenpyo of the master database, which is
-// attached to the unit connection by its absolute file name, and replaces the journal in the
-// same transaction. `master` is the open master database (only its file is used). Progress
-// counts the journal lines copied. Information kRenumberDone when done.
-Outcome renumberByDate(const Database& unit, const Database& master, const JournalProgress& progress = {});
+// voucher per date. When any number changes, the renumbered journal is built beside the old one
+// and replaces it in the same transaction (journal/JournalRebuild.h); the history records the
+// lines whose numbers change. Progress counts the journal lines numbered, then copied.
+// Information kRenumberDone when done.
+Outcome renumberByDate(const Database& unit, const JournalProgress& progress = {});
 
 // Empties WKTBL0, WKTBL1 and TEKIYOU and fills them again from the journal in its stored order:
 // each debit code, each credit code per debit code and each description per (debit, credit)

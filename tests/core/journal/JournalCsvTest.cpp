@@ -220,12 +220,16 @@ TEST(JournalCsvImport, TheMessageCountsEveryLineOfTheJournalAfterwards) {
 }
 
 TEST(JournalCsvImport, AFailedImportLeavesTheJournalExactlyAsItWasInEveryMode) {
-    // Enough lines for several insert statements; the one that fails is named.
-    QStringList lines;
-    for (int i = 1; i <= 100; ++i)
-        lines << QStringLiteral("%1,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",1,1,\"\",\"\",,,,,,,,,,").arg(i + 10);
+    // Enough lines for several insert statements; the one that fails (file line 59, voucher 68)
+    // is named. Adding, a trigger of the journal refuses it; replacing, whose lines make a new
+    // journal, it repeats the number of the line before.
     for (CsvImportMode mode : {CsvImportMode::ReplaceAll, CsvImportMode::AddOverwrite, CsvImportMode::AddOnly}) {
         SCOPED_TRACE(kCsvImportModeTexts[static_cast<int>(mode)]);
+        const bool replacing = mode == CsvImportMode::ReplaceAll;
+        QStringList lines;
+        for (int i = 1; i <= 100; ++i)
+            lines << QStringLiteral("%1,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",1,1,\"\",\"\",,,,,,,,,,")
+                         .arg(replacing && i == 58 ? 67 : i + 10);
         CsvFixture f;
         storeThreeVouchers(f.unit);
         const QStringList before = journalText(f.unit);
@@ -235,8 +239,11 @@ TEST(JournalCsvImport, AFailedImportLeavesTheJournalExactlyAsItWasInEveryMode) {
         writeCsv(f.file("in.CSV"), lines);
         CsvImport result = importJournalCsv(f.unit, f.file("in.CSV"), mode);
         EXPECT_EQ(result.outcome.kind, Outcome::Kind::Error);
-        EXPECT_EQ(result.outcome.message.section(QLatin1Char('\n'), 0, 1),
-                  QStringLiteral("ＣＳＶ入力ができませんでした。仕訳は元のままです。\n59 行目: injected failure"));
+        const QString message = result.outcome.message.section(QLatin1Char('\n'), 0, 1);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("ＣＳＶ入力ができませんでした。仕訳は元のままです。\n59 行目: ")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(replacing ? QStringLiteral("UNIQUE") : QStringLiteral("injected failure")))
+            << message.toStdString();
         EXPECT_EQ(result.stored, 0);
         EXPECT_EQ(journalText(f.unit), before);
     }

@@ -153,8 +153,9 @@ TEST(JournalHistory, EveryBulkOperationLeavesItsRecords) {
          [&](JournalFixture& f) { importFile(f, CsvImportMode::ReplaceAll); },
          {"import-replace delete 1", "import-replace delete 2", "import-replace delete 3", "import-replace add -"}},
         {"renumbering",
-         [](JournalFixture& f) { EXPECT_TRUE(renumberByDate(f.unit, f.master).ok()); },
-         {"renumber delete 1", "renumber delete 2", "renumber delete 3", "renumber add -"}},
+         [](JournalFixture& f) { EXPECT_TRUE(renumberByDate(f.unit).ok()); },
+         // Voucher 1 keeps its numbers; 2 and 3 trade theirs.
+         {"renumber delete 2", "renumber delete 3", "renumber add -"}},
         {"range deletion",
          [](JournalFixture& f) {
              EXPECT_EQ(deleteVoucherRange(f.unit, {2, 3}).lines, 2);
@@ -179,18 +180,36 @@ TEST(JournalHistory, EveryBulkOperationLeavesItsRecords) {
 TEST(JournalHistory, TheLinesABulkOperationAddsAreCountedAndHashed) {
     JournalFixture f;
     storeJournal(f);
-    ASSERT_TRUE(renumberByDate(f.unit, f.master).ok());
+    ASSERT_TRUE(renumberByDate(f.unit).ok());
     const HistoryRecord added = readHistory(f.unit).back();
     EXPECT_TRUE(added.before.isEmpty());
     const QStringList text = describeHistoryImages(added.after);
     ASSERT_EQ(text.size(), 1);
-    EXPECT_TRUE(text[0].startsWith(QStringLiteral("4 lines, SHA-256 "))) << text[0].toStdString();
+    EXPECT_TRUE(text[0].startsWith(QStringLiteral("2 lines, SHA-256 "))) << text[0].toStdString();
     // Old dates: the lines were added long after their date.
     EXPECT_TRUE(added.late);
-    // The deleted lines are kept whole.
+    // The lines that moved are kept whole under their old numbers.
     const std::vector<HistoryRecord> records = readHistory(f.unit);
-    EXPECT_EQ(describeHistoryImages(records[records.size() - 4].before),
-              QStringList({"1-1 2025-04-01 5020 100 |", "1-2 2025-04-01 | 1110 100"}));
+    EXPECT_EQ(describeHistoryImages(records[records.size() - 3].before),
+              QStringList({"2-1 2025-04-03 5020 200 | 1110 200"}));
+    EXPECT_EQ(describeHistoryImages(records[records.size() - 2].before),
+              QStringList({"3-1 2025-04-02 6100 300 | 1110 300"}));
+}
+
+TEST(JournalHistory, RebuildingTheJournalOnAConnectionThatDoesNotRecordLeavesItSo) {
+    JournalFixture f;
+    storeJournal(f);
+    const qint64 before = lastId(f.unit);
+    Database plain;
+    plain.openExisting(f.unit.path());
+    ASSERT_TRUE(renumberByDate(plain).ok());
+    EXPECT_FALSE(JournalHistory::recording(plain));
+    EXPECT_EQ(lastId(f.unit), before);
+    // The recording connection goes on recording on the new journal.
+    Transaction transaction(f.unit);
+    f.store(7, 1, "2025-04-09", "5020", 700, "1110", 700);
+    transaction.commit();
+    EXPECT_EQ(summary(f.unit, before), QStringList({"change add 7"}));
 }
 
 TEST(JournalHistory, AChangeRolledBackLeavesNoRecordAndTheChainGoesOn) {

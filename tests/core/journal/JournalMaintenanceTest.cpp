@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace mdr::test {
 namespace {
@@ -70,7 +67,7 @@ TEST(renumberByDate, NumbersVouchersInDateOrderClosesLineGapsAndSplitsVouchersOf
     JournalFixture f;
     storeForRenumbering(f.unit);
     std::vector<std::pair<qint64, qint64>> calls;
-    const Outcome outcome = renumberByDate(f.unit, f.master, [&](qint64 done, qint64 total) {
+    const Outcome outcome = renumberByDate(f.unit, [&](qint64 done, qint64 total) {
         calls.push_back({done, total});
     });
     EXPECT_EQ(outcome.kind, Outcome::Kind::Information);
@@ -92,42 +89,43 @@ TEST(renumberByDate, NumbersVouchersInDateOrderClosesLineGapsAndSplitsVouchersOf
     ASSERT_FALSE(calls.empty());
     EXPECT_GT(calls.back().second, 0);
     EXPECT_EQ(calls.back().first, calls.back().second);
-    // The scratch copy is not left in the master database.
-    EXPECT_EQ(f.master.scalar(QStringLiteral("SELECT COUNT(*) FROM tmpDenpyo")).toInt(), 0);
+    // The journal's indexes are there again, and nothing of the rebuilding is left.
+    EXPECT_TRUE(f.unit.indexExists(QStringLiteral("hizuke")));
+    EXPECT_TRUE(f.unit.indexExists(QStringLiteral("cnect")));
+    EXPECT_FALSE(f.unit.tableExists(QStringLiteral("denpyou1_rebuilt")));
+
+    // A journal already in order is left as it is.
+    const QStringList renumbered = fullJournal(f.unit);
+    EXPECT_TRUE(renumberByDate(f.unit).ok());
+    EXPECT_EQ(fullJournal(f.unit), renumbered);
 }
 
 TEST(renumberByDate, AFailureWhileTheJournalIsReplacedLeavesItAsItWas) {
     JournalFixture f;
     storeForRenumbering(f.unit);
+    // An index of the journal's own that the renumbered lines cannot satisfy: voucher 3 has one
+    // line before and three after. Making it again on the new journal fails.
+    f.unit.exec(QStringLiteral("CREATE UNIQUE INDEX fail_renumber ON denpyou1 "
+                               "((CASE WHEN SNo = 3 THEN 0 ELSE SNo * 1000 + Sub_No END))"));
     const QStringList before = fullJournal(f.unit);
-    // The copy succeeds; writing the renumbered voucher 3 back into the journal fails.
-    f.unit.exec(
-        QStringLiteral("CREATE TRIGGER fail_renumber BEFORE INSERT ON denpyou1 WHEN NEW.SNo = 3 "
-                       "BEGIN SELECT RAISE(ABORT, 'injected failure'); END"));
-    const Outcome outcome = renumberByDate(f.unit, f.master);
+    const Outcome outcome = renumberByDate(f.unit);
     EXPECT_EQ(outcome.kind, Outcome::Kind::Error);
     EXPECT_TRUE(outcome.message.startsWith(QString::fromUtf8(kRenumberFailed))) << outcome.message.toStdString();
-    EXPECT_TRUE(outcome.message.contains(QStringLiteral("injected failure")));
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("UNIQUE"))) << outcome.message.toStdString();
     EXPECT_EQ(fullJournal(f.unit), before);
-    EXPECT_EQ(f.master.scalar(QStringLiteral("SELECT COUNT(*) FROM tmpDenpyo")).toInt(), 0);
+    EXPECT_TRUE(f.unit.indexExists(QStringLiteral("fail_renumber")));
+    EXPECT_FALSE(f.unit.tableExists(QStringLiteral("denpyou1_rebuilt")));
 
-    // The master was detached again: the next run goes through.
-    f.unit.exec(QStringLiteral("DROP TRIGGER fail_renumber"));
-    EXPECT_EQ(renumberByDate(f.unit, f.master).kind, Outcome::Kind::Information);
+    // Without it the next run goes through, and the journal's other indexes and triggers are
+    // made again on the renumbered journal.
+    f.unit.exec(QStringLiteral("DROP INDEX fail_renumber"));
+    f.unit.exec(QStringLiteral("CREATE TRIGGER kept AFTER DELETE ON denpyou1 BEGIN SELECT 1; END"));
+    EXPECT_EQ(renumberByDate(f.unit).kind, Outcome::Kind::Information);
     EXPECT_EQ(numbered(f.unit).size(), 10);
-}
-
-TEST(renumberByDate, FindsTheMasterDatabaseWhateverTheCurrentDirectory) {
-    JournalFixture f;
-    storeForRenumbering(f.unit);
-    QTemporaryDir elsewhere;
-    const QString previous = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
-    const Outcome outcome = renumberByDate(f.unit, f.master);
-    QDir::setCurrent(previous);
-    EXPECT_EQ(outcome.kind, Outcome::Kind::Information) << outcome.message.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(QDir(elsewhere.path()).filePath(QStringLiteral("HM.db"))));
-    EXPECT_EQ(numbered(f.unit).first(), QStringLiteral("1/1 2025-03-31 水道代"));
+    EXPECT_EQ(f.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'kept' AND "
+                                           "tbl_name = 'denpyou1'"))
+                  .toInt(),
+              1);
 }
 
 TEST(rebuildLearnedLists, LearnsInOrderOfFirstUseWithTheSlashCutAndReplacesWhatWasThere) {

@@ -1,0 +1,71 @@
+#include "journal/JournalRebuild.h"
+
+#include "journal/JournalHistory.h"
+
+#include <QScopeGuard>
+
+namespace mdr {
+
+namespace {
+
+constexpr char kJournal[] = "denpyou1";
+constexpr char kRebuilt[] = "denpyou1_rebuilt";
+
+// The definition the journal was created with, from its opening parenthesis on.
+QString journalDefinition(const Database& unit) {
+    Statement row = unit.prepare(QStringLiteral(
+        "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = :name COLLATE NOCASE"));
+    row.bind(":name", QString::fromLatin1(kJournal));
+    const QString sql = row.step() ? row.text(0) : QString();
+    const qsizetype open = sql.indexOf(QLatin1Char('('));
+    if (open < 0) throw DbError(unit.path(), QString::fromLatin1(kJournal), QStringLiteral("the journal table is missing"));
+    return sql.mid(open);
+}
+
+}  // namespace
+
+JournalRebuild::JournalRebuild(const Database& unit) : unit_(unit) {
+    const QString definition = journalDefinition(unit);
+    unit.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(QLatin1String(kRebuilt)));
+    unit.exec(QStringLiteral("CREATE TABLE main.%1 %2").arg(QLatin1String(kRebuilt), definition));
+}
+
+QString JournalRebuild::table() { return QString::fromLatin1(kRebuilt); }
+
+void JournalRebuild::replaceJournal(const QString& removed, const QString& added) {
+    // The journal's indexes and triggers, made again on the new table once it has the name. The
+    // key's own index comes with the definition (its sql is NULL).
+    QStringList definitions;
+    {
+        Statement rows = unit_.prepare(QStringLiteral(
+            "SELECT sql FROM main.sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL "
+            "AND tbl_name = :name COLLATE NOCASE ORDER BY type = 'trigger', rowid"));
+        rows.bind(":name", QString::fromLatin1(kJournal));
+        while (rows.step()) definitions << rows.text(0);
+    }
+    JournalHistory::recordRemovedLines(unit_, removed);
+    JournalHistory::recordAddedLines(unit_, table(), added);
+
+    // The old lines' pages are freed without being overwritten one by one: the file keeps no
+    // more of them than a deletion of the lines would (their images are in the history when it
+    // is kept), and zeroing each page would write the whole journal twice more (the zeros and
+    // their copy in the rollback journal).
+    const QString secureDelete = unit_.scalar(QStringLiteral("PRAGMA main.secure_delete")).toString();
+    unit_.exec(QStringLiteral("PRAGMA main.secure_delete = FAST"));
+    const auto restore = qScopeGuard([&] {
+        try {
+            unit_.exec(QStringLiteral("PRAGMA main.secure_delete = ") + secureDelete);
+        } catch (const DbError&) {
+            // The connection keeps FAST until it closes.
+        }
+    });
+    // Dropping the journal drops the connection's history triggers on it too; attaching again
+    // puts them on the new one (a connection that does not record stays so).
+    const bool recording = JournalHistory::recording(unit_);
+    unit_.exec(QStringLiteral("DROP TABLE main.%1").arg(QLatin1String(kJournal)));
+    unit_.exec(QStringLiteral("ALTER TABLE main.%1 RENAME TO %2").arg(QLatin1String(kRebuilt), QLatin1String(kJournal)));
+    for (const QString& sql : definitions) unit_.exec(sql);
+    if (recording) JournalHistory::attach(unit_);
+}
+
+}  // namespace mdr

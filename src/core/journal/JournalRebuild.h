@@ -1,0 +1,45 @@
+#pragma once
+// A journal made anew beside denpyou1 and put in its place inside the caller's transaction, for
+// the operations that rewrite every line (the replacing import, renumbering).
+//
+// Emptying denpyou1 and filling it again would write every new line into pages the old lines
+// were freed from, and the rollback journal would first copy each of those pages: the whole old
+// journal written out once more. The new lines go instead into a table of their own, on pages
+// that were free when the transaction began or lie past the end of the file, which need no
+// copy; the old table's pages are then freed as a whole. The file keeps those pages for the
+// next rewrite.
+//
+// The new table has the journal's own definition (its columns, types and key); the journal's
+// other indexes and triggers are made again on it when it takes the journal's place. Triggers of
+// the journal do not see the lines going out or coming in (the program keeps none of its own on
+// the journal but the history's, which records both sides itself).
+
+#include "store/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace mdr {
+
+class JournalRebuild {
+public:
+    // Makes the new, empty table (one left by an earlier failure is dropped first). Inside a
+    // transaction.
+    explicit JournalRebuild(const Database& unit);
+    JournalRebuild(const JournalRebuild&) = delete;
+    JournalRebuild& operator=(const JournalRebuild&) = delete;
+
+    // The new table, to insert the new journal's lines into.
+    static QString table();
+
+    // Puts the new table in the journal's place. When the connection records the journal's
+    // history, the old lines `removed` selects are first recorded as deleted and the new lines
+    // `added` selects as added in bulk (SQL conditions on the lines' columns, alias d; empty:
+    // every line).
+    void replaceJournal(const QString& removed = {}, const QString& added = {});
+
+private:
+    const Database& unit_;
+};
+
+}  // namespace mdr
