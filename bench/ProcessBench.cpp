@@ -15,6 +15,7 @@
 #include "LargeJournal.h"
 
 #include "store/AppState.h"
+#include "store/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -128,12 +130,15 @@ std::vector<std::string> calc(const ProgramFolder& f) {
     return cli(f, {"calc", "0", "--from", "2025-04-01", "--to", "2025-12-31"});
 }
 
-// Runs A and B in turn on every iteration (B may be empty: A alone) and sets the medians.
+// Runs A and B in turn on every iteration (B may be empty: A alone) and sets the medians;
+// `prepare`, when given, runs before every A and is not timed.
 void alternate(benchmark::State& st, const std::string& a, const std::vector<std::string>& commandA,
-               const std::string& b, const std::vector<std::string>& commandB) {
+               const std::string& b, const std::vector<std::string>& commandB,
+               const std::function<void()>& prepare = {}) {
     std::vector<double> msA, mibA, msB, mibB, ratios;
     bool failed = false;
     for (auto _ : st) {
+        if (prepare) prepare();
         const ProcessRun runA = runProcess(commandA);
         failed |= runA.exitCode != 0;
         msA.push_back(runA.milliseconds);
@@ -199,9 +204,18 @@ void BM_ImportReplace(benchmark::State& st) {
               {kBareCalc, f.unitDatabase});
 }
 
+// Every run renumbers a journal out of order as the generated one is: one voucher in fifty
+// entered ten days late, so most vouchers get another number.
 void BM_Renumber(benchmark::State& st) {
     ProgramFolder& f = folder(static_cast<int>(st.range(0)));
-    alternate(st, "renumber", cli(f, {"journal", "renumber", "0", "--yes"}), "bare", {kBareCalc, f.unitDatabase});
+    auto disorder = [&] {
+        Database unit;
+        unit.open(QString::fromStdString(f.unitDatabase));
+        unit.exec(QStringLiteral("UPDATE denpyou1 SET hizuke = max('2025-01-01', date(hizuke, '-10 days')) "
+                                 "WHERE SNo % 50 = 0"));
+    };
+    alternate(st, "renumber", cli(f, {"journal", "renumber", "0", "--yes"}), "bare", {kBareCalc, f.unitDatabase},
+              disorder);
 }
 
 void registerBenchmarks() {
