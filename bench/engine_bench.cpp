@@ -6,7 +6,8 @@
 // honest on a machine shared with other work. After the timings the program prints computeBalances /
 // bare pass per size (from the separate runs and from the alternating ones) and the memory
 // a computeBalances run adds at its peak (resident set high-water mark over the resident set before the
-// run, and SQLite's own allocation high-water mark).
+// run, and SQLite's own allocation high-water mark), for the worst case also with the building of
+// its description summary.
 //
 // The journals come from the shared large-journal generator (first built-in chart, tax
 // category 3 on a third of the debit sides, Japanese descriptions), and get three
@@ -168,7 +169,9 @@ bool resetPeak() {
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
-void measureMemory(const char* what, int lines) {
+// With buildDescriptions, the run is followed by the building of its description summary
+// (ensureDescriptionTotals), as when a screen asks for it.
+void measureMemory(const char* what, int lines, bool buildDescriptions = false) {
     Journal& j = journal(lines);
     malloc_trim(0);  // memory freed by earlier runs goes back, so it is not reused unseen
     const long before = statusKilobytes("VmRSS:");
@@ -177,6 +180,7 @@ void measureMemory(const char* what, int lines) {
     sqlite3_memory_highwater(1);
     const auto started = Clock::now();
     runCalcA(j);
+    if (buildDescriptions) ensureDescriptionTotals(j.unit);
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     const long peak = statusKilobytes("VmHWM:");
     const sqlite3_int64 sqlitePeak = sqlite3_memory_highwater(0);
@@ -196,6 +200,7 @@ void reportMemory() {
     largest.unit.exec("UPDATE denpyou1 SET tekiyou1 = '請求No.' || rowid");
     largest.unit.exec("PRAGMA synchronous = FULL");
     measureMemory(", every description different", kSizes[2]);
+    measureMemory(", every description different, its description summary built", kSizes[2], true);
 }
 
 }  // namespace

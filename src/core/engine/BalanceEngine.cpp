@@ -17,7 +17,7 @@ constexpr int kLastCode = 9999;
 
 // Without a rowid the table is its key's B-tree alone: each row is written once, not once in the
 // table and again in the key's index (a journal with many different descriptions has as many rows).
-// The run writes the new summary beside the old one and swaps them at the end of its transaction:
+// The build writes the new summary beside any old one and swaps them at the end of its transaction:
 // the new rows then go into pages that were free when the transaction began (or past the end of
 // the file), which the rollback journal need not copy, where pages freed by dropping the old table
 // first would each be copied into the journal before their reuse.
@@ -27,12 +27,24 @@ constexpr char kNewDescriptionTableScript[] =
     "\"code\" VARCHAR(5), \"FlgC\" INTEGER, \"tekiyoumei\" VARCHAR(60), "
     "\"kin0\" MONEY, \"kinL\" MONEY, \"kinR\" MONEY, \"kin1\" MONEY, \"kin2\" MONEY, \"Cnt\" INTEGER, "
     "PRIMARY KEY (\"code\",\"FlgC\",\"tekiyoumei\")) WITHOUT ROWID;";
-// The old summary's pages are freed without being overwritten first (secure_delete FAST): its
-// rows sum voucher lines that the same file holds anyway, and zeroing every page would write it
-// twice more (the zeros and their journal copy).
 constexpr char kSwapDescriptionTablesScript[] =
     "DROP TABLE IF EXISTS WTBL7;"
     "ALTER TABLE WTBL7_new RENAME TO WTBL7;";
+constexpr char kDropDescriptionTableScript[] = "DROP TABLE IF EXISTS WTBL7;";
+
+// The description summary a run of the balance computation left to be built: one row, the
+// period and the adjustment-voucher choice of that run (dates NULL when invalid). No row once
+// it is built; no table when no run of this program computed the unit.
+constexpr char kDueTable[] = "DescriptionTotalsDue";
+constexpr char kDueTableScript[] =
+    "CREATE TABLE IF NOT EXISTS DescriptionTotalsDue ("
+    "fiscalStart DATE, periodStart DATE, periodEnd DATE, adjustmentMode INTEGER);"
+    "DELETE FROM DescriptionTotalsDue;";
+constexpr char kDueInsert[] =
+    "INSERT INTO DescriptionTotalsDue (fiscalStart, periodStart, periodEnd, adjustmentMode) "
+    "VALUES (:fiscalStart, :periodStart, :periodEnd, :adjustmentMode)";
+constexpr char kDueQuery[] = "SELECT fiscalStart, periodStart, periodEnd, adjustmentMode FROM DescriptionTotalsDue";
+constexpr char kDueClear[] = "DELETE FROM DescriptionTotalsDue";
 
 int flagOf(const Statement& row, int column) { return row.isNull(column) ? kNullFlag : row.integer(column); }
 
@@ -121,6 +133,46 @@ void loadSubAccounts(const Database& unit, VoucherPosting& posting) {
                               Money::fromVariant(rows.value(3)).value_or(Money()));
 }
 
+QVariant dateOrNull(QDate date) { return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(); }
+
+// Runs a script with the freed pages of dropped tables left as they are (secure_delete FAST):
+// the old summary's rows sum voucher lines that the same file holds anyway, and zeroing every
+// page would write it twice more (the zeros and their journal copy).
+void execWithoutZeroingFreedPages(const Database& unit, const char* script) {
+    const QString secureDelete = unit.scalar(QStringLiteral("PRAGMA secure_delete")).toString();
+    unit.exec(QStringLiteral("PRAGMA secure_delete = FAST"));
+    const auto restore = qScopeGuard([&] { unit.exec(QStringLiteral("PRAGMA secure_delete = ") + secureDelete); });
+    unit.execScript(QString::fromUtf8(script));
+}
+
+// Drops the description summary of the previous run and records the rules of this one, whose
+// summary ensureDescriptionTotals builds when it is first asked for.
+void markDescriptionTotalsDue(const Database& unit, const PostingRules& rules) {
+    execWithoutZeroingFreedPages(unit, kDropDescriptionTableScript);
+    unit.execScript(QString::fromUtf8(kDueTableScript));
+    Statement insert = unit.prepare(QString::fromUtf8(kDueInsert));
+    insert.bind(":fiscalStart", dateOrNull(rules.fiscalStart))
+        .bind(":periodStart", dateOrNull(rules.periodStart))
+        .bind(":periodEnd", dateOrNull(rules.periodEnd))
+        .bind(":adjustmentMode", rules.adjustmentMode);
+    insert.run();
+}
+
+// The rules of the description summary that is due, nullopt when none is.
+std::optional<PostingRules> dueDescriptionRules(const Database& unit) {
+    if (!unit.tableExists(QString::fromLatin1(kDueTable))) return std::nullopt;
+    Statement due = unit.prepare(QString::fromUtf8(kDueQuery));
+    if (!due.step()) return std::nullopt;
+    PostingRules rules;
+    rules.fiscalStart = QDate::fromString(due.text(0), Qt::ISODate);
+    rules.periodStart = QDate::fromString(due.text(1), Qt::ISODate);
+    rules.periodEnd = QDate::fromString(due.text(2), Qt::ISODate);
+    rules.adjustmentMode = due.isNull(3) ? kAdjustmentInclude : due.integer(3);
+    rules.balances = false;
+    rules.descriptions = true;
+    return rules;
+}
+
 void writeChart(const Database& unit, const std::vector<ChartRow>& chart) {
     Statement update = unit.prepare(
         QStringLiteral("UPDATE kamoku SET \"期首繰越\"=:o, \"前残高\"=:b, \"借方\"=:d, \"貸方\"=:c, \"残高\"=:m, "
@@ -164,7 +216,6 @@ void writeSubAccounts(const Database& unit, const std::vector<ChartRow>& chart, 
 void computeBalances(const Database& unit, const AppState& state, QDate fiscalStart, QDate periodStart, QDate periodEnd,
                      const CalcProgress& progress) {
     Transaction transaction(unit);
-    unit.execScript(QString::fromUtf8(kNewDescriptionTableScript));
 
     std::vector<ChartRow> chart = loadChart(unit);
     prepareBalances(chart);
@@ -176,6 +227,7 @@ void computeBalances(const Database& unit, const AppState& state, QDate fiscalSt
     rules.adjustmentMode = state.adjustmentMode;
     rules.taxBasis = state.taxBasis;
     rules.roundingMode = state.roundingMode;
+    rules.descriptions = false;
     VoucherPosting posting(chart, rules);
     loadSubAccounts(unit, posting);
     posting.run(unit, progress);
@@ -199,14 +251,24 @@ void computeBalances(const Database& unit, const AppState& state, QDate fiscalSt
 
     writeChart(unit, chart);
     writeSubAccounts(unit, chart, posting);
-    posting.writeDescriptions(unit, QStringLiteral("WTBL7_new"));
-    {
-        const QString secureDelete = unit.scalar(QStringLiteral("PRAGMA secure_delete")).toString();
-        unit.exec(QStringLiteral("PRAGMA secure_delete = FAST"));
-        const auto restore = qScopeGuard([&] { unit.exec(QStringLiteral("PRAGMA secure_delete = ") + secureDelete); });
-        unit.execScript(QString::fromUtf8(kSwapDescriptionTablesScript));
-    }
+    markDescriptionTotalsDue(unit, rules);
     settleBalanceColumns(unit);
+    transaction.commit();
+}
+
+void ensureDescriptionTotals(const Database& unit, const CalcProgress& progress) {
+    if (!dueDescriptionRules(unit)) return;  // built, or never computed: nothing to write
+    Transaction transaction(unit);
+    // Read again inside the transaction: another connection may have built it meanwhile.
+    const std::optional<PostingRules> rules = dueDescriptionRules(unit);
+    if (!rules) return;
+    unit.execScript(QString::fromUtf8(kNewDescriptionTableScript));
+    const std::vector<ChartRow> chart = loadChart(unit);
+    VoucherPosting posting(chart, *rules);
+    posting.run(unit, progress);
+    posting.writeDescriptions(unit, QStringLiteral("WTBL7_new"));
+    execWithoutZeroingFreedPages(unit, kSwapDescriptionTablesScript);
+    unit.exec(QString::fromUtf8(kDueClear));
     transaction.commit();
 }
 

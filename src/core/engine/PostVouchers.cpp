@@ -243,7 +243,8 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
         const int creditRow = rowOfCode(rcode.data(), static_cast<int>(rcode.size()));
         if (debitRow < 0 && creditRow < 0) continue;
 
-        const std::uint32_t key = descriptionIndex(descriptionKeyUtf8(readText(column(cTekiyou))));
+        const std::uint32_t key =
+            rules_.descriptions ? descriptionIndex(descriptionKeyUtf8(readText(column(cTekiyou)))) : 0;
 
         for (int side = 0; side < 2; ++side) {
             const bool creditEntry = side == 1;
@@ -255,14 +256,17 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
             const bool sameSide = creditEntry == account.creditSide;
 
             // Description summary, gross amounts.
-            DescriptionTotals& summary = descriptionTotals(row, key);
-            ++summary.count;
-            if (before)
-                summary.kin0 += sameSide ? amount : -amount;
-            else if (creditEntry)
-                summary.kinR += amount;
-            else
-                summary.kinL += amount;
+            if (rules_.descriptions) {
+                DescriptionTotals& summary = descriptionTotals(row, key);
+                ++summary.count;
+                if (before)
+                    summary.kin0 += sameSide ? amount : -amount;
+                else if (creditEntry)
+                    summary.kinR += amount;
+                else
+                    summary.kinL += amount;
+            }
+            if (!rules_.balances) continue;
 
             // The amount without its included tax, and the tax.
             Money net = amount;

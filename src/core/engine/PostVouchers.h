@@ -1,7 +1,8 @@
 #pragma once
 // The journal pass of the balance computation: one streaming read of denpyou1 that sums every
-// counted voucher side into per-account, per-sub-account and per-description totals in
-// memory. Nothing is written here; computeBalances stores the totals afterwards.
+// counted voucher side into per-account and per-sub-account totals, or per-description totals,
+// or both, in memory. Nothing is written here but the description summary, on request; the
+// balance computation stores the other totals afterwards.
 
 #include "engine/ChartRollUp.h"
 #include "store/Database.h"
@@ -38,6 +39,10 @@ struct PostingRules {
     int adjustmentMode = kAdjustmentInclude;
     int taxBasis = 0;  // 1: the included tax of categories 0..19 goes to the tax accounts
     int roundingMode = 0;
+    // What the pass sums: the balances (codeTotals, the tax accounts and the sub-accounts)
+    // and the description summary. Which lines count, and where, is the same for both.
+    bool balances = true;
+    bool descriptions = true;
 };
 
 // Running totals of one account code, in exact money.

@@ -1,6 +1,7 @@
 #include "reports/StatementPrintChoices.h"
 
 #include "common/EraDates.h"
+#include "engine/BalanceEngine.h"
 #include "engine/PostVouchers.h"
 #include "store/Workspace.h"
 
@@ -200,6 +201,7 @@ ReportRows statementPrintRows(const Database& unit, FinancialStatement statement
         QStringLiteral("SELECT hojo_CD, \"補助科目名\", \"残高合計\", \"前残高\", \"予算\", \"差異\" FROM hojokamoku "
                        "WHERE kamoku_CD = :code ORDER BY hojo_CD"));
     std::optional<Statement> descriptions;
+    if (variant == StatementVariant::Descriptions) ensureDescriptionTotals(unit);
     if (variant == StatementVariant::Descriptions && unit.tableExists(QStringLiteral("WTBL7")))
         descriptions.emplace(unit.prepare(
             QStringLiteral("SELECT tekiyoumei, kin1, Cnt FROM WTBL7 WHERE code = :code ORDER BY tekiyoumei")));

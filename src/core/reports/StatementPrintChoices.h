@@ -80,7 +80,8 @@ QString statementDateHeading(FinancialStatement statement, const StatementPeriod
 // FlgA, FlgC and the amounts 残高合計, 前残高, 予算 and 差異 (Money, NULL when empty). Under an
 // account print B puts its sub-accounts (kind "sub", 科目名 "・" and the name, their own
 // amounts), print C its description rows of WTBL7 (kind "description", 科目名 the description,
-// 残高合計 its kin1 and 件数 "N件"). Order: print A and B the balance sheet by FlgC then code, the
+// 残高合計 its kin1 and 件数 "N件"; WTBL7 is built first when it is due, see
+// ensureDescriptionTotals). Order: print A and B the balance sheet by FlgC then code, the
 // other statements by code; print C of the income statement by FlgC descending (revenues first).
 ReportRows statementPrintRows(const Database& unit, FinancialStatement statement, StatementVariant variant,
                               const StatementPrintChoices& choices);

@@ -1,5 +1,6 @@
 #include "reports/Summaries.h"
 
+#include "engine/BalanceEngine.h"
 #include "engine/DescriptionKey.h"
 #include "reports/TrialBalance.h"
 
@@ -104,6 +105,7 @@ QStringList descriptionSummaryCaptions() { return captions(kDescriptionCaptions,
 std::vector<DescriptionSummaryRow> descriptionSummaryRows(const Database& unit, const QString& accountCode,
                                                           bool hideZeroClosing) {
     std::vector<DescriptionSummaryRow> result;
+    ensureDescriptionTotals(unit);
     if (!unit.tableExists(QStringLiteral("WTBL7"))) return result;
     Statement rows = unit.prepare(QString::fromUtf8(hideZeroClosing ? kSummaryQueryWithoutZero : kSummaryQuery));
     rows.bind(":Code", accountCode);

@@ -49,8 +49,9 @@ struct DescriptionSummaryRow {
 // Captions of the grid: "摘　　要　　名", "件数", "前残高", "借方", "貸方", "残高合計".
 QStringList descriptionSummaryCaptions();
 // The WTBL7 rows whose code is the account's, by description; with hideZeroClosing ("残高合計0円"
-// = "表示しない") without those whose closing amount kin1 is 0. None when the balances were
-// never computed (no WTBL7).
+// = "表示しない") without those whose closing amount kin1 is 0. Builds WTBL7 first when the last
+// computation left it to be built (ensureDescriptionTotals). None when the balances were never
+// computed (no WTBL7).
 std::vector<DescriptionSummaryRow> descriptionSummaryRows(const Database& unit, const QString& accountCode,
                                                           bool hideZeroClosing);
 // The texts of a row: the description, the count and the amounts as "#,#" (zero empty).

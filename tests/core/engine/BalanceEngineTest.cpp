@@ -60,6 +60,7 @@ TEST_F(BalanceEngine, AdjustmentModesDecideWhereAdjustmentVouchersCount) {
         state.adjustmentMode = c.mode;
         calc(kApril, kJuneEnd);
         EXPECT_EQ(figures("6100"), c.figures);
+        ensureDescriptionTotals(unit);
         EXPECT_EQ(unit.scalar("SELECT Cnt FROM WTBL7 WHERE code = '6100'").toInt(), c.descriptionCount);
     }
 }
@@ -208,7 +209,11 @@ TEST_F(BalanceEngine, DescriptionSummaryKeepsGrossAmountsPerAccountAndKey) {
     post("2025-04-12", "6100", "1110", 300, {.tekiyou1 = "／文具"});
     post("2025-04-13", "", "1110", 0, {.tekiyou1 = "相手なし"});  // one side only
     calc(kApril, kJuneEnd);
+    ensureDescriptionTotals(unit);
     calc(kApril, kJuneEnd);  // rebuilt, not added to
+    EXPECT_FALSE(unit.tableExists("WTBL7"));
+    ensureDescriptionTotals(unit);
+    ensureDescriptionTotals(unit);  // built once
 
     Statement rows = unit.prepare(
         "SELECT code, FlgC, tekiyoumei, kin0, kinL, kinR, kin1, kin2, Cnt FROM WTBL7 "
@@ -235,6 +240,7 @@ TEST_F(BalanceEngine, ManyDifferentDescriptionsAreSummedInPartsWithTheSameResult
     post("2025-05-01", "6100", "1110", 5, {.tekiyou1 = "家賃／5月"});
     transaction.commit();
     calc(kApril, kJuneEnd);
+    ensureDescriptionTotals(unit);
 
     EXPECT_EQ(unit.scalar("SELECT count(*) FROM WTBL7").toInt(), 2 * different + 2);
     EXPECT_EQ(unit.scalar("SELECT sum(Cnt) FROM WTBL7").toInt(), 2 * different + 4);
@@ -275,6 +281,7 @@ TEST_F(BalanceEngine, RatioAndDifferenceAgainstTheComparisonFigure) {
 TEST_F(BalanceEngine, FailedRunLeavesThePreviousResults) {
     post("2025-04-10", "6100", "1110", 100);
     calc(kApril, kJuneEnd);
+    ensureDescriptionTotals(unit);
     post("2025-04-11", "6100", "1110", 200);
 
     for (const char* badCode : {"ABCD", "999", "10000"}) {
@@ -288,6 +295,7 @@ TEST_F(BalanceEngine, FailedRunLeavesThePreviousResults) {
         }
         EXPECT_FALSE(unit.inTransaction());
         EXPECT_EQ(figures("6100"), "0 100 0 100 100 100");
+        ensureDescriptionTotals(unit);  // built by the first run, not due again
         EXPECT_EQ(unit.scalar("SELECT sum(Cnt) FROM WTBL7").toInt(), 2);
         unit.exec(QStringLiteral("DELETE FROM kamoku WHERE code = '%1'").arg(badCode));
     }

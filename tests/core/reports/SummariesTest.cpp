@@ -1,6 +1,6 @@
 // The two summaries of an account after a computed period: the sub-accounts with their totals,
-// the descriptions of WTBL7 with the "残高合計0円" switch, and the voucher lines behind a
-// description in WTBL of the master database.
+// the descriptions of WTBL7 with the "残高合計0円" switch (built at the first reading after a
+// computation), and the voucher lines behind a description in WTBL of the master database.
 
 #include "core/reports/ReportsFixture.h"
 #include "reports/Summaries.h"
@@ -66,6 +66,36 @@ TEST_F(SummariesTest, DescriptionsAreSummedByTheirKeyAndTheSwitchHidesZeroClosin
     EXPECT_EQ(summary("2030", false), (QStringList{"借入|1|||10,000|10,000", "返済|1|-500|||-500"}));
     EXPECT_TRUE(summary("1120", false).isEmpty());
     EXPECT_EQ(descriptionSummaryCaptions().first(), "摘　　要　　名");
+}
+
+TEST_F(SummariesTest, DescriptionsFollowTheLatestComputationAndTheJournalOfTheFirstReading) {
+    const QStringList aprilToDecember = summary("2030", false);
+    // Computed again for another period before anything is read: the first quarter alone.
+    computePeriod(QDate(2025, 1, 1), QDate(2025, 3, 31));
+    EXPECT_TRUE(summary("6040", false).isEmpty());
+    EXPECT_EQ(summary("2030", false), (QStringList{"返済|1||500||-500"}));
+
+    // A voucher entered between the computation and the first reading counts; once read, the
+    // summary stays as it is until the next computation.
+    computePeriod(QDate(2025, 4, 1), QDate(2025, 12, 31));
+    post("2025-07-01", "1110", "2030", 2000, {.tekiyou1 = QStringLiteral("借入")});
+    EXPECT_EQ(summary("2030", false), (QStringList{"借入|2|||12,000|12,000", "返済|1|-500|||-500"}));
+    post("2025-07-02", "1110", "2030", 3000, {.tekiyou1 = QStringLiteral("借入")});
+    EXPECT_EQ(summary("2030", false), (QStringList{"借入|2|||12,000|12,000", "返済|1|-500|||-500"}));
+    unit.exec("DELETE FROM denpyou1 WHERE hizuke >= '2025-07-01' AND hizuke <= '2025-07-02'");
+    computePeriod(QDate(2025, 4, 1), QDate(2025, 12, 31));
+    EXPECT_EQ(summary("2030", false), aprilToDecember);
+}
+
+TEST_F(SummariesTest, AUnitNeverComputedHasNoDescriptions) {
+    Database other;
+    dir.makeUnit(QStringLiteral("other"), other);
+    loadChartTemplate(other, dir.path(), 0);
+    other.exec(
+        "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, tekiyou1) "
+        "VALUES (1, 1, '2025-05-01', '6040', '1110', 1200, 1200, '旅費')");
+    EXPECT_TRUE(descriptionSummaryRows(other, "6040", false).empty());
+    EXPECT_FALSE(other.tableExists("WTBL7"));
 }
 
 TEST_F(SummariesTest, DetailsListTheVoucherSidesOfEachDescription) {
