@@ -2,8 +2,8 @@
 
 #include "engine/ChartRollUp.h"
 #include "engine/PostVouchers.h"
+#include "store/FastPageFreeing.h"
 
-#include <QScopeGuard>
 #include <QStringList>
 
 namespace mdr {
@@ -139,9 +139,7 @@ QVariant dateOrNull(QDate date) { return date.isValid() ? QVariant(date.toString
 // the old summary's rows sum voucher lines that the same file holds anyway, and zeroing every
 // page would write it twice more (the zeros and their journal copy).
 void execWithoutZeroingFreedPages(const Database& unit, const char* script) {
-    const QString secureDelete = unit.scalar(QStringLiteral("PRAGMA secure_delete")).toString();
-    unit.exec(QStringLiteral("PRAGMA secure_delete = FAST"));
-    const auto restore = qScopeGuard([&] { unit.exec(QStringLiteral("PRAGMA secure_delete = ") + secureDelete); });
+    FastPageFreeing freeing(unit);
     unit.execScript(QString::fromUtf8(script));
 }
 

@@ -1,8 +1,8 @@
 #include "journal/JournalRebuild.h"
 
 #include "journal/JournalHistory.h"
+#include "store/FastPageFreeing.h"
 
-#include <QScopeGuard>
 
 namespace mdr {
 
@@ -47,18 +47,9 @@ void JournalRebuild::replaceJournal(const QString& removed, const QString& added
     JournalHistory::recordAddedLines(unit_, table(), added);
 
     // The old lines' pages are freed without being overwritten one by one: the file keeps no
-    // more of them than a deletion of the lines would (their images are in the history when it
-    // is kept), and zeroing each page would write the whole journal twice more (the zeros and
-    // their copy in the rollback journal).
-    const QString secureDelete = unit_.scalar(QStringLiteral("PRAGMA main.secure_delete")).toString();
-    unit_.exec(QStringLiteral("PRAGMA main.secure_delete = FAST"));
-    const auto restore = qScopeGuard([&] {
-        try {
-            unit_.exec(QStringLiteral("PRAGMA main.secure_delete = ") + secureDelete);
-        } catch (const DbError&) {
-            // The connection keeps FAST until it closes.
-        }
-    });
+    // more of them than a deletion of the lines would, and their images are in the history when
+    // it is kept.
+    FastPageFreeing freeing(unit_);
     // Dropping the journal drops the connection's history triggers on it too; attaching again
     // puts them on the new one (a connection that does not record stays so).
     const bool recording = JournalHistory::recording(unit_);
