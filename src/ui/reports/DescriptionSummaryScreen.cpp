@@ -108,6 +108,9 @@ void DescriptionSummaryScreen::showEvent(QShowEvent* event) {
 
 void DescriptionSummaryScreen::loadSummary() {
     ErrorBoundary::run(this, [this] {
+        // The first opening after a computation also builds the description totals of every
+        // account, which takes a while on a large journal.
+        BusyCursor busy;
         books_.buildDescriptionDetails(key_);
         reload();
     });
