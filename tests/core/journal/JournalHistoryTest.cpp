@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace mdr::test {
 namespace {
 
@@ -194,6 +196,32 @@ TEST(JournalHistory, TheLinesABulkOperationAddsAreCountedAndHashed) {
               QStringList({"2-1 2025-04-03 5020 200 | 1110 200"}));
     EXPECT_EQ(describeHistoryImages(records[records.size() - 2].before),
               QStringList({"3-1 2025-04-02 6100 300 | 1110 300"}));
+}
+
+TEST(JournalHistory, ABulkOperationKeepsTheLinesInTheImagesTheTriggersWrite) {
+    JournalFixture f;
+    storeJournal(f);
+    // Voucher 3 moves when renumbered: a line of every kind of value, and characters JSON escapes.
+    f.unit.exec(QStringLiteral(
+        "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, tekiyou1, tekiyou2, cnect) "
+        "VALUES (3, 2, '2025-04-02', '6100', NULL, 12.5, 0.1, 'ｶ)ﾐﾄﾞﾘ \"引用\" a\\b', "
+        "char(10, 9, 13, 8, 12, 1, 31, 127), 1e20)"));
+    QStringList columns;
+    for (const char* column : kHistoryImageColumns) columns << QString::fromLatin1(column);
+    const QString expected =
+        f.unit
+            .scalar(QStringLiteral("SELECT '[' || group_concat(image, ',') || ']' FROM (SELECT json_array(%1) AS "
+                                   "image FROM denpyou1 WHERE SNo = 3 ORDER BY Sub_No)")
+                        .arg(columns.join(QLatin1Char(','))))
+            .toString();
+    ASSERT_TRUE(renumberByDate(f.unit).ok());
+    const std::vector<HistoryRecord> records = readHistory(f.unit);
+    const auto moved = std::find_if(records.begin(), records.end(), [](const HistoryRecord& record) {
+        return record.operation == QLatin1String(kHistoryRenumber) && record.voucher == 3;
+    });
+    ASSERT_NE(moved, records.end());
+    EXPECT_EQ(moved->before, expected);
+    EXPECT_TRUE(verifyHistory(f.unit).whole());
 }
 
 TEST(JournalHistory, RebuildingTheJournalOnAConnectionThatDoesNotRecordLeavesItSo) {
