@@ -108,7 +108,7 @@ void BM_ImportJournalCsvAddOverwrite(benchmark::State& state) {
 void BM_RenumberInDateOrder(benchmark::State& state) {
     Journal& j = journal();
     timeEach(
-        state, [] {}, [&] { requireOk(state, renumberByDate(j.unit, j.master)); });
+        state, [] {}, [&] { requireOk(state, renumberByDate(j.unit)); });
     state.counters["lines"] = static_cast<double>(j.count());
 }
 
@@ -121,7 +121,7 @@ void BM_RenumberScrambledDates(benchmark::State& state) {
             j.unit.exec(QStringLiteral(
                 "UPDATE denpyou1 SET hizuke = date('2025-01-01', '+' || ((SNo * 7919) % 365) || ' days')"));
         },
-        [&] { requireOk(state, renumberByDate(j.unit, j.master)); });
+        [&] { requireOk(state, renumberByDate(j.unit)); });
     state.counters["lines"] = static_cast<double>(j.count());
 }
 
