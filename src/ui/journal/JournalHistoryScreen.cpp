@@ -35,7 +35,8 @@ const char kVerify[] = "改ざん検査";
 const char kClose[] = "閉じる";
 const char kLate[] = "遅延";
 const char* const kColumns[] = {"記録", "日時", "処理", "伝票", "区分", "遅延", "訂正前", "訂正後"};
-constexpr int kColumnWidths[] = {45, 150, 120, 45, 45, 40, 370, 370};
+// The operation column holds the longest operation name ("CSV取込（全件置換）") whole.
+constexpr int kColumnWidths[] = {45, 150, 170, 45, 45, 40, 345, 345};
 
 }  // namespace
 
