@@ -211,8 +211,9 @@ void BM_Renumber(benchmark::State& st) {
     auto disorder = [&] {
         Database unit;
         unit.open(QString::fromStdString(f.unitDatabase));
-        unit.exec(QStringLiteral("UPDATE denpyou1 SET hizuke = max('2025-01-01', date(hizuke, '-10 days')) "
-                                 "WHERE SNo % 50 = 0"));
+        unit.exec(
+            QStringLiteral("UPDATE denpyou1 SET hizuke = max('2025-01-01', date(hizuke, '-10 days')) "
+                           "WHERE SNo % 50 = 0"));
     };
     alternate(st, "renumber", cli(f, {"journal", "renumber", "0", "--yes"}), "bare", {kBareCalc, f.unitDatabase},
               disorder);

@@ -204,9 +204,9 @@ std::string chainHex(std::string_view previousHex, const RecordBytes& record) {
 class RecordWriter {
 public:
     explicit RecordWriter(const Database& db)
-        : insert_(db, QStringLiteral(
-                          "INSERT INTO main.JournalHistory (id, at, operation, SNo, kind, late, linesBefore, "
-                          "linesAfter, hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")) {
+        : insert_(db,
+                  QStringLiteral("INSERT INTO main.JournalHistory (id, at, operation, SNo, kind, late, linesBefore, "
+                                 "linesAfter, hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")) {
         Statement last =
             db.prepare(QStringLiteral("SELECT id, hash FROM main.JournalHistory ORDER BY id DESC LIMIT 1"));
         if (last.step()) {
@@ -378,9 +378,9 @@ void JournalHistory::recordRemovedLines(const Database& db, const QString& condi
     flushRecorder(db, *recorder);  // what was collected before comes first
     const std::string lateBefore = lateBeforeDate(db);
     RecordWriter writer(db);
-    BulkStatement lines(db, QStringLiteral("SELECT SNo, %1 FROM main.denpyou1 AS d %2 ORDER BY SNo, Sub_No")
-                                .arg(imageExpression("d"),
-                                     condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition));
+    BulkStatement lines(
+        db, QStringLiteral("SELECT SNo, %1 FROM main.denpyou1 AS d %2 ORDER BY SNo, Sub_No")
+                .arg(imageExpression("d"), condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition));
     std::optional<qint64> voucher;
     bool open = false;
     std::string before, none;
@@ -408,8 +408,8 @@ QString JournalHistory::chainHash(const QString& previousHash, const HistoryReco
     const std::string at = record.at.toStdString(), operation = record.operation.toStdString(),
                       kind = record.kind.toStdString(), before = record.before.toStdString(),
                       after = record.after.toStdString();
-    return QString::fromStdString(chainHex(previousHash.toStdString(),
-                                           {record.id, at, operation, record.voucher, kind, record.late, before, after}));
+    return QString::fromStdString(chainHex(
+        previousHash.toStdString(), {record.id, at, operation, record.voucher, kind, record.late, before, after}));
 }
 
 HistoryScope::HistoryScope(const Database& db, const char* operation, bool bulk)

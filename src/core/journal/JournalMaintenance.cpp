@@ -7,7 +7,6 @@
 #include "journal/JournalRebuild.h"
 #include "store/Workspace.h"
 
-
 #include <QHash>
 #include <QSet>
 
@@ -96,8 +95,8 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
                 } else {
                     ++line;
                 }
-                const bool moves = !read.isInteger(3) || read.int64(3) != voucher || !read.isInteger(4) ||
-                                   read.int64(4) != line;
+                const bool moves =
+                    !read.isInteger(3) || read.int64(3) != voucher || !read.isInteger(4) || read.int64(4) != line;
                 changed += moves ? 1 : 0;
                 number.bindInt64(1, ++done);
                 number.bindInt64(2, read.int64(0));
@@ -135,10 +134,10 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
             if (changed == lines) {
                 rebuild.replaceJournal();
             } else {
-                rebuild.replaceJournal(
-                    QStringLiteral("d.rowid IN (SELECT id FROM temp.%1 WHERE changed)").arg(QLatin1String(kNumbersTable)),
-                    QStringLiteral("d.rowid IN (SELECT seq FROM temp.%1 WHERE changed)")
-                        .arg(QLatin1String(kNumbersTable)));
+                rebuild.replaceJournal(QStringLiteral("d.rowid IN (SELECT id FROM temp.%1 WHERE changed)")
+                                           .arg(QLatin1String(kNumbersTable)),
+                                       QStringLiteral("d.rowid IN (SELECT seq FROM temp.%1 WHERE changed)")
+                                           .arg(QLatin1String(kNumbersTable)));
             }
         }
         unit.exec(QStringLiteral("DROP TABLE temp.%1").arg(QLatin1String(kNumbersTable)));

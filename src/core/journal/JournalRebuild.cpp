@@ -3,7 +3,6 @@
 #include "journal/JournalHistory.h"
 #include "store/FastPageFreeing.h"
 
-
 namespace mdr {
 
 namespace {
@@ -13,12 +12,13 @@ constexpr char kRebuilt[] = "denpyou1_rebuilt";
 
 // The definition the journal was created with, from its opening parenthesis on.
 QString journalDefinition(const Database& unit) {
-    Statement row = unit.prepare(QStringLiteral(
-        "SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = :name COLLATE NOCASE"));
+    Statement row = unit.prepare(
+        QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = :name COLLATE NOCASE"));
     row.bind(":name", QString::fromLatin1(kJournal));
     const QString sql = row.step() ? row.text(0) : QString();
     const qsizetype open = sql.indexOf(QLatin1Char('('));
-    if (open < 0) throw DbError(unit.path(), QString::fromLatin1(kJournal), QStringLiteral("the journal table is missing"));
+    if (open < 0)
+        throw DbError(unit.path(), QString::fromLatin1(kJournal), QStringLiteral("the journal table is missing"));
     return sql.mid(open);
 }
 
@@ -37,24 +37,25 @@ void JournalRebuild::replaceJournal(const QString& removed, const QString& added
     // key's own index comes with the definition (its sql is NULL).
     QStringList definitions;
     {
-        Statement rows = unit_.prepare(QStringLiteral(
-            "SELECT sql FROM main.sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL "
-            "AND tbl_name = :name COLLATE NOCASE ORDER BY type = 'trigger', rowid"));
+        Statement rows = unit_.prepare(
+            QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL "
+                           "AND tbl_name = :name COLLATE NOCASE ORDER BY type = 'trigger', rowid"));
         rows.bind(":name", QString::fromLatin1(kJournal));
         while (rows.step()) definitions << rows.text(0);
     }
     JournalHistory::recordRemovedLines(unit_, removed);
     JournalHistory::recordAddedLines(unit_, table(), added);
 
-    // The old lines' pages are freed without being overwritten one by one: the file keeps no
-    // more of them than a deletion of the lines would, and their images are in the history when
-    // it is kept.
+    // The old lines' pages are freed without being zeroed one by one (what they held stays in
+    // free pages until they are used again; the lines' images are in the history when it is
+    // kept): zeroing them would write the whole old journal twice more.
     FastPageFreeing freeing(unit_);
     // Dropping the journal drops the connection's history triggers on it too; attaching again
     // puts them on the new one (a connection that does not record stays so).
     const bool recording = JournalHistory::recording(unit_);
     unit_.exec(QStringLiteral("DROP TABLE main.%1").arg(QLatin1String(kJournal)));
-    unit_.exec(QStringLiteral("ALTER TABLE main.%1 RENAME TO %2").arg(QLatin1String(kRebuilt), QLatin1String(kJournal)));
+    unit_.exec(
+        QStringLiteral("ALTER TABLE main.%1 RENAME TO %2").arg(QLatin1String(kRebuilt), QLatin1String(kJournal)));
     for (const QString& sql : definitions) unit_.exec(sql);
     if (recording) JournalHistory::attach(unit_);
 }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace mdr::test {
 namespace {
 
@@ -67,9 +66,7 @@ TEST(renumberByDate, NumbersVouchersInDateOrderClosesLineGapsAndSplitsVouchersOf
     JournalFixture f;
     storeForRenumbering(f.unit);
     std::vector<std::pair<qint64, qint64>> calls;
-    const Outcome outcome = renumberByDate(f.unit, [&](qint64 done, qint64 total) {
-        calls.push_back({done, total});
-    });
+    const Outcome outcome = renumberByDate(f.unit, [&](qint64 done, qint64 total) { calls.push_back({done, total}); });
     EXPECT_EQ(outcome.kind, Outcome::Kind::Information);
     EXPECT_EQ(outcome.message, QStringLiteral("終わりました"));
     EXPECT_EQ(numbered(f.unit), (QStringList{
@@ -105,8 +102,9 @@ TEST(renumberByDate, AFailureWhileTheJournalIsReplacedLeavesItAsItWas) {
     storeForRenumbering(f.unit);
     // An index of the journal's own that the renumbered lines cannot satisfy: voucher 3 has one
     // line before and three after. Making it again on the new journal fails.
-    f.unit.exec(QStringLiteral("CREATE UNIQUE INDEX fail_renumber ON denpyou1 "
-                               "((CASE WHEN SNo = 3 THEN 0 ELSE SNo * 1000 + Sub_No END))"));
+    f.unit.exec(
+        QStringLiteral("CREATE UNIQUE INDEX fail_renumber ON denpyou1 "
+                       "((CASE WHEN SNo = 3 THEN 0 ELSE SNo * 1000 + Sub_No END))"));
     const QStringList before = fullJournal(f.unit);
     const Outcome outcome = renumberByDate(f.unit);
     EXPECT_EQ(outcome.kind, Outcome::Kind::Error);
@@ -122,8 +120,9 @@ TEST(renumberByDate, AFailureWhileTheJournalIsReplacedLeavesItAsItWas) {
     f.unit.exec(QStringLiteral("CREATE TRIGGER kept AFTER DELETE ON denpyou1 BEGIN SELECT 1; END"));
     EXPECT_EQ(renumberByDate(f.unit).kind, Outcome::Kind::Information);
     EXPECT_EQ(numbered(f.unit).size(), 10);
-    EXPECT_EQ(f.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'kept' AND "
-                                           "tbl_name = 'denpyou1'"))
+    EXPECT_EQ(f.unit
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'kept' AND "
+                                         "tbl_name = 'denpyou1'"))
                   .toInt(),
               1);
 }
