@@ -75,6 +75,10 @@ void bulkFunction(sqlite3_context* context, int, sqlite3_value**) {
     sqlite3_result_int(context, recorder->bulk ? 1 : 0);
 }
 
+std::string_view viewOf(QByteArrayView bytes) {
+    return std::string_view(bytes.data(), static_cast<size_t>(bytes.size()));
+}
+
 std::string_view textOf(sqlite3_value* value) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     return text ? std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value))) : std::string_view();
@@ -200,11 +204,13 @@ std::string chainHex(std::string_view previousHex, const RecordBytes& record) {
     return std::string(text, 2 * sizeof digest);
 }
 
-// Writes records with consecutive ids after the last one, each chained to the one before.
+// Writes records of one operation with consecutive ids after the last one, each chained to the
+// one before.
 class RecordWriter {
 public:
-    explicit RecordWriter(const Database& db)
-        : insert_(db,
+    RecordWriter(const Database& db, const QString& operation)
+        : operation_(operation.toStdString()),
+          insert_(db,
                   QStringLiteral("INSERT INTO main.JournalHistory (id, at, operation, SNo, kind, late, linesBefore, "
                                  "linesAfter, hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")) {
         Statement last =
@@ -217,16 +223,16 @@ public:
     }
 
     // `before` and `after` are JSON texts; empty ones are stored as NULL.
-    void write(std::string_view operation, std::optional<qint64> voucher, std::string_view kind, bool late,
-               std::string_view before, std::string_view after) {
-        const RecordBytes record{nextId_++, at_, operation, voucher, kind, late, before, after};
+    void write(std::optional<qint64> voucher, std::string_view kind, bool late, std::string_view before,
+               std::string_view after) {
+        const RecordBytes record{nextId_++, at_, operation_, voucher, kind, late, before, after};
         previousHash_ = chainHex(previousHash_, record);
         auto utf8 = [](std::string_view text) {
             return QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
         };
         insert_.bindInt64(1, record.id);
         insert_.bindUtf8(2, utf8(at_));
-        insert_.bindUtf8(3, utf8(operation));
+        insert_.bindUtf8(3, utf8(operation_));
         if (voucher) insert_.bindInt64(4, *voucher);
         insert_.bindUtf8(5, utf8(kind));
         insert_.bindInt64(6, late ? 1 : 0);
@@ -237,6 +243,7 @@ public:
     }
 
 private:
+    std::string operation_;
     BulkStatement insert_;
     qint64 nextId_ = 1;
     std::string previousHash_;
@@ -245,9 +252,8 @@ private:
 
 // Writes the record of one voucher's lines: `before` and `after` hold their images joined by
 // commas, `earliest` the oldest date among the lines after.
-void writeVoucherRecord(RecordWriter& writer, const Recorder& recorder, std::optional<qint64> voucher,
-                        std::string& before, std::string& after, std::string_view earliest,
-                        std::string_view lateBefore) {
+void writeVoucherRecord(RecordWriter& writer, std::optional<qint64> voucher, std::string& before, std::string& after,
+                        std::string_view earliest, std::string_view lateBefore) {
     const char* kind = before.empty() ? kHistoryAdded : after.empty() ? kHistoryDeleted : kHistoryCorrected;
     const bool late = before.empty() && !earliest.empty() && earliest < lateBefore;
     auto array = [](std::string& images) {
@@ -257,7 +263,7 @@ void writeVoucherRecord(RecordWriter& writer, const Recorder& recorder, std::opt
     };
     array(before);
     array(after);
-    writer.write(recorder.operation.toStdString(), voucher, kind, late, before, after);
+    writer.write(voucher, kind, late, before, after);
     before.clear();
     after.clear();
 }
@@ -286,7 +292,7 @@ void writeAddedRecord(RecordWriter& writer, Recorder& recorder, std::string_view
                                   .arg(hex(digest, sizeof digest))
                                   .toStdString();
     recorder.resetAdded();
-    writer.write(recorder.operation.toStdString(), std::nullopt, kHistoryAdded, late, {}, after);
+    writer.write(std::nullopt, kHistoryAdded, late, {}, after);
 }
 
 void flushRecorder(const Database& db, Recorder& recorder) {
@@ -294,7 +300,7 @@ void flushRecorder(const Database& db, Recorder& recorder) {
     if (!pending && recorder.added == 0) return;
 
     const std::string lateBefore = lateBeforeDate(db);
-    RecordWriter writer(db);
+    RecordWriter writer(db, recorder.operation);
     if (pending) {
         // Lines of one voucher come together: sorted by voucher for a single change, in the order
         // they were touched for a bulk one (which changes whole runs of a voucher's lines at once).
@@ -309,7 +315,7 @@ void flushRecorder(const Database& db, Recorder& recorder) {
         while (lines.step()) {
             const std::optional<qint64> sno = voucherOf(lines, 0);
             if (!open || sno != voucher) {
-                if (open) writeVoucherRecord(writer, recorder, voucher, before, after, earliest, lateBefore);
+                if (open) writeVoucherRecord(writer, voucher, before, after, earliest, lateBefore);
                 earliest.clear();
                 voucher = sno;
                 open = true;
@@ -318,12 +324,11 @@ void flushRecorder(const Database& db, Recorder& recorder) {
                 append(before, lines.utf8(3));
             } else {
                 append(after, lines.utf8(3));
-                const QByteArrayView date = lines.utf8(2);
-                const std::string_view day(date.data(), static_cast<size_t>(date.size()));
+                const std::string_view day = viewOf(lines.utf8(2));
                 if (!day.empty() && (earliest.empty() || day < earliest)) earliest = day;
             }
         }
-        if (open) writeVoucherRecord(writer, recorder, voucher, before, after, earliest, lateBefore);
+        if (open) writeVoucherRecord(writer, voucher, before, after, earliest, lateBefore);
     }
     db.exec(QStringLiteral("DELETE FROM temp.JournalHistoryPending"));
     writeAddedRecord(writer, recorder, lateBefore);
@@ -376,8 +381,7 @@ void JournalHistory::recordRemovedLines(const Database& db, const QString& condi
     Recorder* recorder = recorderOf(db);
     if (!recorder) return;
     flushRecorder(db, *recorder);  // what was collected before comes first
-    const std::string lateBefore = lateBeforeDate(db);
-    RecordWriter writer(db);
+    RecordWriter writer(db, recorder->operation);
     BulkStatement lines(
         db, QStringLiteral("SELECT SNo, %1 FROM main.denpyou1 AS d %2 ORDER BY SNo, Sub_No")
                 .arg(imageExpression("d"), condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition));
@@ -386,12 +390,12 @@ void JournalHistory::recordRemovedLines(const Database& db, const QString& condi
     std::string before, none;
     while (lines.step()) {
         const std::optional<qint64> sno = voucherOf(lines, 0);
-        if (open && sno != voucher) writeVoucherRecord(writer, *recorder, voucher, before, none, {}, lateBefore);
+        if (open && sno != voucher) writeVoucherRecord(writer, voucher, before, none, {}, {});
         voucher = sno;
         open = true;
         append(before, lines.utf8(1));
     }
-    if (open) writeVoucherRecord(writer, *recorder, voucher, before, none, {}, lateBefore);
+    if (open) writeVoucherRecord(writer, voucher, before, none, {}, {});  // a deletion is never late
 }
 
 void JournalHistory::recordAddedLines(const Database& db, const QString& table, const QString& condition) {
@@ -400,8 +404,7 @@ void JournalHistory::recordAddedLines(const Database& db, const QString& table, 
     BulkStatement lines(db, QStringLiteral("SELECT hizuke, %1 FROM main.%2 AS d %3 ORDER BY rowid")
                                 .arg(imageExpression("d"), quoteIdentifier(table),
                                      condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition));
-    auto view = [](QByteArrayView bytes) { return std::string_view(bytes.data(), static_cast<size_t>(bytes.size())); };
-    while (lines.step()) addLine(*recorder, view(lines.utf8(0)), view(lines.utf8(1)));
+    while (lines.step()) addLine(*recorder, viewOf(lines.utf8(0)), viewOf(lines.utf8(1)));
 }
 
 QString JournalHistory::chainHash(const QString& previousHash, const HistoryRecord& record) {
