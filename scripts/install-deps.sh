@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-  libsqlite3-dev libicu-dev libxlsxwriter-dev libsodium-dev
+  libsqlite3-dev libicu-dev libxlsxwriter-dev libsodium-dev libssl-dev
   fonts-ipaexfont
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

@@ -1,5 +1,6 @@
 #include "journal/JournalHistory.h"
 
+#include "common/Sha256.h"
 #include "journal/BulkStatement.h"
 #include "store/CommitHook.h"
 #include "store/Workspace.h"
@@ -47,12 +48,12 @@ struct Recorder {
     QString operation = QString::fromLatin1(kHistoryChange);
     bool bulk = false;
     qint64 added = 0;  // lines added in bulk, hashed into addedHash
-    crypto_hash_sha256_state addedHash{};
+    Sha256 addedHash;
     std::string earliestAdded;  // date of the oldest line added in bulk, as stored
     void resetAdded() {
         added = 0;
         earliestAdded.clear();
-        crypto_hash_sha256_init(&addedHash);
+        (void)addedHash.finish();
     }
 };
 
@@ -86,9 +87,8 @@ std::string_view textOf(sqlite3_value* value) {
 
 // One line added in bulk: its image goes into the hash, its date may be the earliest.
 void addLine(Recorder& recorder, std::string_view date, std::string_view image) {
-    crypto_hash_sha256_update(&recorder.addedHash, reinterpret_cast<const unsigned char*>(image.data()),
-                              static_cast<unsigned long long>(image.size()));
-    crypto_hash_sha256_update(&recorder.addedHash, reinterpret_cast<const unsigned char*>("\n"), 1);
+    recorder.addedHash.add(image);
+    recorder.addedHash.add("\n");
     ++recorder.added;
     if (!date.empty() && (recorder.earliestAdded.empty() || date < recorder.earliestAdded))
         recorder.earliestAdded = date;
@@ -154,10 +154,6 @@ QString triggersScript() {
     return script;
 }
 
-QString hex(const unsigned char* bytes, size_t size) {
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size)).toHex());
-}
-
 // A record's fields as UTF-8, as its chain value covers them.
 struct RecordBytes {
     qint64 id = 0;
@@ -171,37 +167,28 @@ struct RecordBytes {
 // The chain value (hex) of a record following the record whose hash is `previousHex`: SHA-256 of
 // the previous digest (zeros for the first record) and the fields joined by U+001F.
 std::string chainHex(std::string_view previousHex, const RecordBytes& record) {
-    unsigned char previous[crypto_hash_sha256_BYTES] = {};
+    unsigned char previous[32] = {};
     if (previousHex.size() == 2 * sizeof previous)
         sodium_hex2bin(previous, sizeof previous, previousHex.data(), previousHex.size(), nullptr, nullptr, nullptr);
-    crypto_hash_sha256_state state;
-    crypto_hash_sha256_init(&state);
-    crypto_hash_sha256_update(&state, previous, sizeof previous);
-    auto add = [&](std::string_view bytes) {
-        crypto_hash_sha256_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  static_cast<unsigned long long>(bytes.size()));
-    };
+    thread_local Sha256 hash;
+    hash.add(std::string_view(reinterpret_cast<const char*>(previous), sizeof previous));
     const std::string_view separator("\x1f", 1);
-    add(std::to_string(record.id));
+    hash.add(std::to_string(record.id));
     for (std::string_view field : {record.at, record.operation}) {
-        add(separator);
-        add(field);
+        hash.add(separator);
+        hash.add(field);
     }
-    add(separator);
-    if (record.voucher) add(std::to_string(*record.voucher));
-    add(separator);
-    add(record.kind);
-    add(separator);
-    add(record.late ? "1" : "0");
-    add(separator);
-    add(record.before);
-    add(separator);
-    add(record.after);
-    unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256_final(&state, digest);
-    char text[2 * sizeof digest + 1];
-    sodium_bin2hex(text, sizeof text, digest, sizeof digest);
-    return std::string(text, 2 * sizeof digest);
+    hash.add(separator);
+    if (record.voucher) hash.add(std::to_string(*record.voucher));
+    hash.add(separator);
+    hash.add(record.kind);
+    hash.add(separator);
+    hash.add(record.late ? "1" : "0");
+    hash.add(separator);
+    hash.add(record.before);
+    hash.add(separator);
+    hash.add(record.after);
+    return Sha256::hex(hash.finish());
 }
 
 // Writes records of one operation with consecutive ids after the last one, each chained to the
@@ -284,12 +271,11 @@ void append(std::string& images, QByteArrayView image) {
 
 void writeAddedRecord(RecordWriter& writer, Recorder& recorder, std::string_view lateBefore) {
     if (recorder.added == 0) return;
-    unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256_final(&recorder.addedHash, digest);
+    const Sha256::Digest digest = recorder.addedHash.finish();
     const bool late = !recorder.earliestAdded.empty() && recorder.earliestAdded < lateBefore;
     const std::string after = QStringLiteral("{\"lines\":%1,\"sha256\":\"%2\"}")
                                   .arg(recorder.added)
-                                  .arg(hex(digest, sizeof digest))
+                                  .arg(QString::fromStdString(Sha256::hex(digest)))
                                   .toStdString();
     recorder.resetAdded();
     writer.write(std::nullopt, kHistoryAdded, late, {}, after);
@@ -348,7 +334,6 @@ void JournalHistory::attach(const Database& db) {
     if (!db.tableExists(QStringLiteral("denpyou1"))) return;
     db.execScript(QString::fromLatin1(kTablesScript));
     if (!recorderOf(db)) {
-        if (sodium_init() < 0) throw DbError(db.path(), QStringLiteral("JournalHistory"), QStringLiteral("no SHA-256"));
         auto* recorder = new Recorder;
         recorder->resetAdded();
         sqlite3* handle = db.handle();

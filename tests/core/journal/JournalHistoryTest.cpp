@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <algorithm>
@@ -90,6 +91,30 @@ TEST(JournalHistory, VerificationNamesTheFirstRecordAnotherToolChanged) {
         other.close();
         EXPECT_EQ(verifyHistory(f.unit).firstBroken, c.broken);
     }
+}
+
+// Records stored by earlier versions keep verifying: the chain's definition is fixed (values
+// worked out with another SHA-256 implementation).
+TEST(JournalHistory, TheChainValueOfARecordIsFixed) {
+    HistoryRecord first;
+    first.id = 1;
+    first.at = QStringLiteral("2026-01-02 03:04:05");
+    first.operation = QStringLiteral("voucher");
+    first.voucher = 7;
+    first.kind = QStringLiteral("added");
+    first.after = QStringLiteral("[[7,1,\"2026-01-02\",\"売上 ①\"]]");
+    const QString firstHash = JournalHistory::chainHash({}, first);
+    EXPECT_EQ(firstHash, QStringLiteral("60e88131828c922a33acd7eb40f0d5ed37b7fb86144a1801544f43c992125cb4"));
+
+    HistoryRecord second;
+    second.id = 2;
+    second.at = QStringLiteral("2026-01-02 03:04:06");
+    second.operation = QStringLiteral("renumber");
+    second.kind = QStringLiteral("added");
+    second.late = true;
+    second.after = QStringLiteral("{\"lines\":2}");
+    EXPECT_EQ(JournalHistory::chainHash(firstHash, second),
+              QStringLiteral("b5f6f8f8204a8e2b47bbdae9855e4a0a5739dcf053228e9ab04396f5c5b5d393"));
 }
 
 TEST(JournalHistory, AVoucherEnteredMoreThanTheSetDaysAfterItsDateIsALateAddition) {
@@ -188,6 +213,16 @@ TEST(JournalHistory, TheLinesABulkOperationAddsAreCountedAndHashed) {
     const QStringList text = describeHistoryImages(added.after);
     ASSERT_EQ(text.size(), 1);
     EXPECT_TRUE(text[0].startsWith(QStringLiteral("2 lines, SHA-256 "))) << text[0].toStdString();
+    // The hash is over the images of the two lines that moved (vouchers 2 and 3 now), each
+    // followed by a line feed, as the journal holds them.
+    QStringList columns;
+    for (const char* column : kHistoryImageColumns) columns << QString::fromLatin1(column);
+    QCryptographicHash images(QCryptographicHash::Sha256);
+    Statement lines = f.unit.prepare(QStringLiteral("SELECT json_array(%1) FROM denpyou1 WHERE SNo IN (2, 3) "
+                                                    "ORDER BY SNo, Sub_No")
+                                         .arg(columns.join(QLatin1Char(','))));
+    while (lines.step()) images.addData(lines.text(0).toUtf8() + '\n');
+    EXPECT_EQ(text[0], QStringLiteral("2 lines, SHA-256 ") + QString::fromLatin1(images.result().toHex()));
     // Old dates: the lines were added long after their date.
     EXPECT_TRUE(added.late);
     // The lines that moved are kept whole under their old numbers.

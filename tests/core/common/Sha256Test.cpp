@@ -1,0 +1,31 @@
+// SHA-256 of the history's chain and of the lines an operation adds.
+
+#include "common/Sha256.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using mdr::Sha256;
+
+TEST(Sha256, KnownDigestsWhateverTheBytesAreSplitInto) {
+    struct Case {
+        std::string bytes;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    Sha256 hash;  // one object for every case: finishing starts it again
+    for (const Case& c : cases) {
+        EXPECT_EQ(Sha256::hex(Sha256::of(c.bytes)), c.digest) << c.bytes.size();
+        // In uneven parts that cross the 64-byte blocks.
+        for (size_t at = 0, part = 1; at < c.bytes.size(); at += part, part = part * 3 + 1)
+            hash.add(std::string_view(c.bytes).substr(at, part));
+        EXPECT_EQ(Sha256::hex(hash.finish()), c.digest) << c.bytes.size();
+    }
+}
