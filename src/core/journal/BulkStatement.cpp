@@ -68,6 +68,11 @@ void BulkStatement::bindUtf8(int index, QByteArrayView text) {
                             SQLITE_TRANSIENT));
 }
 
+void BulkStatement::bindUtf8Kept(int index, QByteArrayView text) {
+    check(sqlite3_bind_text(stmt_, index, text.isEmpty() ? "" : text.data(), static_cast<int>(text.size()),
+                            SQLITE_STATIC));
+}
+
 void BulkStatement::bindValue(int index, const sqlite3_value* value) { check(sqlite3_bind_value(stmt_, index, value)); }
 
 ScopedCacheSize::ScopedCacheSize(const Database& db, const QString& schema, int kibibytes)

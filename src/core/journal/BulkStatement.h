@@ -39,6 +39,7 @@ public:
     void bindDouble(int index, double value);
     void bindText(int index, QStringView text);             // copied
     void bindUtf8(int index, QByteArrayView text);          // copied
+    void bindUtf8Kept(int index, QByteArrayView text);      // not copied: valid until the next execute()
     void bindValue(int index, const sqlite3_value* value);  // a column value of another statement
 
 private:

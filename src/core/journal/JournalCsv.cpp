@@ -8,6 +8,7 @@
 #include "common/TextRoutines.h"
 #include "journal/BulkStatement.h"
 #include "journal/JournalColumns.h"
+#include "journal/JournalCsvLines.h"
 #include "journal/JournalHistory.h"
 #include "journal/JournalRebuild.h"
 #include "journal/Voucher.h"
@@ -94,135 +95,6 @@ void appendQuotedDate(std::string& line, QByteArrayView stored) {
 struct LineFailure {
     qint64 lineNumber;
     DbError error;
-};
-
-// Whole numbers written plainly ("-300", "10000"): the common case, read without allocating.
-std::optional<qint64> plainInteger(QStringView text, int maxDigits) {
-    qsizetype i = 0;
-    const bool negative = !text.isEmpty() && text[0] == u'-';
-    if (negative || (!text.isEmpty() && text[0] == u'+')) ++i;
-    if (i == text.size() || text.size() - i > maxDigits) return std::nullopt;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') return std::nullopt;
-        value = value * 10 + (c - u'0');
-    }
-    return negative ? -value : value;
-}
-
-// "yyyy/MM/dd" as the export writes it, as 'yyyy-MM-dd'; empty for any other form.
-QString exportedDate(QStringView text) {
-    if (text.size() != 10 || text[4] != u'/' || text[7] != u'/') return {};
-    const auto year = plainInteger(text.first(4), 4), month = plainInteger(text.sliced(5, 2), 2),
-               day = plainInteger(text.sliced(8, 2), 2);
-    if (!year || !month || !day || !QDate::isValid(int(*year), int(*month), int(*day))) return {};
-    QString iso = text.toString();
-    iso[4] = u'-';
-    iso[7] = u'-';
-    return iso;
-}
-
-bool withinJournalYears(int year) { return year >= kJournalFirstYear && year <= kJournalLastYear; }
-
-bool isTaxCategory(const JournalColumn& column) {
-    return column.name.compare(QLatin1String("LflgS"), Qt::CaseInsensitive) == 0 ||
-           column.name.compare(QLatin1String("RflgS"), Qt::CaseInsensitive) == 0;
-}
-
-// Why a data line cannot be stored at all; empty when it can.
-QString refusalOf(const CsvRecord& record, qsizetype expected, qsizetype snoColumn, qsizetype subNoColumn,
-                  const std::vector<JournalColumn>& columns, qsizetype assigned) {
-    if (record.values.size() != expected) return QString::fromUtf8(kCsvWrongValueCount);
-    if (record.containsNul()) return QString::fromUtf8(kCsvNulCharacter);
-    auto numberIn = [&](qsizetype column, qint64 last) {
-        if (column < 0) return true;
-        const auto number = plainInteger(QStringView(record.values[column]).trimmed(), 10);
-        return number && *number >= 1 && *number <= last;
-    };
-    if (!numberIn(snoColumn, kMaxVoucherNumber))
-        return QString::fromUtf8(kCsvBadVoucherNumber).arg(record.values[snoColumn].trimmed()).arg(kMaxVoucherNumber);
-    if (!numberIn(subNoColumn, kVoucherLineCount))
-        return QString::fromUtf8(kCsvBadLineNumber).arg(record.values[subNoColumn].trimmed()).arg(kVoucherLineCount);
-    // A number too large to be an amount refuses the line; other text converts as below.
-    for (qsizetype c = 0; c < assigned; ++c) {
-        const JournalColumn& column = columns[static_cast<size_t>(c)];
-        if (column.kind != JournalColumn::Kind::Money) continue;
-        const QStringView value = QStringView(record.values[c]).trimmed();
-        // Whole yen of at most twelve digits are within the limit: the usual case, without parsing.
-        if (value.isEmpty() || plainInteger(value, 12)) continue;
-        if (Money::exceedsLimit(value.toString()))
-            return QString::fromUtf8(kAmountTooLarge) + QStringLiteral("（%1 %2）").arg(column.name, value);
-    }
-    return {};
-}
-
-// Binds file values converted to their columns' types: empty gives NULL, and so does a value
-// that cannot be converted, the first of which is kept for the notice.
-class Converter {
-public:
-    QString notice;                // the first conversion error, as the notice shows it
-    qint64 clearedCategories = 0;  // tax categories above kLastTaxCategory stored as NULL
-
-    void bind(BulkStatement& insert, int index, const QString& text, const JournalColumn& column, qint64 lineNumber) {
-        using Kind = JournalColumn::Kind;
-        if (column.kind == Kind::Text) {
-            if (text.isEmpty())
-                insert.bindNull(index);
-            else if (column.width > 0 && text.size() > column.width / 2)
-                insert.bindText(index, truncateCp932(text, column.width));
-            else
-                insert.bindText(index, text);
-            return;
-        }
-        const QStringView value = QStringView(text).trimmed();
-        if (value.isEmpty()) {
-            insert.bindNull(index);
-            return;
-        }
-        switch (column.kind) {
-            case Kind::Integer: {
-                std::optional<qint64> number = plainInteger(value, 9);
-                if (bool ok = false; !number && ((void)value.toInt(&ok, 10), ok)) number = value.toInt(nullptr, 10);
-                if (!number) return fail(insert, index, kCsvNotAnInteger, text, column, lineNumber);
-                // A category above the valid ones is cleared, as opening an older unit does.
-                if (isTaxCategory(column) && *number > kLastTaxCategory) {
-                    ++clearedCategories;
-                    return insert.bindNull(index);
-                }
-                return insert.bindInt64(index, *number);
-            }
-            case Kind::Money:
-                if (const auto yen = plainInteger(value, 12)) return insert.bindInt64(index, *yen);
-                if (const std::optional<Money> amount = Money::parse(value.toString())) {
-                    if (amount->isWhole()) return insert.bindInt64(index, amount->units() / Money::kScale);
-                    return insert.bindDouble(index, amount->toDouble());
-                }
-                return fail(insert, index, kCsvNotAnAmount, text, column, lineNumber);
-            case Kind::Real:
-                if (bool ok = false; (void)value.toDouble(&ok), ok) return insert.bindDouble(index, value.toDouble());
-                return fail(insert, index, kCsvNotANumber, text, column, lineNumber);
-            case Kind::Date:
-                if (const QString iso = exportedDate(value); !iso.isEmpty() && withinJournalYears(iso.left(4).toInt()))
-                    return insert.bindText(index, iso);
-                if (const QDate date = parseJournalCsvDate(value.toString());
-                    date.isValid() && withinJournalYears(date.year()))
-                    return insert.bindText(index, date.toString(Qt::ISODate));
-                return fail(insert, index, kCsvNotADate, text, column, lineNumber);
-            case Kind::Text:
-                break;
-        }
-    }
-
-private:
-    void fail(BulkStatement& insert, int index, const char* what, const QString& text, const JournalColumn& column,
-              qint64 lineNumber) {
-        insert.bindNull(index);
-        if (notice.isEmpty())
-            notice = QString::fromLatin1(kCsvConversionError) + QLatin1Char('\n') +
-                     QString::fromUtf8(what).arg(text).arg(lineNumber).arg(column.name) + QLatin1Char('\n') +
-                     QString::fromUtf8(kCsvConversionContinues);
-    }
 };
 
 // The insert of `rows` lines of `count` values each; the mode decides what a line whose
@@ -414,7 +286,6 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
         const std::vector<JournalColumn> columns = journalColumns(unit);
         if (columns.empty())
             throw DbError(unit.path(), QStringLiteral("denpyou1"), QStringLiteral("the journal table is missing"));
-        Converter convert;
         ScopedCacheSize cache(unit, QStringLiteral("main"), kImportCacheKibibytes);
         Transaction transaction(unit);
         HistoryScope history(unit, kHistoryImportOperations[static_cast<int>(mode)], true);
@@ -424,93 +295,79 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
         const QString table = rebuild ? JournalRebuild::table() : QStringLiteral("denpyou1");
         report(progress, 0, total);
 
-        qsizetype expected = -1;  // values per line, from the header
-        qsizetype assigned = 0;   // values that have a column
-        qsizetype snoColumn = -1, subNoColumn = -1;
-        std::unique_ptr<BulkStatement> single, batch;
-        // Accepted lines wait here until a batch of kLinesPerInsert can go in one statement.
-        struct Pending {
-            qint64 lineNumber;
-            QStringList values;
-        };
-        std::vector<Pending> pending;
-        pending.reserve(kLinesPerInsert);
-        auto store = [&](BulkStatement& insert, const Pending& line, int row) {
-            for (qsizetype c = 0; c < assigned; ++c)
-                convert.bind(insert, static_cast<int>(row * assigned + c + 1), line.values[c],
-                             columns[static_cast<size_t>(c)], line.lineNumber);
-        };
-        auto storeOne = [&](const Pending& line) {
-            store(*single, line, 0);
-            try {
-                single->execute();
-            } catch (const DbError& error) {
-                throw LineFailure{line.lineNumber, error};
-            }
-            result.stored += unit.changes();
-        };
-        auto flush = [&] {
-            if (pending.size() == static_cast<size_t>(kLinesPerInsert)) {
-                for (int row = 0; row < kLinesPerInsert; ++row) store(*batch, pending[static_cast<size_t>(row)], row);
-                try {
-                    batch->execute();
-                    result.stored += unit.changes();
-                } catch (const DbError& error) {
-                    // The failed statement was undone as a whole; line by line finds the line to name.
-                    for (const Pending& line : pending) storeOne(line);
-                    throw LineFailure{pending.front().lineNumber, error};
-                }
-            } else {
-                for (const Pending& line : pending) storeOne(line);
-            }
-            pending.clear();
-        };
-
-        qint64 done = 0;
-        CsvRecord record;
-        auto nextRecord = [&] {
-            if (!first.empty()) {
-                record = std::move(first.front());
-                first.pop_front();
-                return true;
-            }
-            return reader.next(record);
-        };
-        while (nextRecord()) {
-            if (++done % kProgressStep == 0) report(progress, reader.position(), total);
-            if (expected < 0) {
-                expected = record.values.size();
-                assigned = std::min<qsizetype>(expected, static_cast<qsizetype>(columns.size()));
+        // The header gives the values per line; a file of nothing but a header stores nothing.
+        if (!first.empty()) {
+            const qsizetype expected = first.front().values.size();
+            const qsizetype assigned = std::min<qsizetype>(expected, static_cast<qsizetype>(columns.size()));
+            first.pop_front();
+            BulkStatement single(unit, insertStatement(table, columns, assigned, mode, 1));
+            BulkStatement batch(unit, insertStatement(table, columns, assigned, mode, kLinesPerInsert));
+            auto store = [&](BulkStatement& insert, const ConvertedLines& lines, qsizetype line, int row) {
+                const StoredValue* values = lines.line(line);
                 for (qsizetype c = 0; c < assigned; ++c) {
-                    const QString& name = columns[static_cast<size_t>(c)].name;
-                    if (name.compare(QLatin1String("SNo"), Qt::CaseInsensitive) == 0) snoColumn = c;
-                    if (name.compare(QLatin1String("Sub_No"), Qt::CaseInsensitive) == 0) subNoColumn = c;
+                    const int index = static_cast<int>(row * assigned + c + 1);
+                    const StoredValue& value = values[c];
+                    switch (value.type) {
+                        case StoredValue::Type::Null:
+                            insert.bindNull(index);
+                            break;
+                        case StoredValue::Type::Integer:
+                            insert.bindInt64(index, value.integer);
+                            break;
+                        case StoredValue::Type::Real:
+                            insert.bindDouble(index, value.real);
+                            break;
+                        case StoredValue::Type::Text: {
+                            const std::string_view text = lines.textOf(value);
+                            insert.bindUtf8Kept(index,
+                                                QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+                            break;
+                        }
+                    }
                 }
-                single = std::make_unique<BulkStatement>(unit, insertStatement(table, columns, assigned, mode, 1));
-                batch = std::make_unique<BulkStatement>(
-                    unit, insertStatement(table, columns, assigned, mode, kLinesPerInsert));
-                continue;
+            };
+            auto storeOne = [&](const ConvertedLines& lines, qsizetype line) {
+                store(single, lines, line, 0);
+                try {
+                    single.execute();
+                } catch (const DbError& error) {
+                    throw LineFailure{lines.lineNumbers[static_cast<size_t>(line)], error};
+                }
+                result.stored += unit.changes();
+            };
+            // The lines go in kLinesPerInsert to a statement; the rest of the last batch one by
+            // one.
+            static_assert(ConvertedLines::kLines % kLinesPerInsert == 0);
+            JournalCsvLines lines(reader, first.empty() ? CsvRecord{} : std::move(first.front()), columns, expected,
+                                  assigned);
+            while (ConvertedLines* converted = lines.next()) {
+                qsizetype line = 0;
+                for (; line + kLinesPerInsert <= converted->lines(); line += kLinesPerInsert) {
+                    for (int row = 0; row < kLinesPerInsert; ++row) store(batch, *converted, line + row, row);
+                    try {
+                        batch.execute();
+                        result.stored += unit.changes();
+                    } catch (const DbError& error) {
+                        // The failed statement was undone as a whole; line by line finds the line
+                        // to name.
+                        for (int row = 0; row < kLinesPerInsert; ++row) storeOne(*converted, line + row);
+                        throw LineFailure{converted->lineNumbers[static_cast<size_t>(line)], error};
+                    }
+                }
+                for (; line < converted->lines(); ++line) storeOne(*converted, line);
+                report(progress, converted->position, total);
+                lines.done(converted);
             }
-            if (const QString reason = refusalOf(record, expected, snoColumn, subNoColumn, columns, assigned);
-                !reason.isEmpty()) {
-                ++result.skipped;
-                result.refusals << QStringLiteral("%1 行目: ").arg(record.lineNumber) + reason;
-                continue;
-            }
-            ++result.accepted;
-            pending.push_back({record.lineNumber, std::move(record.values)});
-            if (pending.size() == static_cast<size_t>(kLinesPerInsert)) flush();
+            if (!reader.errorString().isEmpty()) throw DbError(path, QStringLiteral("read"), reader.errorString());
+            const LineTally& tally = lines.tally();
+            result.accepted = tally.accepted;
+            result.skipped = tally.skipped;
+            result.refusals = tally.refusals;
+            result.conversionNotice = tally.notice;
+            result.clearedCategories = tally.clearedCategories;
         }
-        if (!reader.errorString().isEmpty()) throw DbError(path, QStringLiteral("read"), reader.errorString());
-        flush();
-        if (rebuild) {
-            single.reset();
-            batch.reset();
-            rebuild->replaceJournal();
-        }
+        if (rebuild) rebuild->replaceJournal();
         transaction.commit();
-        result.conversionNotice = convert.notice;
-        result.clearedCategories = convert.clearedCategories;
         result.journalLines = unit.scalar(QStringLiteral("SELECT Count(*) FROM denpyou1")).toLongLong();
         report(progress, total, total);
         QString message = QString::fromUtf8(kCsvImportCount).arg(result.journalLines);

@@ -259,6 +259,65 @@ TEST(JournalCsvImport, AFailedImportLeavesTheJournalExactlyAsItWasInEveryMode) {
     EXPECT_EQ(journalText(f.unit), before);
 }
 
+// The lines are read and converted ahead of the storing, some thousands at a time: whatever part
+// a line falls in, it is named by its own line of the file, the refusals keep the file's order,
+// the progress reaches the file's size, and a failure leaves the journal as it was.
+TEST(JournalCsvImport, AFileOfManyThousandLinesIsReadAheadAndStillNamesItsLines) {
+    auto fileLines = [](int count, int repeatedAt) {
+        QStringList lines;
+        for (int i = 1; i <= count; ++i) {
+            QString line = QStringLiteral("%1,1,\"2025/04/01\",\"5020\",\"1110\",\"\",\"\",%2,1,\"\",\"\",,,,,,,,,,")
+                               .arg(i == repeatedAt ? i - 1
+                                    : i == 6000     ? 0
+                                                    : i)  // 0: no voucher number
+                               .arg(i == 8500 ? QStringLiteral("abc") : QStringLiteral("1"));
+            if (i == 2) line += QStringLiteral(",");  // a value too many
+            lines << line;
+        }
+        return lines;
+    };
+    {
+        CsvFixture f;
+        storeThreeVouchers(f.unit);
+        writeCsv(f.file("many.CSV"), fileLines(9001, 0));
+        qint64 last = -1, total = 0;
+        bool ordered = true;
+        const CsvImport result =
+            importJournalCsv(f.unit, f.file("many.CSV"), CsvImportMode::ReplaceAll, [&](qint64 done, qint64 all) {
+                ordered = ordered && done >= last;
+                last = done;
+                total = all;
+            });
+        ASSERT_TRUE(result.outcome.ok()) << result.outcome.message.toStdString();
+        EXPECT_EQ(result.accepted, 8999);
+        EXPECT_EQ(result.skipped, 2);
+        ASSERT_EQ(result.refusals.size(), 2);
+        EXPECT_TRUE(result.refusals[0].startsWith(QStringLiteral("3 行目: "))) << result.refusals[0].toStdString();
+        EXPECT_TRUE(result.refusals[1].startsWith(QStringLiteral("6001 行目: "))) << result.refusals[1].toStdString();
+        EXPECT_TRUE(result.conversionNotice.contains(QStringLiteral("'abc'"))) << result.conversionNotice.toStdString();
+        EXPECT_TRUE(result.conversionNotice.contains(QStringLiteral("8501 行目")))
+            << result.conversionNotice.toStdString();
+        EXPECT_EQ(result.stored, 8999);
+        EXPECT_EQ(f.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toInt(), 8999);
+        EXPECT_TRUE(f.unit.scalar(QStringLiteral("SELECT Lkingaku FROM denpyou1 WHERE SNo = 8500")).isNull());
+        EXPECT_TRUE(ordered);
+        EXPECT_EQ(last, total);
+    }
+    // A repeated number in a later part, and one in the first part of a long file.
+    for (int repeatedAt : {7000, 10}) {
+        SCOPED_TRACE(repeatedAt);
+        CsvFixture f;
+        storeThreeVouchers(f.unit);
+        const QStringList before = journalText(f.unit);
+        writeCsv(f.file("twice.CSV"), fileLines(12000, repeatedAt));
+        const CsvImport result = importJournalCsv(f.unit, f.file("twice.CSV"), CsvImportMode::ReplaceAll);
+        EXPECT_EQ(result.outcome.kind, Outcome::Kind::Error);
+        EXPECT_TRUE(result.outcome.message.contains(QStringLiteral("\n%1 行目: ").arg(repeatedAt + 1)))
+            << result.outcome.message.toStdString();
+        EXPECT_EQ(journalText(f.unit), before);
+    }
+}
+
 TEST(JournalCsvImport, LinesOfOneNumberLaterInTheFileOverwriteEarlierOnesOrAreLeftOut) {
     // (1, 1) on file lines 3, 31 and 45: within one insert statement and across two.
     QStringList lines;
