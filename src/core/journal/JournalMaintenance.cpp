@@ -10,6 +10,12 @@
 #include <QHash>
 #include <QSet>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace mdr {
 
 namespace {
@@ -26,6 +32,38 @@ QString failure(const char* text, const DbError& error) {
 void report(const JournalProgress& progress, qint64 done, qint64 total) {
     if (progress) progress(done, total);
 }
+
+// A set of rows that the connection's SQL asks about as `name(rowid)` (1 when the row is in it)
+// while this object lives: cheaper than `rowid IN (SELECT ...)`, which builds an index of the
+// rows first. One bit for every row number up to the largest.
+class RowSetFunction {
+public:
+    RowSetFunction(const Database& db, const char* name, std::vector<bool> rows)
+        : db_(db), name_(name), rows_(std::move(rows)) {
+        if (sqlite3_create_function_v2(db.handle(), name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this, contains,
+                                       nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DbError(db.path(), QString::fromLatin1(name), db.lastErrorMessage());
+    }
+    ~RowSetFunction() {
+        sqlite3_create_function_v2(db_.handle(), name_, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr);
+    }
+    RowSetFunction(const RowSetFunction&) = delete;
+    RowSetFunction& operator=(const RowSetFunction&) = delete;
+
+private:
+    static void contains(sqlite3_context* context, int, sqlite3_value** values) {
+        const auto* set = static_cast<const RowSetFunction*>(sqlite3_user_data(context));
+        const qint64 row = sqlite3_value_int64(values[0]);
+        const bool in =
+            row >= 0 && static_cast<quint64>(row) < set->rows_.size() && set->rows_[static_cast<size_t>(row)];
+        sqlite3_result_int(context, in ? 1 : 0);
+    }
+
+    const Database& db_;
+    const char* name_;
+    std::vector<bool> rows_;
+};
 
 }  // namespace
 
@@ -75,6 +113,19 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
                                  "changed INTEGER)")
                       .arg(QLatin1String(kNumbersTable)));
         qint64 changed = 0;
+        // The rows of the lines that move, before and after, as bits (the rows of the journal
+        // when they are numbered densely enough, as they are after every renumbering).
+        qint64 firstRow = 0, lastRow = 0;
+        {
+            Statement rows = unit.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM main.denpyou1"));
+            if (rows.step()) {
+                firstRow = rows.int64(0);
+                lastRow = rows.int64(1);
+            }
+        }
+        std::vector<bool> movedTo(static_cast<size_t>(lines + 1));
+        std::optional<std::vector<bool>> movedFrom;
+        if (firstRow >= 0 && lastRow <= 4 * lines + 1'000'000) movedFrom.emplace(static_cast<size_t>(lastRow + 1));
         {
             BulkStatement read(unit, QStringLiteral("SELECT rowid, quote(SNo), quote(hizuke), SNo, Sub_No "
                                                     "FROM main.denpyou1 ORDER BY hizuke, SNo, Sub_No"));
@@ -97,7 +148,11 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
                 }
                 const bool moves =
                     !read.isInteger(3) || read.int64(3) != voucher || !read.isInteger(4) || read.int64(4) != line;
-                changed += moves ? 1 : 0;
+                if (moves) {
+                    ++changed;
+                    movedTo[static_cast<size_t>(done + 1)] = true;
+                    if (movedFrom) (*movedFrom)[static_cast<size_t>(read.int64(0))] = true;
+                }
                 number.bindInt64(1, ++done);
                 number.bindInt64(2, read.int64(0));
                 number.bindInt64(3, voucher);
@@ -134,10 +189,13 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
             if (changed == lines) {
                 rebuild.replaceJournal();
             } else {
-                rebuild.replaceJournal(QStringLiteral("d.rowid IN (SELECT id FROM temp.%1 WHERE changed)")
-                                           .arg(QLatin1String(kNumbersTable)),
-                                       QStringLiteral("d.rowid IN (SELECT seq FROM temp.%1 WHERE changed)")
-                                           .arg(QLatin1String(kNumbersTable)));
+                std::optional<RowSetFunction> from;
+                if (movedFrom) from.emplace(unit, "mdr_moved_from", std::move(*movedFrom));
+                const RowSetFunction to(unit, "mdr_moved_to", std::move(movedTo));
+                rebuild.replaceJournal(from ? QStringLiteral("mdr_moved_from(d.rowid)")
+                                            : QStringLiteral("d.rowid IN (SELECT id FROM temp.%1 WHERE changed)")
+                                                  .arg(QLatin1String(kNumbersTable)),
+                                       QStringLiteral("mdr_moved_to(d.rowid)"));
             }
         }
         unit.exec(QStringLiteral("DROP TABLE temp.%1").arg(QLatin1String(kNumbersTable)));

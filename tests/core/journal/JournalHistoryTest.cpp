@@ -183,6 +183,12 @@ TEST(JournalHistory, EveryBulkOperationLeavesItsRecords) {
          [](JournalFixture& f) { EXPECT_TRUE(renumberByDate(f.unit).ok()); },
          // Voucher 1 keeps its numbers; 2 and 3 trade theirs.
          {"renumber delete 2", "renumber delete 3", "renumber add -"}},
+        {"renumbering a journal whose rows are far apart",
+         [](JournalFixture& f) {
+             f.unit.exec(QStringLiteral("UPDATE denpyou1 SET rowid = rowid + 100000000000 WHERE SNo = 3"));
+             EXPECT_TRUE(renumberByDate(f.unit).ok());
+         },
+         {"change correct 3", "renumber delete 2", "renumber delete 3", "renumber add -"}},
         {"range deletion",
          [](JournalFixture& f) {
              EXPECT_EQ(deleteVoucherRange(f.unit, {2, 3}).lines, 2);
