@@ -3,6 +3,10 @@
 #include "journal/JournalHistory.h"
 #include "store/FastPageFreeing.h"
 
+#include <QRegularExpression>
+
+#include <vector>
+
 namespace mdr {
 
 namespace {
@@ -22,12 +26,46 @@ QString journalDefinition(const Database& unit) {
     return sql.mid(open);
 }
 
+struct Definition {
+    QString name, sql;
+};
+
+// The journal's indexes or triggers (the key's own index comes with the table and has no
+// definition).
+std::vector<Definition> definitionsOn(const Database& unit, const char* type) {
+    std::vector<Definition> definitions;
+    Statement rows =
+        unit.prepare(QStringLiteral("SELECT name, sql FROM main.sqlite_master WHERE type = :type AND sql IS NOT NULL "
+                                    "AND tbl_name = :name COLLATE NOCASE ORDER BY rowid"));
+    rows.bind(":type", QString::fromLatin1(type));
+    rows.bind(":name", QString::fromLatin1(kJournal));
+    while (rows.step()) definitions.push_back({rows.text(0), rows.text(1)});
+    return definitions;
+}
+
 }  // namespace
 
 JournalRebuild::JournalRebuild(const Database& unit) : unit_(unit) {
     const QString definition = journalDefinition(unit);
     unit.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(QLatin1String(kRebuilt)));
     unit.exec(QStringLiteral("CREATE TABLE main.%1 %2").arg(QLatin1String(kRebuilt), definition));
+
+    // The journal's indexes move to the new table under their own names.
+    static const QRegularExpression target(
+        QStringLiteral(R"((\bON\s+)(?:"denpyou1"|\[denpyou1\]|`denpyou1`|denpyou1)(\s*\())"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const Definition& index : definitionsOn(unit, "index")) {
+        const QRegularExpressionMatch on = target.match(index.sql);
+        if (!on.hasMatch()) {
+            later_ << index.sql;
+            continue;
+        }
+        QString moved = index.sql;
+        moved.replace(on.capturedStart(), on.capturedLength(),
+                      on.captured(1) + quoteIdentifier(QString::fromLatin1(kRebuilt)) + on.captured(2));
+        unit.exec(QStringLiteral("DROP INDEX main.%1").arg(quoteIdentifier(index.name)));
+        unit.exec(moved);
+    }
 }
 
 QString JournalRebuild::table() { return QString::fromLatin1(kRebuilt); }
@@ -35,14 +73,8 @@ QString JournalRebuild::table() { return QString::fromLatin1(kRebuilt); }
 void JournalRebuild::replaceJournal(const QString& removed, const QString& added) {
     // The journal's indexes and triggers, made again on the new table once it has the name. The
     // key's own index comes with the definition (its sql is NULL).
-    QStringList definitions;
-    {
-        Statement rows = unit_.prepare(
-            QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type IN ('index', 'trigger') AND sql IS NOT NULL "
-                           "AND tbl_name = :name COLLATE NOCASE ORDER BY type = 'trigger', rowid"));
-        rows.bind(":name", QString::fromLatin1(kJournal));
-        while (rows.step()) definitions << rows.text(0);
-    }
+    QStringList definitions = later_;
+    for (const Definition& trigger : definitionsOn(unit_, "trigger")) definitions << trigger.sql;
     JournalHistory::recordRemovedLines(unit_, removed);
     JournalHistory::recordAddedLines(unit_, table(), added);
 

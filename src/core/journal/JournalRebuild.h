@@ -9,8 +9,12 @@
 // copy; the old table's pages are then freed as a whole. The file keeps those pages for the
 // next rewrite.
 //
-// The new table has the journal's own definition (its columns, types and key); the journal's
-// other indexes and triggers are made again on it when it takes the journal's place. Triggers of
+// The new table has the journal's own definition (its columns, types and key) and, from the
+// start, the journal's other indexes (moved over from the old table, which no step reads by them
+// afterwards): kept as the lines go in, mostly in the order of their keys, they cost less than
+// building them over the finished table. The journal's triggers are made again on the new table
+// when it takes the journal's place. The transaction must end in replaceJournal() or be rolled
+// back: the old journal has lost its indexes until then. Triggers of
 // the journal do not see the lines going out or coming in (the program keeps none of its own on
 // the journal but the history's, which records both sides itself).
 
@@ -40,6 +44,7 @@ public:
 
 private:
     const Database& unit_;
+    QStringList later_;  // indexes made on the new table once it has the journal's name
 };
 
 }  // namespace mdr
