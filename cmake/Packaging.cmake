@@ -36,6 +36,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The fonts the screens and reports use, and the platform plugins a desktop start needs.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipaexfont, qt6-qpa-plugins")
+# libssl3: the libcrypto the journal history's hashing loads when it runs (not linked, so not found
+# among the linked libraries).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipaexfont, qt6-qpa-plugins, libssl3")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,21 +1,23 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
-struct evp_md_ctx_st;
-
 namespace mdr {
 
-// SHA-256 of bytes given in parts. It uses the processor's SHA instructions where it has them:
-// the journal's history hashes every line an operation replaces, hundreds of megabytes for a
-// large journal.
+// SHA-256 of bytes given in parts. Where the system's libcrypto is there it is used (it runs on
+// the processor's SHA instructions: the journal's history hashes every line an operation
+// replaces, hundreds of megabytes for a large journal); it is loaded on the first hash, so that a
+// process that hashes nothing does not pay for loading it. Without it, libsodium's portable code
+// gives the same values.
 class Sha256 {
 public:
     using Digest = std::array<unsigned char, 32>;
+    enum class Engine { Fastest, Portable };
 
-    Sha256();
+    explicit Sha256(Engine engine = Engine::Fastest);
     ~Sha256();
     Sha256(const Sha256&) = delete;
     Sha256& operator=(const Sha256&) = delete;
@@ -28,8 +30,8 @@ public:
     static std::string hex(const Digest& digest);
 
 private:
-    void start();
-    evp_md_ctx_st* context_;
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace mdr

@@ -20,12 +20,14 @@ TEST(Sha256, KnownDigestsWhateverTheBytesAreSplitInto) {
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    Sha256 hash;  // one object for every case: finishing starts it again
-    for (const Case& c : cases) {
-        EXPECT_EQ(Sha256::hex(Sha256::of(c.bytes)), c.digest) << c.bytes.size();
-        // In uneven parts that cross the 64-byte blocks.
-        for (size_t at = 0, part = 1; at < c.bytes.size(); at += part, part = part * 3 + 1)
-            hash.add(std::string_view(c.bytes).substr(at, part));
-        EXPECT_EQ(Sha256::hex(hash.finish()), c.digest) << c.bytes.size();
+    for (Sha256::Engine engine : {Sha256::Engine::Fastest, Sha256::Engine::Portable}) {
+        Sha256 hash(engine);  // one object for every case: finishing starts it again
+        for (const Case& c : cases) {
+            EXPECT_EQ(Sha256::hex(Sha256::of(c.bytes)), c.digest) << c.bytes.size();
+            // In uneven parts that cross the 64-byte blocks.
+            for (size_t at = 0, part = 1; at < c.bytes.size(); at += part, part = part * 3 + 1)
+                hash.add(std::string_view(c.bytes).substr(at, part));
+            EXPECT_EQ(Sha256::hex(hash.finish()), c.digest) << c.bytes.size() << (engine == Sha256::Engine::Portable);
+        }
     }
 }
