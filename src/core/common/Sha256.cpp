@@ -50,26 +50,31 @@ const Crypto* crypto() {
 }  // namespace
 
 struct Sha256::State {
+    Engine engine = Engine::Fastest;
+    bool resolved = false;  // the engine chosen (on the first use, not before)
+    bool started = false;
     const Crypto* crypto = nullptr;
     EVP_MD_CTX* context = nullptr;
     crypto_hash_sha256_state portable{};
 
-    void start() {
+    void begin() {
+        if (!resolved) {
+            resolved = true;
+            if (engine == Engine::Fastest && (crypto = mdr::crypto())) {
+                context = crypto->newContext();
+                if (!context) throw std::bad_alloc();
+            }
+        }
         if (crypto) {
             if (crypto->init(context, crypto->sha256, nullptr) != 1) throw std::runtime_error("SHA-256 cannot start");
         } else {
             crypto_hash_sha256_init(&portable);
         }
+        started = true;
     }
 };
 
-Sha256::Sha256(Engine engine) : state_(std::make_unique<State>()) {
-    if (engine == Engine::Fastest && (state_->crypto = crypto())) {
-        state_->context = state_->crypto->newContext();
-        if (!state_->context) throw std::bad_alloc();
-    }
-    state_->start();
-}
+Sha256::Sha256(Engine engine) : state_(std::make_unique<State>()) { state_->engine = engine; }
 
 Sha256::~Sha256() {
     if (state_->context) state_->crypto->freeContext(state_->context);
@@ -77,6 +82,7 @@ Sha256::~Sha256() {
 
 void Sha256::add(std::string_view bytes) {
     if (bytes.empty()) return;
+    if (!state_->started) state_->begin();
     if (state_->crypto) {
         if (state_->crypto->update(state_->context, bytes.data(), bytes.size()) != 1)
             throw std::runtime_error("SHA-256 failed");
@@ -87,6 +93,7 @@ void Sha256::add(std::string_view bytes) {
 }
 
 Sha256::Digest Sha256::finish() {
+    if (!state_->started) state_->begin();
     Digest digest{};
     if (state_->crypto) {
         unsigned int size = 0;
@@ -95,9 +102,11 @@ Sha256::Digest Sha256::finish() {
     } else {
         crypto_hash_sha256_final(&state_->portable, digest.data());
     }
-    state_->start();
+    state_->started = false;
     return digest;
 }
+
+void Sha256::reset() { state_->started = false; }
 
 Sha256::Digest Sha256::of(std::string_view bytes) {
     Sha256 hash;

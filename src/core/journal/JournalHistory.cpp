@@ -53,7 +53,7 @@ struct Recorder {
     void resetAdded() {
         added = 0;
         earliestAdded.clear();
-        (void)addedHash.finish();
+        addedHash.reset();
     }
 };
 
