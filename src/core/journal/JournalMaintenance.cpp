@@ -150,8 +150,14 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
                     !read.isInteger(3) || read.int64(3) != voucher || !read.isInteger(4) || read.int64(4) != line;
                 if (moves) {
                     ++changed;
-                    movedTo[static_cast<size_t>(done + 1)] = true;
-                    if (movedFrom) (*movedFrom)[static_cast<size_t>(read.int64(0))] = true;
+                    const auto to = static_cast<size_t>(done + 1);
+                    if (to >= movedTo.size()) movedTo.resize(to + 1);
+                    movedTo[to] = true;
+                    if (const qint64 from = read.int64(0);
+                        movedFrom && from >= 0 && from < static_cast<qint64>(movedFrom->size()))
+                        (*movedFrom)[static_cast<size_t>(from)] = true;
+                    else
+                        movedFrom.reset();  // a row outside the range read at the start: asked by the subquery
                 }
                 number.bindInt64(1, ++done);
                 number.bindInt64(2, read.int64(0));
