@@ -3,15 +3,12 @@
 #include "common/AtomicFile.h"
 #include "common/Cp932.h"
 #include "common/CsvReader.h"
-#include "common/Limits.h"
 #include "common/Money.h"
-#include "common/TextRoutines.h"
 #include "journal/BulkStatement.h"
 #include "journal/JournalColumns.h"
 #include "journal/JournalCsvLines.h"
 #include "journal/JournalHistory.h"
 #include "journal/JournalRebuild.h"
-#include "journal/Voucher.h"
 #include "journal/VoucherCsv.h"
 #include "store/Workspace.h"
 
@@ -22,7 +19,6 @@
 #include <sqlite3.h>
 
 #include <deque>
-#include <memory>
 #include <optional>
 #include <string>
 

@@ -115,17 +115,10 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
         qint64 changed = 0;
         // The rows of the lines that move, before and after, as bits (the rows of the journal
         // when they are numbered densely enough, as they are after every renumbering).
-        qint64 firstRow = 0, lastRow = 0;
-        {
-            Statement rows = unit.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM main.denpyou1"));
-            if (rows.step()) {
-                firstRow = rows.int64(0);
-                lastRow = rows.int64(1);
-            }
-        }
+        const qint64 lastRow = unit.scalar(QStringLiteral("SELECT max(rowid) FROM main.denpyou1")).toLongLong();
         std::vector<bool> movedTo(static_cast<size_t>(lines + 1));
         std::optional<std::vector<bool>> movedFrom;
-        if (firstRow >= 0 && lastRow <= 4 * lines + 1'000'000) movedFrom.emplace(static_cast<size_t>(lastRow + 1));
+        if (lastRow >= 0 && lastRow <= 4 * lines + 1'000'000) movedFrom.emplace(static_cast<size_t>(lastRow + 1));
         {
             BulkStatement read(unit, QStringLiteral("SELECT rowid, quote(SNo), quote(hizuke), SNo, Sub_No "
                                                     "FROM main.denpyou1 ORDER BY hizuke, SNo, Sub_No"));

@@ -71,8 +71,8 @@ JournalRebuild::JournalRebuild(const Database& unit) : unit_(unit) {
 QString JournalRebuild::table() { return QString::fromLatin1(kRebuilt); }
 
 void JournalRebuild::replaceJournal(const QString& removed, const QString& added) {
-    // The journal's indexes and triggers, made again on the new table once it has the name. The
-    // key's own index comes with the definition (its sql is NULL).
+    // The journal's triggers, and any index that could not move at the start, made again on the
+    // new table once it has the name.
     QStringList definitions = later_;
     for (const Definition& trigger : definitionsOn(unit_, "trigger")) definitions << trigger.sql;
     JournalHistory::recordRemovedLines(unit_, removed);
