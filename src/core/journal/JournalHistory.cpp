@@ -13,7 +13,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <charconv>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -94,9 +96,82 @@ void addLine(Recorder& recorder, std::string_view date, std::string_view image) 
         recorder.earliestAdded = date;
 }
 
-// journal_history_add(hizuke, image): one line added in bulk.
-void addFunction(sqlite3_context* context, int, sqlite3_value** values) {
-    addLine(*static_cast<Recorder*>(sqlite3_user_data(context)), textOf(values[0]), textOf(values[1]));
+// Appends the image of a line, its column values `values` (kHistoryImageColumns), as JSON array
+// text exactly as SQLite's json_array() writes it: integers in decimal, reals as SQLite renders
+// them, text quoted with '"', '\\' and control characters escaped. False for a BLOB, which JSON
+// cannot hold.
+bool appendImage(std::string& out, sqlite3_value** values, int count) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '[';
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) out += ',';
+        sqlite3_value* value = values[i];
+        switch (sqlite3_value_type(value)) {
+        case SQLITE_NULL:
+            out += "null";
+            break;
+        case SQLITE_INTEGER: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(value)).ptr;
+            out.append(digits, end);
+            break;
+        }
+        case SQLITE_FLOAT:
+            out += textOf(value);
+            break;
+        case SQLITE_TEXT: {
+            const std::string_view text = textOf(value);
+            out += '"';
+            size_t plain = 0;  // start of the run of characters copied as they are
+            for (size_t at = 0; at < text.size(); ++at) {
+                const auto c = static_cast<unsigned char>(text[at]);
+                if (c >= 0x20 && c != '"' && c != '\\') continue;
+                out.append(text.data() + plain, at - plain);
+                plain = at + 1;
+                out += '\\';
+                switch (c) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '\b': out += 'b'; break;
+                case '\t': out += 't'; break;
+                case '\n': out += 'n'; break;
+                case '\f': out += 'f'; break;
+                case '\r': out += 'r'; break;
+                default:
+                    out += "u00";
+                    out += kHex[c >> 4];
+                    out += kHex[c & 0xf];
+                }
+            }
+            out.append(text.data() + plain, text.size() - plain);
+            out += '"';
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    out += ']';
+    return true;
+}
+
+constexpr int kImageColumns = static_cast<int>(std::size(kHistoryImageColumns));
+constexpr char kBlobRefused[] = "JSON cannot hold BLOB values";
+
+// journal_history_image(SNo, ..., FlgZ): the image of a line.
+void imageFunction(sqlite3_context* context, int count, sqlite3_value** values) {
+    thread_local std::string image;
+    image.clear();
+    if (!appendImage(image, values, count)) return sqlite3_result_error(context, kBlobRefused, -1);
+    sqlite3_result_text(context, image.data(), static_cast<int>(image.size()), SQLITE_TRANSIENT);
+}
+
+// journal_history_add(hizuke, SNo, ..., FlgZ): one line added in bulk.
+void addFunction(sqlite3_context* context, int count, sqlite3_value** values) {
+    thread_local std::string image;
+    image.clear();
+    if (!appendImage(image, values + 1, count - 1)) return sqlite3_result_error(context, kBlobRefused, -1);
+    addLine(*static_cast<Recorder*>(sqlite3_user_data(context)), textOf(values[0]), image);
     sqlite3_result_null(context);
 }
 
@@ -117,12 +192,14 @@ void destroyRecorder(void* data) {
 
 void rolledBack(void* data) { static_cast<Recorder*>(data)->resetAdded(); }
 
-QString imageExpression(const char* row) {
+QString columnList(const char* row) {
     QStringList values;
     for (const char* column : kHistoryImageColumns)
         values << QStringLiteral("%1.%2").arg(QLatin1String(row), quoteIdentifier(QString::fromLatin1(column)));
-    return QStringLiteral("json_array(%1)").arg(values.join(QStringLiteral(", ")));
+    return values.join(QStringLiteral(", "));
 }
+
+QString imageExpression(const char* row) { return QStringLiteral("journal_history_image(%1)").arg(columnList(row)); }
 
 QString triggersScript() {
     const QString pendingOld = QStringLiteral(
@@ -150,7 +227,7 @@ QString triggersScript() {
                   "CREATE TEMP TRIGGER IF NOT EXISTS JournalHistoryInsertBulk AFTER INSERT ON "
                   "main.denpyou1 WHEN journal_history_bulk() <> 0 BEGIN SELECT "
                   "journal_history_add(NEW.hizuke, %1); END;\n")
-                  .arg(imageExpression("NEW"));
+                  .arg(columnList("NEW"));
     return script;
 }
 
@@ -345,8 +422,11 @@ void JournalHistory::attach(const Database& db) {
             std::lock_guard lock(recordersMutex);
             recorders()[handle] = recorder;
         }
-        if (sqlite3_create_function_v2(handle, "journal_history_add", 2, SQLITE_UTF8, recorder, addFunction, nullptr,
-                                       nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_create_function_v2(handle, "journal_history_add", kImageColumns + 1, SQLITE_UTF8, recorder,
+                                       addFunction, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_create_function_v2(handle, "journal_history_image", kImageColumns,
+                                       SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, imageFunction, nullptr, nullptr,
+                                       nullptr) != SQLITE_OK)
             throw DbError(db.path(), QStringLiteral("JournalHistory"), db.lastErrorMessage());
         sqlite3_rollback_hook(handle, rolledBack, recorder);
         setBeforeCommit(handle, [](const Database& connection) { flush(connection); });
@@ -386,10 +466,11 @@ void JournalHistory::recordRemovedLines(const Database& db, const QString& condi
 void JournalHistory::recordAddedLines(const Database& db, const QString& table, const QString& condition) {
     Recorder* recorder = recorderOf(db);
     if (!recorder) return;
-    BulkStatement lines(db, QStringLiteral("SELECT hizuke, %1 FROM main.%2 AS d %3 ORDER BY rowid")
-                                .arg(imageExpression("d"), quoteIdentifier(table),
+    BulkStatement lines(db, QStringLiteral("SELECT journal_history_add(d.hizuke, %1) FROM main.%2 AS d %3 ORDER BY rowid")
+                                .arg(columnList("d"), quoteIdentifier(table),
                                      condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition));
-    while (lines.step()) addLine(*recorder, viewOf(lines.utf8(0)), viewOf(lines.utf8(1)));
+    while (lines.step()) {
+    }
 }
 
 QString JournalHistory::chainHash(const QString& previousHash, const HistoryRecord& record) {

@@ -185,7 +185,8 @@ Database::~Database() { close(); }
 void Database::openWith(const QString& path, int flags) {
     close();
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+    // A connection is used by one thread at a time, so SQLite need not lock it on every call.
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(handle);
