@@ -60,20 +60,6 @@ std::string_view readText(sqlite3_value* value) {
     return {text, static_cast<size_t>(sqlite3_value_bytes(value))};
 }
 
-// Holds the connection's mutex for the pass. Column values are then read through
-// sqlite3_column_value and the value accessors, which are safe while the mutex is held and
-// save a lock and unlock on every column read.
-class ConnectionLock {
-public:
-    explicit ConnectionLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
-    ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
-    ConnectionLock(const ConnectionLock&) = delete;
-    ConnectionLock& operator=(const ConnectionLock&) = delete;
-
-private:
-    sqlite3_mutex* mutex_;  // null when the library runs without mutexes; enter and leave accept it
-};
-
 struct StatementDeleter {
     void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
 };
@@ -217,7 +203,6 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
 
     RawStatement journal = prepareRaw(unit, kJournalQuery);
     sqlite3_stmt* stmt = journal.get();
-    ConnectionLock lock(unit.handle());
     auto column = [stmt](int index) { return sqlite3_column_value(stmt, index); };
     qint64 done = 0;
     int rc;

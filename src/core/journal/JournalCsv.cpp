@@ -176,8 +176,7 @@ CsvExport exportJournalCsv(const Database& unit, VoucherRange range, const QStri
         buffer += "\r\n";
 
         // Values are taken as SQLite holds them (whole numbers written here, text as its UTF-8)
-        // and written without going through QString. The connection's mutex is held for the
-        // pass, so the value accessors need no lock of their own.
+        // and written without going through QString.
         BulkStatement rows(unit, QStringLiteral("Select %1 From denpyou1 where SNo>=:PM1 and SNo<=:PM2 "
                                                 "Order By SNo, Sub_No")
                                      .arg(quotedColumnList(columns)));
@@ -189,12 +188,6 @@ CsvExport exportJournalCsv(const Database& unit, VoucherRange range, const QStri
             return text ? QByteArrayView(text, sqlite3_value_bytes(value)) : QByteArrayView();
         };
         bool written = true;
-        sqlite3_mutex* mutex = sqlite3_db_mutex(unit.handle());
-        sqlite3_mutex_enter(mutex);
-        struct Leave {
-            sqlite3_mutex* mutex;
-            ~Leave() { sqlite3_mutex_leave(mutex); }
-        } leave{mutex};
         while (rows.step()) {
             for (int c = 0; c < columnCount; ++c) {
                 const JournalColumn& column = columns[static_cast<size_t>(c)];

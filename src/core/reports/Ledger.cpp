@@ -115,8 +115,7 @@ void bindText(const Database& unit, sqlite3_stmt* stmt, int index, const QString
         throw DbError(unit.path(), QStringLiteral("bind"), unit.lastErrorMessage());
 }
 
-// Column values are read through sqlite3_column_value and the value accessors, which take no
-// lock of their own while the pass holds the connection's mutex (see ConnectionLock).
+// Column values are read through sqlite3_column_value and the value accessors.
 sqlite3_value* column(sqlite3_stmt* stmt, int index) { return sqlite3_column_value(stmt, index); }
 
 std::string_view textOf(sqlite3_stmt* stmt, int index) {
@@ -147,18 +146,6 @@ std::optional<int> intOf(sqlite3_stmt* stmt, int index) {
     if (sqlite3_value_type(value) == SQLITE_NULL) return std::nullopt;
     return sqlite3_value_int(value);
 }
-
-// Holds the connection's mutex for the pass.
-class ConnectionLock {
-public:
-    explicit ConnectionLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
-    ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
-    ConnectionLock(const ConnectionLock&) = delete;
-    ConnectionLock& operator=(const ConnectionLock&) = delete;
-
-private:
-    sqlite3_mutex* mutex_;  // null when the library runs without mutexes; enter and leave accept it
-};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -560,7 +547,6 @@ Ledger buildLedger(const Database& unit, const LedgerRules& rules, const LedgerR
     };
 
     int rc;
-    ConnectionLock lock(unit.handle());
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const int date = dateOf(stmt, cDate);
         if (date == 0 || date < from || date > to) continue;
