@@ -50,7 +50,9 @@ JournalRebuild::JournalRebuild(const Database& unit) : unit_(unit) {
     unit.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(QLatin1String(kRebuilt)));
     unit.exec(QStringLiteral("CREATE TABLE main.%1 %2").arg(QLatin1String(kRebuilt), definition));
 
-    // The journal's indexes move to the new table under their own names.
+    // The journal's indexes move to the new table under their own names (the old ones' pages
+    // freed as the old lines' will be, see replaceJournal).
+    FastPageFreeing freeing(unit);
     static const QRegularExpression target(
         QStringLiteral(R"((\bON\s+)(?:"denpyou1"|\[denpyou1\]|`denpyou1`|denpyou1)(\s*\())"),
         QRegularExpression::CaseInsensitiveOption);

@@ -245,6 +245,29 @@ TEST(Schema, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(code) FROM BUMON")).toString(), QStringLiteral("1"));
 }
 
+// A transaction that changes a temporary table far larger than the temporary cache, on pages
+// the table had before (their old contents go to the temporary database's rollback journal),
+// is rolled back and committed as any other.
+TEST(Schema, ALargeTemporaryTableRollsBackAndCommits) {
+    test::TempProgramDir dir;
+    Database db;
+    dir.openMaster(db);
+    db.exec(QStringLiteral("PRAGMA temp.cache_size = 16"));
+    db.exec(QStringLiteral("CREATE TEMP TABLE t (n INTEGER, text TEXT)"));
+    const QString numbers = QStringLiteral("WITH RECURSIVE s(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM s "
+                                           "WHERE value < 20000) ");
+    db.exec(numbers + QStringLiteral("INSERT INTO t SELECT value, printf('%.200c', 'x') FROM s"));
+    auto sum = [&] { return db.scalar(QStringLiteral("SELECT sum(n) FROM temp.t")).toLongLong(); };
+    const qint64 before = sum();
+    for (bool keep : {false, true}) {
+        Transaction transaction(db);
+        db.exec(QStringLiteral("UPDATE temp.t SET n = n + 1, text = printf('%.300c', 'y')"));
+        db.exec(numbers + QStringLiteral("INSERT INTO t SELECT value, printf('%.200c', 'z') FROM s"));
+        if (keep) transaction.commit();
+    }
+    EXPECT_EQ(sum(), 2 * before + 20000);
+}
+
 TEST(Schema, AForeignFileIsRefusedWithAClearError) {
     test::TempProgramDir dir;
     QFile junk(dir.file(QStringLiteral("junk.db")));
