@@ -216,9 +216,11 @@ void Database::openWith(const QString& path, int flags) {
     // Reading the first page tells a foreign or damaged file apart from a database.
     try {
         exec(QStringLiteral("PRAGMA schema_version"));
-        // The temporary database is gone with the connection anyway; its rollback journal is
-        // kept in memory as a whole rather than by the statement journal's rule.
+        // The temporary database is gone with the connection anyway: its rollback journal is
+        // kept in memory as a whole rather than by the statement journal's rule, and the pages
+        // it frees are not zeroed first (which would put each of them in that journal).
         exec(QStringLiteral("PRAGMA temp.journal_mode = MEMORY"));
+        exec(QStringLiteral("PRAGMA temp.secure_delete = FAST"));
     } catch (...) {
         close();
         throw;
