@@ -33,6 +33,9 @@ constexpr int kLinesPerInsert = 40;
 // A bounded page cache while importing: the lines go in in the file's order, mostly in the
 // order of the journal's keys.
 constexpr int kImportCacheKibibytes = 32 * 1024;
+// Old lines recorded in the history between two looks at whether the next lines are ready (a
+// few milliseconds).
+constexpr qint64 kRemovedLinesWhileWaiting = 1000;
 // Refused lines named in the outcome; the rest are in CsvImport::refusals.
 constexpr qsizetype kRefusalsShown = 10;
 
@@ -329,7 +332,15 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
             static_assert(ConvertedLines::kLines % kLinesPerInsert == 0);
             JournalCsvLines lines(reader, first.empty() ? CsvRecord{} : std::move(first.front()), columns, expected,
                                   assigned);
-            while (ConvertedLines* converted = lines.next()) {
+            // While the next lines are still being read, the old journal's lines go into the
+            // history.
+            bool recordingRemoved = rebuild.has_value();
+            auto nextLines = [&] {
+                while (recordingRemoved && !lines.ready())
+                    recordingRemoved = rebuild->recordRemovedLinesAhead(kRemovedLinesWhileWaiting);
+                return lines.next();
+            };
+            while (ConvertedLines* converted = nextLines()) {
                 qsizetype line = 0;
                 for (; line + kLinesPerInsert <= converted->lines(); line += kLinesPerInsert) {
                     for (int row = 0; row < kLinesPerInsert; ++row) store(batch, *converted, line + row, row);

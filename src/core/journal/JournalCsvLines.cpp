@@ -125,6 +125,11 @@ ConvertedLines* JournalCsvLines::next() {
     return nullptr;
 }
 
+bool JournalCsvLines::ready() {
+    std::lock_guard lock(mutex_);
+    return !ready_.empty() || finished_;
+}
+
 void JournalCsvLines::done(ConvertedLines* lines) {
     {
         std::lock_guard lock(mutex_);

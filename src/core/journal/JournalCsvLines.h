@@ -68,6 +68,8 @@ public:
     // The next batch (waits for it), or nullptr after the last. An error of the reading is
     // thrown here. The batch is the caller's until it is handed back with done().
     ConvertedLines* next();
+    // True when next() would return without waiting.
+    bool ready();
     void done(ConvertedLines* lines);
 
     // Complete after next() returned nullptr.

@@ -294,15 +294,16 @@ public:
         auto utf8 = [](std::string_view text) {
             return QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
         };
+        // The texts live until the insert is done: SQLite need not copy them.
         insert_.bindInt64(1, record.id);
-        insert_.bindUtf8(2, utf8(at_));
-        insert_.bindUtf8(3, utf8(operation_));
+        insert_.bindUtf8Kept(2, utf8(at_));
+        insert_.bindUtf8Kept(3, utf8(operation_));
         if (voucher) insert_.bindInt64(4, *voucher);
-        insert_.bindUtf8(5, utf8(kind));
+        insert_.bindUtf8Kept(5, utf8(kind));
         insert_.bindInt64(6, late ? 1 : 0);
-        if (!before.empty()) insert_.bindUtf8(7, utf8(before));
-        if (!after.empty()) insert_.bindUtf8(8, utf8(after));
-        insert_.bindUtf8(9, utf8(previousHash_));
+        if (!before.empty()) insert_.bindUtf8Kept(7, utf8(before));
+        if (!after.empty()) insert_.bindUtf8Kept(8, utf8(after));
+        insert_.bindUtf8Kept(9, utf8(previousHash_));
         insert_.execute();  // also clears the bindings: NULL where nothing was bound
     }
 
@@ -443,24 +444,47 @@ void JournalHistory::flush(const Database& db) {
 }
 
 void JournalHistory::recordRemovedLines(const Database& db, const QString& condition) {
+    RemovedLinesHistory(db, condition).finish();
+}
+
+struct RemovedLinesHistory::State {
+    State(const Database& db, Recorder& recorder, const QString& condition)
+        : writer(db, recorder.operation),
+          lines(db, QStringLiteral("SELECT SNo, %1 FROM main.denpyou1 AS d %2 ORDER BY SNo, Sub_No")
+                        .arg(imageExpression("d"),
+                             condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition)) {}
+    RecordWriter writer;
+    BulkStatement lines;
+    std::optional<qint64> voucher;  // of the lines in `before`
+    bool open = false;
+    std::string before, none;
+};
+
+RemovedLinesHistory::RemovedLinesHistory(const Database& db, const QString& condition) {
     Recorder* recorder = recorderOf(db);
     if (!recorder) return;
     flushRecorder(db, *recorder);  // what was collected before comes first
-    RecordWriter writer(db, recorder->operation);
-    BulkStatement lines(
-        db, QStringLiteral("SELECT SNo, %1 FROM main.denpyou1 AS d %2 ORDER BY SNo, Sub_No")
-                .arg(imageExpression("d"), condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition));
-    std::optional<qint64> voucher;
-    bool open = false;
-    std::string before, none;
-    while (lines.step()) {
-        const std::optional<qint64> sno = voucherOf(lines, 0);
-        if (open && sno != voucher) writeVoucherRecord(writer, voucher, before, none, {}, {});
-        voucher = sno;
-        open = true;
-        append(before, lines.utf8(1));
+    state_ = std::make_unique<State>(db, *recorder, condition);
+}
+
+RemovedLinesHistory::~RemovedLinesHistory() = default;
+
+bool RemovedLinesHistory::recordSome(qint64 lines) {
+    if (!state_) return false;
+    State& s = *state_;
+    for (qint64 done = 0; done < lines; ++done) {
+        if (!s.lines.step()) {
+            if (s.open) writeVoucherRecord(s.writer, s.voucher, s.before, s.none, {}, {});  // never late
+            state_.reset();
+            return false;
+        }
+        const std::optional<qint64> sno = voucherOf(s.lines, 0);
+        if (s.open && sno != s.voucher) writeVoucherRecord(s.writer, s.voucher, s.before, s.none, {}, {});
+        s.voucher = sno;
+        s.open = true;
+        append(s.before, s.lines.utf8(1));
     }
-    if (open) writeVoucherRecord(writer, voucher, before, none, {}, {});  // a deletion is never late
+    return true;
 }
 
 void JournalHistory::recordAddedLines(const Database& db, const QString& table, const QString& condition) {

@@ -20,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -92,6 +94,26 @@ public:
     // The chain value of a record following the record whose hash is `previousHash` (empty for
     // the first record).
     static QString chainHash(const QString& previousHash, const HistoryRecord& record);
+};
+
+// JournalHistory::recordRemovedLines a part at a time, for an operation that has time to spare
+// while it makes the new lines (the lines recorded are those of main.denpyou1 when it began).
+// No other history record may be written until it has finished.
+class RemovedLinesHistory {
+public:
+    RemovedLinesHistory(const Database& db, const QString& condition = {});
+    ~RemovedLinesHistory();
+    RemovedLinesHistory(const RemovedLinesHistory&) = delete;
+    RemovedLinesHistory& operator=(const RemovedLinesHistory&) = delete;
+
+    // Records at least `lines` more lines (fewer at the end); false once every line is recorded.
+    bool recordSome(qint64 lines);
+    // Records the rest.
+    void finish() { recordSome(std::numeric_limits<qint64>::max()); }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // Names the operation of the journal changes made on `db` while it lives; `bulk` records the

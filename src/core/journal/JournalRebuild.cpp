@@ -72,12 +72,22 @@ JournalRebuild::JournalRebuild(const Database& unit) : unit_(unit) {
 
 QString JournalRebuild::table() { return QString::fromLatin1(kRebuilt); }
 
+bool JournalRebuild::recordRemovedLinesAhead(qint64 lines) {
+    if (!removedAhead_) removedAhead_.emplace(unit_);
+    return removedAhead_->recordSome(lines);
+}
+
 void JournalRebuild::replaceJournal(const QString& removed, const QString& added) {
     // The journal's triggers, and any index that could not move at the start, made again on the
     // new table once it has the name.
     QStringList definitions = later_;
     for (const Definition& trigger : definitionsOn(unit_, "trigger")) definitions << trigger.sql;
-    JournalHistory::recordRemovedLines(unit_, removed);
+    if (removedAhead_) {
+        Q_ASSERT(removed.isEmpty());
+        removedAhead_->finish();
+    } else {
+        JournalHistory::recordRemovedLines(unit_, removed);
+    }
     JournalHistory::recordAddedLines(unit_, table(), added);
 
     // The old lines' pages are freed without being zeroed one by one (what they held stays in

@@ -18,10 +18,13 @@
 // the journal do not see the lines going out or coming in (the program keeps none of its own on
 // the journal but the history's, which records both sides itself).
 
+#include "journal/JournalHistory.h"
 #include "store/Database.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace mdr {
 
@@ -36,15 +39,21 @@ public:
     // The new table, to insert the new journal's lines into.
     static QString table();
 
+    // For an operation that replaces every line and waits now and then while it makes the new
+    // ones: records up to about `lines` more of the old lines as deleted ahead of
+    // replaceJournal(), which records the rest; false once every one is recorded.
+    bool recordRemovedLinesAhead(qint64 lines);
+
     // Puts the new table in the journal's place. When the connection records the journal's
     // history, the old lines `removed` selects are first recorded as deleted and the new lines
     // `added` selects as added in bulk (SQL conditions on the lines' columns, alias d; empty:
-    // every line).
+    // every line; `removed` must be empty after recordRemovedLinesAhead()).
     void replaceJournal(const QString& removed = {}, const QString& added = {});
 
 private:
     const Database& unit_;
     QStringList later_;  // indexes made on the new table once it has the journal's name
+    std::optional<RemovedLinesHistory> removedAhead_;
 };
 
 }  // namespace mdr

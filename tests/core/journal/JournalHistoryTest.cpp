@@ -6,6 +6,7 @@
 #include "journal/JournalCsv.h"
 #include "journal/JournalHistory.h"
 #include "journal/JournalMaintenance.h"
+#include "journal/JournalRebuild.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,44 @@ TEST(JournalHistory, ABulkOperationKeepsTheLinesInTheImagesTheTriggersWrite) {
     ASSERT_NE(moved, records.end());
     EXPECT_EQ(moved->before, expected);
     EXPECT_TRUE(verifyHistory(f.unit).whole());
+}
+
+// The old lines recorded ahead a few at a time, while the new ones go in, give the records of
+// recording them all at the end, however the parts fall across vouchers.
+TEST(JournalHistory, OldLinesRecordedAheadInPartsGiveTheSameRecords) {
+    auto replace = [](JournalFixture& f, qint64 part) {
+        Transaction transaction(f.unit);
+        HistoryScope scope(f.unit, kHistoryImportReplace, true);
+        JournalRebuild rebuild(f.unit);
+        const QString copy = QStringLiteral("INSERT INTO %1 SELECT * FROM denpyou1 WHERE SNo = %2")
+                                 .arg(JournalRebuild::table());
+        for (int voucher = 3; voucher >= 1; --voucher) {
+            if (part > 0) rebuild.recordRemovedLinesAhead(part);
+            f.unit.exec(copy.arg(voucher));
+        }
+        rebuild.replaceJournal();
+        transaction.commit();
+    };
+    auto records = [](const Database& unit, qint64 skip) {
+        QStringList lines;
+        for (const HistoryRecord& record : readHistory(unit))
+            if (record.id > skip) lines << record.kind + QString::number(record.voucher.value_or(-1)) + record.before;
+        return lines;
+    };
+    JournalFixture reference;
+    storeJournal(reference);
+    const qint64 first = lastId(reference.unit);
+    replace(reference, 0);
+    const QStringList expected = records(reference.unit, first);
+    ASSERT_EQ(expected.size(), 4);
+    for (qint64 part : {1, 2, 100}) {
+        SCOPED_TRACE(part);
+        JournalFixture f;
+        storeJournal(f);
+        replace(f, part);
+        EXPECT_EQ(records(f.unit, first), expected);
+        EXPECT_TRUE(verifyHistory(f.unit).whole());
+    }
 }
 
 TEST(JournalHistory, RebuildingTheJournalOnAConnectionThatDoesNotRecordLeavesItSo) {
