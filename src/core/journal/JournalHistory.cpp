@@ -49,13 +49,24 @@ CREATE TEMP TABLE IF NOT EXISTS JournalHistoryPending (SNo, side INTEGER, hizuke
 struct Recorder {
     QString operation = QString::fromLatin1(kHistoryChange);
     bool bulk = false;
-    qint64 added = 0;  // lines added in bulk, hashed into addedHash
-    Sha256 addedHash;
-    std::string earliestAdded;  // date of the oldest line added in bulk, as stored
+    // Lines added in bulk: counted, hashed and their oldest date (as stored).
+    struct Lines {
+        qint64 count = 0;
+        Sha256 hash;
+        std::string earliest;
+        void reset() {
+            count = 0;
+            earliest.clear();
+            hash.reset();
+        }
+    };
+    std::unique_ptr<Lines> added = std::make_unique<Lines>();
+    std::unique_ptr<Lines> copied = std::make_unique<Lines>();  // hashed as they were copied, added later
+    qint64 lastCopiedRow = 0;                                    // of the lines copied
     void resetAdded() {
-        added = 0;
-        earliestAdded.clear();
-        addedHash.reset();
+        added->reset();
+        copied->reset();
+        lastCopiedRow = 0;
     }
 };
 
@@ -88,12 +99,11 @@ std::string_view textOf(sqlite3_value* value) {
 }
 
 // One line added in bulk: its image goes into the hash, its date may be the earliest.
-void addLine(Recorder& recorder, std::string_view date, std::string_view image) {
-    recorder.addedHash.add(image);
-    recorder.addedHash.add("\n");
-    ++recorder.added;
-    if (!date.empty() && (recorder.earliestAdded.empty() || date < recorder.earliestAdded))
-        recorder.earliestAdded = date;
+void addLine(Recorder::Lines& lines, std::string_view date, std::string_view image) {
+    lines.hash.add(image);
+    lines.hash.add("\n");
+    ++lines.count;
+    if (!date.empty() && (lines.earliest.empty() || date < lines.earliest)) lines.earliest = date;
 }
 
 // Appends the image of a line, its column values `values` (kHistoryImageColumns), as JSON array
@@ -156,6 +166,8 @@ bool appendImage(std::string& out, sqlite3_value** values, int count) {
 }
 
 constexpr int kImageColumns = static_cast<int>(std::size(kHistoryImageColumns));
+constexpr int kImageDateColumn = 2;  // hizuke
+static_assert(std::string_view(kHistoryImageColumns[kImageDateColumn]) == "hizuke");
 constexpr char kBlobRefused[] = "JSON cannot hold BLOB values";
 
 // journal_history_image(SNo, ..., FlgZ): the image of a line.
@@ -171,7 +183,21 @@ void addFunction(sqlite3_context* context, int count, sqlite3_value** values) {
     thread_local std::string image;
     image.clear();
     if (!appendImage(image, values + 1, count - 1)) return sqlite3_result_error(context, kBlobRefused, -1);
-    addLine(*static_cast<Recorder*>(sqlite3_user_data(context)), textOf(values[0]), image);
+    addLine(*static_cast<Recorder*>(sqlite3_user_data(context))->added, textOf(values[0]), image);
+    sqlite3_result_null(context);
+}
+
+// journal_history_copied(row, SNo, ..., FlgZ): one line added in bulk as it is copied to `row`.
+void copiedFunction(sqlite3_context* context, int count, sqlite3_value** values) {
+    auto* recorder = static_cast<Recorder*>(sqlite3_user_data(context));
+    const qint64 row = sqlite3_value_int64(values[0]);
+    if (row <= recorder->lastCopiedRow)
+        return sqlite3_result_error(context, "journal lines hashed out of the order of their rows", -1);
+    recorder->lastCopiedRow = row;
+    thread_local std::string image;
+    image.clear();
+    if (!appendImage(image, values + 1, count - 1)) return sqlite3_result_error(context, kBlobRefused, -1);
+    addLine(*recorder->copied, textOf(values[1 + kImageDateColumn]), image);
     sqlite3_result_null(context);
 }
 
@@ -348,20 +374,20 @@ void append(std::string& images, QByteArrayView image) {
 }
 
 void writeAddedRecord(RecordWriter& writer, Recorder& recorder, std::string_view lateBefore) {
-    if (recorder.added == 0) return;
-    const Sha256::Digest digest = recorder.addedHash.finish();
-    const bool late = !recorder.earliestAdded.empty() && recorder.earliestAdded < lateBefore;
+    if (recorder.added->count == 0) return;
+    const Sha256::Digest digest = recorder.added->hash.finish();
+    const bool late = !recorder.added->earliest.empty() && recorder.added->earliest < lateBefore;
     const std::string after = QStringLiteral("{\"lines\":%1,\"sha256\":\"%2\"}")
-                                  .arg(recorder.added)
+                                  .arg(recorder.added->count)
                                   .arg(QString::fromStdString(Sha256::hex(digest)))
                                   .toStdString();
-    recorder.resetAdded();
+    recorder.added->reset();
     writer.write(std::nullopt, kHistoryAdded, late, {}, after);
 }
 
 void flushRecorder(const Database& db, Recorder& recorder) {
     const bool pending = db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.JournalHistoryPending)")).toBool();
-    if (!pending && recorder.added == 0) return;
+    if (!pending && recorder.added->count == 0) return;
 
     const std::string lateBefore = lateBeforeDate(db);
     RecordWriter writer(db, recorder.operation);
@@ -425,6 +451,8 @@ void JournalHistory::attach(const Database& db) {
         }
         if (sqlite3_create_function_v2(handle, "journal_history_add", kImageColumns + 1, SQLITE_UTF8, recorder,
                                        addFunction, nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_create_function_v2(handle, "journal_history_copied", kImageColumns + 1, SQLITE_UTF8, recorder,
+                                       copiedFunction, nullptr, nullptr, nullptr) != SQLITE_OK ||
             sqlite3_create_function_v2(handle, "journal_history_image", kImageColumns,
                                        SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, imageFunction, nullptr, nullptr,
                                        nullptr) != SQLITE_OK)
@@ -497,6 +525,22 @@ void JournalHistory::recordAddedLines(const Database& db, const QString& table, 
     }
 }
 
+void JournalHistory::recordCopiedLines(const Database& db) {
+    Recorder* recorder = recorderOf(db);
+    if (!recorder) return;
+    if (recorder->added->count > 0) flushRecorder(db, *recorder);  // what was collected before comes first
+    std::swap(recorder->added, recorder->copied);
+    recorder->copied->reset();
+    recorder->lastCopiedRow = 0;
+}
+
+QString JournalHistory::copiedLineExpression(const Database& db, const QString& when, const QString& row,
+                                             const QStringList& values) {
+    if (!recorderOf(db)) return {};
+    return QStringLiteral("CASE WHEN %1 THEN journal_history_copied(%2, %3) END")
+        .arg(when, row, values.join(QStringLiteral(", ")));
+}
+
 QString JournalHistory::chainHash(const QString& previousHash, const HistoryRecord& record) {
     const std::string at = record.at.toStdString(), operation = record.operation.toStdString(),
                       kind = record.kind.toStdString(), before = record.before.toStdString(),
@@ -529,7 +573,7 @@ HistoryScope::~HistoryScope() {
         try {
             if (db_.inTransaction()) {
                 JournalHistory::flush(db_);
-            } else if (recorder->added > 0 ||
+            } else if (recorder->added->count > 0 ||
                        db_.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM temp.JournalHistoryPending)"))
                            .toBool()) {
                 Transaction transaction(db_);

@@ -91,6 +91,16 @@ public:
     // Counts and hashes the lines of `table` (laid out as the journal) that `condition` selects,
     // in the order of their rows, as lines added in bulk by the operation of the open scope.
     static void recordAddedLines(const Database& db, const QString& table, const QString& condition = {});
+    // For an operation that copies the lines it adds into a table of its own with INSERT ...
+    // SELECT: an SQL expression to put in the SELECT's list (its value is NULL), which counts
+    // and hashes the line being copied as added in bulk, as recordAddedLines would, when `when`
+    // holds. `row` is the line's row in the new table, rising from one line to the next (the
+    // statement fails otherwise); `values` are the line's values in kHistoryImageColumns order.
+    // Empty on a connection that does not record. recordCopiedLines() makes them lines added by
+    // the operation, in the place where recordAddedLines would record them.
+    static QString copiedLineExpression(const Database& db, const QString& when, const QString& row,
+                                        const QStringList& values);
+    static void recordCopiedLines(const Database& db);
     // The chain value of a record following the record whose hash is `previousHash` (empty for
     // the first record).
     static QString chainHash(const QString& previousHash, const HistoryRecord& record);

@@ -22,6 +22,7 @@ namespace {
 
 constexpr qint64 kProgressStep = 4096;
 constexpr qint64 kCopySlice = 50000;
+constexpr int kNumbersPerInsert = 40;
 constexpr char kNumbersTable[] = "mdr_renumbered";
 constexpr int kRenumberCacheKibibytes = 40 * 1024;
 
@@ -113,18 +114,29 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
                                  "changed INTEGER)")
                       .arg(QLatin1String(kNumbersTable)));
         qint64 changed = 0;
-        // The rows of the lines that move, before and after, as bits (the rows of the journal
-        // when they are numbered densely enough, as they are after every renumbering).
+        // The rows of the lines that move, as bits (the rows of the journal when they are numbered
+        // densely enough, as they are after every renumbering).
         const qint64 lastRow = unit.scalar(QStringLiteral("SELECT max(rowid) FROM main.denpyou1")).toLongLong();
-        std::vector<bool> movedTo(static_cast<size_t>(lines + 1));
         std::optional<std::vector<bool>> movedFrom;
         if (lastRow >= 0 && lastRow <= 4 * lines + 1'000'000) movedFrom.emplace(static_cast<size_t>(lastRow + 1));
         {
             BulkStatement read(unit, QStringLiteral("SELECT rowid, quote(SNo), quote(hizuke), SNo, Sub_No "
                                                     "FROM main.denpyou1 ORDER BY hizuke, SNo, Sub_No"));
-            BulkStatement number(unit, QStringLiteral("INSERT INTO temp.%1 (seq, id, n, m, changed) "
-                                                      "VALUES (?, ?, ?, ?, ?)")
-                                           .arg(QLatin1String(kNumbersTable)));
+            // Numbers go in kNumbersPerInsert lines to a statement, the rest one by one.
+            auto numberInsert = [&](int rows) {
+                QStringList values;
+                for (int row = 0; row < rows; ++row) values << QStringLiteral("(?, ?, ?, ?, ?)");
+                return QStringLiteral("INSERT INTO temp.%1 (seq, id, n, m, changed) VALUES %2")
+                    .arg(QLatin1String(kNumbersTable), values.join(QLatin1Char(',')));
+            };
+            BulkStatement numbers(unit, numberInsert(kNumbersPerInsert));
+            BulkStatement number(unit, numberInsert(1));
+            std::vector<qint64> pending;  // the values of the rows not inserted yet
+            pending.reserve(5 * kNumbersPerInsert);
+            auto insert = [&](BulkStatement& statement, size_t from, size_t count) {
+                for (size_t i = 0; i < count; ++i) statement.bindInt64(static_cast<int>(i + 1), pending[from + i]);
+                statement.execute();
+            };
             qint64 done = 0, voucher = 0, line = 0;
             QByteArray previousSNo, previousDate;
             while (read.step()) {
@@ -143,35 +155,40 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
                     !read.isInteger(3) || read.int64(3) != voucher || !read.isInteger(4) || read.int64(4) != line;
                 if (moves) {
                     ++changed;
-                    const auto to = static_cast<size_t>(done + 1);
-                    if (to >= movedTo.size()) movedTo.resize(to + 1);
-                    movedTo[to] = true;
                     if (const qint64 from = read.int64(0);
                         movedFrom && from >= 0 && from < static_cast<qint64>(movedFrom->size()))
                         (*movedFrom)[static_cast<size_t>(from)] = true;
                     else
                         movedFrom.reset();  // a row outside the range read at the start: asked by the subquery
                 }
-                number.bindInt64(1, ++done);
-                number.bindInt64(2, read.int64(0));
-                number.bindInt64(3, voucher);
-                number.bindInt64(4, line);
-                number.bindInt64(5, moves ? 1 : 0);
-                number.execute();
+                pending.insert(pending.end(), {++done, read.int64(0), voucher, line, moves ? 1 : 0});
+                if (pending.size() == 5 * kNumbersPerInsert) {
+                    insert(numbers, 0, pending.size());
+                    pending.clear();
+                }
                 if (done % kProgressStep == 0) report(progress, done, total);
             }
+            for (size_t row = 0; row < pending.size(); row += 5) insert(number, row, 5);
         }
 
         // 2. When any line changes, the journal is made anew in the new order (every column but
         //    the numbers copied by position) and takes the old one's place, inside the same
-        //    transaction. The history keeps the lines whose numbers change.
+        //    transaction. The history keeps the lines whose numbers change: their new images are
+        //    hashed as they are copied.
         if (changed > 0) {
             JournalRebuild rebuild(unit);
-            QStringList copied;
-            for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-                copied << (c == sno     ? QStringLiteral("r.n")
-                           : c == subNo ? QStringLiteral("r.m")
-                                        : QStringLiteral("d.") + quoteIdentifier(columns[c].name));
+            auto copiedValue = [](const QString& column) -> QString {
+                if (column.compare(QLatin1String("SNo"), Qt::CaseInsensitive) == 0) return QStringLiteral("r.n");
+                if (column.compare(QLatin1String("Sub_No"), Qt::CaseInsensitive) == 0) return QStringLiteral("r.m");
+                return QStringLiteral("d.") + quoteIdentifier(column);
+            };
+            QStringList copied, images;
+            for (const JournalColumn& column : columns) copied << copiedValue(column.name);
+            for (const char* column : kHistoryImageColumns) images << copiedValue(QString::fromLatin1(column));
+            const QString history =
+                JournalHistory::copiedLineExpression(unit, QStringLiteral("r.changed"), QStringLiteral("r.seq"), images);
+            if (!history.isEmpty())
+                copied.last() = QStringLiteral("coalesce(%1, %2)").arg(history, copied.last());
             {
                 BulkStatement copy(unit, QStringLiteral("INSERT INTO main.%1 (rowid, %2) SELECT r.seq, %3 FROM temp.%4 "
                                                         "AS r JOIN main.denpyou1 AS d ON d.rowid = r.id "
@@ -186,15 +203,14 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
                 }
             }
             if (changed == lines) {
-                rebuild.replaceJournal();
+                rebuild.replaceJournal({}, std::nullopt);
             } else {
                 std::optional<RowSetFunction> from;
                 if (movedFrom) from.emplace(unit, "mdr_moved_from", std::move(*movedFrom));
-                const RowSetFunction to(unit, "mdr_moved_to", std::move(movedTo));
                 rebuild.replaceJournal(from ? QStringLiteral("mdr_moved_from(d.rowid)")
                                             : QStringLiteral("d.rowid IN (SELECT id FROM temp.%1 WHERE changed)")
                                                   .arg(QLatin1String(kNumbersTable)),
-                                       QStringLiteral("mdr_moved_to(d.rowid)"));
+                                       std::nullopt);
             }
         }
         unit.exec(QStringLiteral("DROP TABLE temp.%1").arg(QLatin1String(kNumbersTable)));

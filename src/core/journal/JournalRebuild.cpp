@@ -77,7 +77,7 @@ bool JournalRebuild::recordRemovedLinesAhead(qint64 lines) {
     return removedAhead_->recordSome(lines);
 }
 
-void JournalRebuild::replaceJournal(const QString& removed, const QString& added) {
+void JournalRebuild::replaceJournal(const QString& removed, const std::optional<QString>& added) {
     // The journal's triggers, and any index that could not move at the start, made again on the
     // new table once it has the name.
     QStringList definitions = later_;
@@ -88,7 +88,10 @@ void JournalRebuild::replaceJournal(const QString& removed, const QString& added
     } else {
         JournalHistory::recordRemovedLines(unit_, removed);
     }
-    JournalHistory::recordAddedLines(unit_, table(), added);
+    if (added)
+        JournalHistory::recordAddedLines(unit_, table(), *added);
+    else
+        JournalHistory::recordCopiedLines(unit_);
 
     // The old lines' pages are freed without being zeroed one by one (what they held stays in
     // free pages until they are used again; the lines' images are in the history when it is

@@ -47,8 +47,9 @@ public:
     // Puts the new table in the journal's place. When the connection records the journal's
     // history, the old lines `removed` selects are first recorded as deleted and the new lines
     // `added` selects as added in bulk (SQL conditions on the lines' columns, alias d; empty:
-    // every line; `removed` must be empty after recordRemovedLinesAhead()).
-    void replaceJournal(const QString& removed = {}, const QString& added = {});
+    // every line; `removed` must be empty after recordRemovedLinesAhead(); no `added`: the
+    // added lines were recorded as they were copied, see JournalHistory::copiedLineExpression).
+    void replaceJournal(const QString& removed = {}, const std::optional<QString>& added = QString());
 
 private:
     const Database& unit_;

@@ -97,6 +97,24 @@ TEST(renumberByDate, NumbersVouchersInDateOrderClosesLineGapsAndSplitsVouchersOf
     EXPECT_EQ(fullJournal(f.unit), renumbered);
 }
 
+// More lines than one statement stores at a time, and some over: every one numbered.
+TEST(renumberByDate, ALongJournalInReverseDateOrderIsNumberedThrough) {
+    JournalFixture f;
+    constexpr int kVouchers = 85;
+    f.unit.exec(QStringLiteral("WITH RECURSIVE v(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM v WHERE k < %1) "
+                               "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, tekiyou1) "
+                               "SELECT k, 1, date('2025-01-01', (%1 - k) || ' days'), 'v' || k FROM v")
+                    .arg(kVouchers));
+    ASSERT_TRUE(renumberByDate(f.unit).ok());
+    QStringList expected;
+    for (int k = kVouchers; k >= 1; --k)
+        expected << QStringLiteral("%1/1 %2 v%3")
+                        .arg(kVouchers + 1 - k)
+                        .arg(QDate(2025, 1, 1).addDays(kVouchers - k).toString(Qt::ISODate))
+                        .arg(k);
+    EXPECT_EQ(numbered(f.unit), expected);
+}
+
 TEST(renumberByDate, AFailureWhileTheJournalIsReplacedLeavesItAsItWas) {
     JournalFixture f;
     storeForRenumbering(f.unit);
