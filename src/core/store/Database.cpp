@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include <atomic>
-#include <mutex>
 
 namespace mdr {
 
@@ -183,23 +182,7 @@ QDate Statement::date(int column) const {
 
 Database::~Database() { close(); }
 
-namespace {
-// SQLite's settings for the process, made before its first connection opens.
-void configureSqlite() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // A statement that writes several rows inside a transaction keeps the pages it changes
-        // in a statement journal. Beyond 64 KiB SQLite moves it to a file for the rest of the
-        // transaction, and a bulk insert then writes every page it touches there once more; up
-        // to 4 MiB it stays in memory. (SQLite gives the temporary database's rollback journal
-        // the same limit, which it cannot keep in memory that way: see openWith.)
-        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 * 1024 * 1024);
-    });
-}
-}  // namespace
-
 void Database::openWith(const QString& path, int flags) {
-    configureSqlite();
     close();
     sqlite3* handle = nullptr;
     // A connection is used by one thread at a time, so SQLite need not lock it on every call.
@@ -216,11 +199,6 @@ void Database::openWith(const QString& path, int flags) {
     // Reading the first page tells a foreign or damaged file apart from a database.
     try {
         exec(QStringLiteral("PRAGMA schema_version"));
-        // The temporary database is gone with the connection anyway: its rollback journal is
-        // kept in memory as a whole rather than by the statement journal's rule, and the pages
-        // it frees are not zeroed first (which would put each of them in that journal).
-        exec(QStringLiteral("PRAGMA temp.journal_mode = MEMORY"));
-        exec(QStringLiteral("PRAGMA temp.secure_delete = FAST"));
     } catch (...) {
         close();
         throw;

@@ -245,27 +245,23 @@ TEST(Schema, TransactionRollsBackUnlessCommitted) {
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(code) FROM BUMON")).toString(), QStringLiteral("1"));
 }
 
-// A transaction that changes a temporary table far larger than the temporary cache, on pages
-// the table had before (their old contents go to the temporary database's rollback journal),
-// is rolled back and committed as any other.
-TEST(Schema, ALargeTemporaryTableRollsBackAndCommits) {
+// In one transaction, a statement that changes more pages than SQLite keeps of its statement
+// journal in memory, then another one: both are stored. (SQLite 3.40 fails the second with
+// "database or disk is full" when that journal may hold more than its default 64 KiB in
+// memory.)
+TEST(Schema, AStatementAfterOneWithALargeStatementJournalIsStored) {
     test::TempProgramDir dir;
     Database db;
     dir.openMaster(db);
-    db.exec(QStringLiteral("PRAGMA temp.cache_size = 16"));
-    db.exec(QStringLiteral("CREATE TEMP TABLE t (n INTEGER, text TEXT)"));
-    const QString numbers = QStringLiteral("WITH RECURSIVE s(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM s "
-                                           "WHERE value < 20000) ");
-    db.exec(numbers + QStringLiteral("INSERT INTO t SELECT value, printf('%.200c', 'x') FROM s"));
-    auto sum = [&] { return db.scalar(QStringLiteral("SELECT sum(n) FROM temp.t")).toLongLong(); };
-    const qint64 before = sum();
-    for (bool keep : {false, true}) {
-        Transaction transaction(db);
-        db.exec(QStringLiteral("UPDATE temp.t SET n = n + 1, text = printf('%.300c', 'y')"));
-        db.exec(numbers + QStringLiteral("INSERT INTO t SELECT value, printf('%.200c', 'z') FROM s"));
-        if (keep) transaction.commit();
-    }
-    EXPECT_EQ(sum(), 2 * before + 20000);
+    db.exec(QStringLiteral("CREATE TABLE t (a INTEGER, s INTEGER, b TEXT, c TEXT, h TEXT, PRIMARY KEY (a, s))"));
+    db.exec(QStringLiteral("CREATE INDEX tb ON t (b)"));
+    db.exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 60000) "
+                           "INSERT INTO t SELECT x / 3, x % 3, printf('%08d', x), 'q', NULL FROM n"));
+    Transaction transaction(db);
+    db.exec(QStringLiteral("UPDATE t SET b = (a * 31 + s * 17) % 300, c = printf('%.40c', 'w') || a"));
+    db.exec(QStringLiteral("UPDATE t SET h = printf('%03d', 1 + (a + s) % 7) WHERE b = '5'"));
+    transaction.commit();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM t WHERE h IS NOT NULL")).toInt(), 200);
 }
 
 TEST(Schema, AForeignFileIsRefusedWithAClearError) {
