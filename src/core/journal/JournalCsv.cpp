@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
@@ -28,8 +29,10 @@ namespace {
 
 constexpr qint64 kProgressStep = 4096;
 constexpr qsizetype kWriteChunk = 1 << 20;
-// Lines stored by one insert statement (40 x 21 values stay far below SQLite's parameter limit).
-constexpr int kLinesPerInsert = 40;
+// Lines stored by one insert statement, at most: halved until their values stay within SQLite's
+// limit of parameters (1,000 lines of the usual 21 values do). Fewer, larger statements also
+// mean fewer copies of the pages each of them changes in the statement journal.
+constexpr int kLinesPerInsert = 1000;
 // A bounded page cache while importing: the lines go in in the file's order, mostly in the
 // order of the journal's keys.
 constexpr int kImportCacheKibibytes = 32 * 1024;
@@ -292,8 +295,12 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
             const qsizetype expected = first.front().values.size();
             const qsizetype assigned = std::min<qsizetype>(expected, static_cast<qsizetype>(columns.size()));
             first.pop_front();
+            int linesPerInsert = kLinesPerInsert;
+            const qsizetype parameters = sqlite3_limit(unit.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+            while (linesPerInsert > 1 && linesPerInsert * std::max<qsizetype>(assigned, 1) > parameters)
+                linesPerInsert /= 2;
             BulkStatement single(unit, insertStatement(table, columns, assigned, mode, 1));
-            BulkStatement batch(unit, insertStatement(table, columns, assigned, mode, kLinesPerInsert));
+            BulkStatement batch(unit, insertStatement(table, columns, assigned, mode, linesPerInsert));
             auto store = [&](BulkStatement& insert, const ConvertedLines& lines, qsizetype line, int row) {
                 const StoredValue* values = lines.line(line);
                 for (qsizetype c = 0; c < assigned; ++c) {
@@ -327,8 +334,7 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
                 }
                 result.stored += unit.changes();
             };
-            // The lines go in kLinesPerInsert to a statement; the rest of the last batch one by
-            // one.
+            // The lines go in linesPerInsert to a statement; the rest of a batch one by one.
             static_assert(ConvertedLines::kLines % kLinesPerInsert == 0);
             JournalCsvLines lines(reader, first.empty() ? CsvRecord{} : std::move(first.front()), columns, expected,
                                   assigned);
@@ -342,15 +348,15 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
             };
             while (ConvertedLines* converted = nextLines()) {
                 qsizetype line = 0;
-                for (; line + kLinesPerInsert <= converted->lines(); line += kLinesPerInsert) {
-                    for (int row = 0; row < kLinesPerInsert; ++row) store(batch, *converted, line + row, row);
+                for (; line + linesPerInsert <= converted->lines(); line += linesPerInsert) {
+                    for (int row = 0; row < linesPerInsert; ++row) store(batch, *converted, line + row, row);
                     try {
                         batch.execute();
                         result.stored += unit.changes();
                     } catch (const DbError& error) {
                         // The failed statement was undone as a whole; line by line finds the line
                         // to name.
-                        for (int row = 0; row < kLinesPerInsert; ++row) storeOne(*converted, line + row);
+                        for (int row = 0; row < linesPerInsert; ++row) storeOne(*converted, line + row);
                         throw LineFailure{converted->lineNumbers[static_cast<size_t>(line)], error};
                     }
                 }

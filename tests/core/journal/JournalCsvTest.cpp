@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QStringEncoder>
 
@@ -303,10 +305,19 @@ TEST(JournalCsvImport, AFileOfManyThousandLinesIsReadAheadAndStillNamesItsLines)
         EXPECT_TRUE(ordered);
         EXPECT_EQ(last, total);
     }
-    // A repeated number in a later part, and one in the first part of a long file.
-    for (int repeatedAt : {7000, 10}) {
+    // A repeated number in a later part, and one in the first part of a long file; also where
+    // SQLite takes few parameters to a statement (fewer lines go in at a time).
+    struct Repeated {
+        int at;
+        int parameterLimit;  // 0: SQLite's own
+    };
+    for (Repeated repeated : {Repeated{7000, 0}, Repeated{10, 0}, Repeated{7000, 300}}) {
+        const int repeatedAt = repeated.at;
         SCOPED_TRACE(repeatedAt);
+        SCOPED_TRACE(repeated.parameterLimit);
         CsvFixture f;
+        if (repeated.parameterLimit > 0)
+            sqlite3_limit(f.unit.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, repeated.parameterLimit);
         storeThreeVouchers(f.unit);
         const QStringList before = journalText(f.unit);
         writeCsv(f.file("twice.CSV"), fileLines(12000, repeatedAt));
