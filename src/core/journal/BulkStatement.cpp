@@ -1,5 +1,7 @@
 #include "journal/BulkStatement.h"
 
+#include <QStringList>
+
 #include <sqlite3.h>
 
 namespace mdr {
@@ -74,6 +76,12 @@ void BulkStatement::bindUtf8Kept(int index, QByteArrayView text) {
 }
 
 void BulkStatement::bindValue(int index, const sqlite3_value* value) { check(sqlite3_bind_value(stmt_, index, value)); }
+
+QString parameterRows(qsizetype values, int rows) {
+    const QString row =
+        QLatin1Char('(') + QStringList(values, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+    return QStringList(rows, row).join(QLatin1Char(','));
+}
 
 ScopedCacheSize::ScopedCacheSize(const Database& db, const QString& schema, int kibibytes)
     : db_(db), pragma_(QStringLiteral("PRAGMA %1.cache_size").arg(quoteIdentifier(schema))) {

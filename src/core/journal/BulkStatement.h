@@ -51,6 +51,9 @@ private:
     struct sqlite3_stmt* stmt_ = nullptr;
 };
 
+// The parameters of a multi-row VALUES clause: `rows` times "(?, ..., ?)" of `values` marks.
+QString parameterRows(qsizetype values, int rows);
+
 // A larger page cache for one schema of the connection while a whole journal is passed (the
 // reads in date order jump through the table), the previous size again afterwards.
 class ScopedCacheSize {

@@ -104,13 +104,8 @@ struct LineFailure {
 // line of the same statement sees an earlier one as the database would one by one.
 QString insertStatement(const QString& table, const std::vector<JournalColumn>& columns, qsizetype count,
                         CsvImportMode mode, int rows) {
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i) marks << QStringLiteral("?");
-    const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    QStringList values;
-    for (int r = 0; r < rows; ++r) values << row;
     QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                      .arg(quoteIdentifier(table), quotedColumnList(columns, count), values.join(QLatin1Char(',')));
+                      .arg(quoteIdentifier(table), quotedColumnList(columns, count), parameterRows(count, rows));
     if (mode == CsvImportMode::AddOnly) return sql + QStringLiteral(" ON CONFLICT DO NOTHING");
     if (mode == CsvImportMode::AddOverwrite) {
         QStringList assignments, differences;

@@ -170,20 +170,27 @@ constexpr int kImageDateColumn = 2;  // hizuke
 static_assert(std::string_view(kHistoryImageColumns[kImageDateColumn]) == "hizuke");
 constexpr char kBlobRefused[] = "JSON cannot hold BLOB values";
 
-// journal_history_image(SNo, ..., FlgZ): the image of a line.
-void imageFunction(sqlite3_context* context, int count, sqlite3_value** values) {
+// The image of the line whose values are `values`, in a buffer of the thread reused by the next
+// call; null after setting the function's error for a BLOB.
+const std::string* lineImage(sqlite3_context* context, sqlite3_value** values, int count) {
     thread_local std::string image;
     image.clear();
-    if (!appendImage(image, values, count)) return sqlite3_result_error(context, kBlobRefused, -1);
-    sqlite3_result_text(context, image.data(), static_cast<int>(image.size()), SQLITE_TRANSIENT);
+    if (appendImage(image, values, count)) return &image;
+    sqlite3_result_error(context, kBlobRefused, -1);
+    return nullptr;
+}
+
+// journal_history_image(SNo, ..., FlgZ): the image of a line.
+void imageFunction(sqlite3_context* context, int count, sqlite3_value** values) {
+    if (const std::string* image = lineImage(context, values, count))
+        sqlite3_result_text(context, image->data(), static_cast<int>(image->size()), SQLITE_TRANSIENT);
 }
 
 // journal_history_add(hizuke, SNo, ..., FlgZ): one line added in bulk.
 void addFunction(sqlite3_context* context, int count, sqlite3_value** values) {
-    thread_local std::string image;
-    image.clear();
-    if (!appendImage(image, values + 1, count - 1)) return sqlite3_result_error(context, kBlobRefused, -1);
-    addLine(*static_cast<Recorder*>(sqlite3_user_data(context))->added, textOf(values[0]), image);
+    const std::string* image = lineImage(context, values + 1, count - 1);
+    if (!image) return;
+    addLine(*static_cast<Recorder*>(sqlite3_user_data(context))->added, textOf(values[0]), *image);
     sqlite3_result_null(context);
 }
 
@@ -194,10 +201,9 @@ void copiedFunction(sqlite3_context* context, int count, sqlite3_value** values)
     if (row <= recorder->lastCopiedRow)
         return sqlite3_result_error(context, "journal lines hashed out of the order of their rows", -1);
     recorder->lastCopiedRow = row;
-    thread_local std::string image;
-    image.clear();
-    if (!appendImage(image, values + 1, count - 1)) return sqlite3_result_error(context, kBlobRefused, -1);
-    addLine(*recorder->copied, textOf(values[1 + kImageDateColumn]), image);
+    const std::string* image = lineImage(context, values + 1, count - 1);
+    if (!image) return;
+    addLine(*recorder->copied, textOf(values[1 + kImageDateColumn]), *image);
     sqlite3_result_null(context);
 }
 
@@ -469,10 +475,6 @@ bool JournalHistory::recording(const Database& db) { return recorderOf(db) != nu
 
 void JournalHistory::flush(const Database& db) {
     if (Recorder* recorder = recorderOf(db)) flushRecorder(db, *recorder);
-}
-
-void JournalHistory::recordRemovedLines(const Database& db, const QString& condition) {
-    RemovedLinesHistory(db, condition).finish();
 }
 
 struct RemovedLinesHistory::State {

@@ -82,12 +82,6 @@ public:
     static bool recording(const Database& db);
     // Writes the collected line images as records now (part of the open transaction, if any).
     static void flush(const Database& db);
-    // For an operation that takes lines out of the journal without the per-line triggers (it
-    // replaces the journal table as a whole): records the lines of main.denpyou1 that `condition`
-    // selects (an SQL condition on its columns, table alias d; empty: every line) as deleted by
-    // the operation of the open scope, one record for each voucher. Call it inside the
-    // operation's transaction, before the lines go.
-    static void recordRemovedLines(const Database& db, const QString& condition = {});
     // Counts and hashes the lines of `table` (laid out as the journal) that `condition` selects,
     // in the order of their rows, as lines added in bulk by the operation of the open scope.
     static void recordAddedLines(const Database& db, const QString& table, const QString& condition = {});
@@ -106,9 +100,13 @@ public:
     static QString chainHash(const QString& previousHash, const HistoryRecord& record);
 };
 
-// JournalHistory::recordRemovedLines a part at a time, for an operation that has time to spare
-// while it makes the new lines (the lines recorded are those of main.denpyou1 when it began).
-// No other history record may be written until it has finished.
+// For an operation that takes lines out of the journal without the per-line triggers (it
+// replaces the journal table as a whole): records the lines of main.denpyou1 that `condition`
+// selects (an SQL condition on its columns, table alias d; empty: every line) as deleted by the
+// operation of the open scope, one record for each voucher. Made inside the operation's
+// transaction, before the lines go; it may record them a part at a time, for an operation that
+// has time to spare while it makes the new lines (the lines recorded are those of main.denpyou1
+// when it began). No other history record may be written until it has finished.
 class RemovedLinesHistory {
 public:
     RemovedLinesHistory(const Database& db, const QString& condition = {});

@@ -124,10 +124,8 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
                                                     "FROM main.denpyou1 ORDER BY hizuke, SNo, Sub_No"));
             // Numbers go in kNumbersPerInsert lines to a statement, the rest one by one.
             auto numberInsert = [&](int rows) {
-                QStringList values;
-                for (int row = 0; row < rows; ++row) values << QStringLiteral("(?, ?, ?, ?, ?)");
                 return QStringLiteral("INSERT INTO temp.%1 (seq, id, n, m, changed) VALUES %2")
-                    .arg(QLatin1String(kNumbersTable), values.join(QLatin1Char(',')));
+                    .arg(QLatin1String(kNumbersTable), parameterRows(5, rows));
             };
             BulkStatement numbers(unit, numberInsert(kNumbersPerInsert));
             BulkStatement number(unit, numberInsert(1));

@@ -73,8 +73,8 @@ JournalRebuild::JournalRebuild(const Database& unit) : unit_(unit) {
 QString JournalRebuild::table() { return QString::fromLatin1(kRebuilt); }
 
 bool JournalRebuild::recordRemovedLinesAhead(qint64 lines) {
-    if (!removedAhead_) removedAhead_.emplace(unit_);
-    return removedAhead_->recordSome(lines);
+    if (!removedLines_) removedLines_.emplace(unit_);
+    return removedLines_->recordSome(lines);
 }
 
 void JournalRebuild::replaceJournal(const QString& removed, const std::optional<QString>& added) {
@@ -82,12 +82,9 @@ void JournalRebuild::replaceJournal(const QString& removed, const std::optional<
     // new table once it has the name.
     QStringList definitions = later_;
     for (const Definition& trigger : definitionsOn(unit_, "trigger")) definitions << trigger.sql;
-    if (removedAhead_) {
-        Q_ASSERT(removed.isEmpty());
-        removedAhead_->finish();
-    } else {
-        JournalHistory::recordRemovedLines(unit_, removed);
-    }
+    Q_ASSERT(!removedLines_ || removed.isEmpty());
+    if (!removedLines_) removedLines_.emplace(unit_, removed);
+    removedLines_->finish();
     if (added)
         JournalHistory::recordAddedLines(unit_, table(), *added);
     else

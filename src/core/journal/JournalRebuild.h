@@ -54,7 +54,7 @@ public:
 private:
     const Database& unit_;
     QStringList later_;  // indexes made on the new table once it has the journal's name
-    std::optional<RemovedLinesHistory> removedAhead_;
+    std::optional<RemovedLinesHistory> removedLines_;  // the old lines going into the history
 };
 
 }  // namespace mdr
