@@ -13,7 +13,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace mdr {
@@ -22,8 +26,7 @@ namespace {
 
 constexpr qint64 kProgressStep = 4096;
 constexpr qint64 kCopySlice = 50000;
-constexpr int kNumbersPerInsert = 40;
-constexpr char kNumbersTable[] = "mdr_renumbered";
+constexpr char kNewOrderTable[] = "mdr_new_order";
 constexpr int kRenumberCacheKibibytes = 40 * 1024;
 
 QString failure(const char* text, const DbError& error) {
@@ -66,6 +69,187 @@ private:
     std::vector<bool> rows_;
 };
 
+// A column value kept to compare the next rows' with: equal exactly when of the same type and
+// the same value (two NULLs are equal).
+class KeptValue {
+public:
+    bool equals(sqlite3_value* value) const {
+        const int type = sqlite3_value_type(value);
+        if (type != type_) return false;
+        switch (type) {
+        case SQLITE_INTEGER: return sqlite3_value_int64(value) == integer_;
+        case SQLITE_FLOAT: return sqlite3_value_double(value) == real_;
+        case SQLITE_NULL: return true;
+        default: return bytesOf(value) == bytes_;
+        }
+    }
+    void keep(sqlite3_value* value) {
+        type_ = sqlite3_value_type(value);
+        if (type_ == SQLITE_INTEGER) integer_ = sqlite3_value_int64(value);
+        else if (type_ == SQLITE_FLOAT) real_ = sqlite3_value_double(value);
+        else if (type_ != SQLITE_NULL) bytes_ = bytesOf(value);
+    }
+
+private:
+    static std::string_view bytesOf(sqlite3_value* value) {
+        const void* data = sqlite3_value_type(value) == SQLITE_BLOB ? sqlite3_value_blob(value)
+                                                                    : sqlite3_value_text(value);
+        return data ? std::string_view(static_cast<const char*>(data), static_cast<size_t>(sqlite3_value_bytes(value)))
+                    : std::string_view();
+    }
+
+    int type_ = SQLITE_NULL;
+    qint64 integer_ = 0;
+    double real_ = 0;
+    std::string bytes_;
+};
+
+// The journal's lines in their new order, held in memory while they are copied.
+struct NewLine {
+    qint64 row;         // in the journal as it is
+    qint32 voucher;     // the new SNo
+    qint32 line : 31;   // the new Sub_No
+    quint32 moves : 1;  // whether either number changes
+};
+static_assert(sizeof(NewLine) == 16);
+
+// The lines in their new order as the connection's table `name` (seq, id, n, m, changed) while
+// this object lives: seq the line's place from 1, id its row in the journal, n and m its new
+// numbers. A range of seq is read directly; nothing is written to a temporary table.
+class NewOrderTable {
+public:
+    NewOrderTable(const Database& db, const char* name, const std::vector<NewLine>& lines)
+        : db_(db), name_(name), lines_(lines) {
+        if (sqlite3_create_module_v2(db.handle(), name, module(), this, nullptr) != SQLITE_OK)
+            throw DbError(db.path(), QString::fromLatin1(name), db.lastErrorMessage());
+    }
+    ~NewOrderTable() { sqlite3_create_module_v2(db_.handle(), name_, nullptr, nullptr, nullptr); }
+    NewOrderTable(const NewOrderTable&) = delete;
+    NewOrderTable& operator=(const NewOrderTable&) = delete;
+
+private:
+    struct Table : sqlite3_vtab {
+        const std::vector<NewLine>* lines = nullptr;
+    };
+    struct Cursor : sqlite3_vtab_cursor {
+        qint64 seq = 1, last = 0;  // the current line and the last one of the range
+    };
+    enum Bound { kFrom = 1, kAfter = 2, kTo = 4, kBefore = 8, kAt = 16 };
+
+    static int connect(sqlite3* db, void* self, int, const char* const*, sqlite3_vtab** table, char**) {
+        const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(seq INTEGER, id INTEGER, n INTEGER, m INTEGER, "
+                                                "changed INTEGER)");
+        if (rc != SQLITE_OK) return rc;
+        auto* made = new Table{};
+        made->lines = &static_cast<NewOrderTable*>(self)->lines_;
+        *table = made;
+        return SQLITE_OK;
+    }
+    static int disconnect(sqlite3_vtab* table) {
+        delete static_cast<Table*>(table);
+        return SQLITE_OK;
+    }
+    // Bounds on seq become the range read (SQLite checks them again); the rows come in the order
+    // of seq.
+    static int bestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
+        constexpr std::pair<unsigned char, int> kBounds[] = {
+            {SQLITE_INDEX_CONSTRAINT_GE, kFrom}, {SQLITE_INDEX_CONSTRAINT_GT, kAfter},
+            {SQLITE_INDEX_CONSTRAINT_LE, kTo},   {SQLITE_INDEX_CONSTRAINT_LT, kBefore},
+            {SQLITE_INDEX_CONSTRAINT_EQ, kAt}};
+        int bounds = 0, arguments = 0;
+        for (const auto& [op, bound] : kBounds) {  // the arguments in this order
+            for (int i = 0; i < info->nConstraint; ++i) {
+                const auto& constraint = info->aConstraint[i];
+                if (!constraint.usable || constraint.iColumn != 0 || constraint.op != op) continue;
+                bounds |= bound;
+                info->aConstraintUsage[i].argvIndex = ++arguments;
+                break;
+            }
+        }
+        info->idxNum = bounds;
+        info->estimatedCost = bounds ? 1000 : 1e6;
+        if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == 0 && !info->aOrderBy[0].desc)
+            info->orderByConsumed = 1;
+        return SQLITE_OK;
+    }
+    static int open(sqlite3_vtab*, sqlite3_vtab_cursor** cursor) {
+        *cursor = new Cursor{};
+        return SQLITE_OK;
+    }
+    static int close(sqlite3_vtab_cursor* cursor) {
+        delete static_cast<Cursor*>(cursor);
+        return SQLITE_OK;
+    }
+    static int filter(sqlite3_vtab_cursor* base, int bounds, const char*, int, sqlite3_value** arguments) {
+        auto* cursor = static_cast<Cursor*>(base);
+        const auto* table = static_cast<const Table*>(base->pVtab);
+        cursor->seq = 1;
+        cursor->last = static_cast<qint64>(table->lines->size());
+        int argument = 0;
+        for (int bound = kFrom; bound <= kAt; bound <<= 1) {
+            if (!(bounds & bound)) continue;
+            sqlite3_value* value = arguments[argument++];
+            const int type = sqlite3_value_numeric_type(value);
+            if (type == SQLITE_NULL) cursor->last = 0;  // compares with nothing
+            if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) continue;
+            // Reals rounded outwards.
+            const double limit = sqlite3_value_double(value);
+            const qint64 low = static_cast<qint64>(std::clamp(std::floor(limit), -1.0, 9e18));
+            const qint64 high = static_cast<qint64>(std::clamp(std::ceil(limit), -1.0, 9e18));
+            if (bound & (kFrom | kAfter | kAt)) cursor->seq = std::max(cursor->seq, low);
+            if (bound & (kTo | kBefore | kAt)) cursor->last = std::min(cursor->last, high);
+        }
+        return SQLITE_OK;
+    }
+    static int next(sqlite3_vtab_cursor* cursor) {
+        ++static_cast<Cursor*>(cursor)->seq;
+        return SQLITE_OK;
+    }
+    static int eof(sqlite3_vtab_cursor* base) {
+        const auto* cursor = static_cast<const Cursor*>(base);
+        return cursor->seq > cursor->last ? 1 : 0;
+    }
+    static int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int column) {
+        const auto* cursor = static_cast<const Cursor*>(base);
+        const NewLine& line = (*static_cast<const Table*>(base->pVtab)->lines)[static_cast<size_t>(cursor->seq - 1)];
+        switch (column) {
+        case 0: sqlite3_result_int64(context, cursor->seq); break;
+        case 1: sqlite3_result_int64(context, line.row); break;
+        case 2: sqlite3_result_int64(context, line.voucher); break;
+        case 3: sqlite3_result_int64(context, line.line); break;
+        default: sqlite3_result_int(context, line.moves); break;
+        }
+        return SQLITE_OK;
+    }
+    static int rowid(sqlite3_vtab_cursor* base, sqlite3_int64* row) {
+        *row = static_cast<const Cursor*>(base)->seq;
+        return SQLITE_OK;
+    }
+
+    static const sqlite3_module* module() {
+        static const sqlite3_module made = [] {
+            sqlite3_module m{};  // without xCreate: the table is there by its name; read only
+            m.xConnect = connect;
+            m.xBestIndex = bestIndex;
+            m.xDisconnect = disconnect;
+            m.xDestroy = disconnect;
+            m.xOpen = open;
+            m.xClose = close;
+            m.xFilter = filter;
+            m.xNext = next;
+            m.xEof = eof;
+            m.xColumn = column;
+            m.xRowid = rowid;
+            return m;
+        }();
+        return &made;
+    }
+
+    const Database& db_;
+    const char* name_;
+    const std::vector<NewLine>& lines_;
+};
+
 }  // namespace
 
 std::optional<VoucherRange> parseVoucherRange(const QString& from, const QString& to, Outcome* error) {
@@ -93,26 +277,22 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
             throw DbError(unit.path(), QStringLiteral("denpyou1"),
                           QStringLiteral("the journal has no SNo, Sub_No or hizuke"));
 
-        // Bounded caches: the journal is read by its date index and written in the new order,
-        // both mostly in the order of the tables' keys, and the process stays well under
-        // 128 MiB however long the journal is.
+        // A bounded cache: the journal is read by its date index and written in the new order,
+        // both mostly in the order of the tables' keys. The new order is kept in memory, 16 bytes
+        // a line (16 MB for a journal of a million lines).
         ScopedCacheSize unitCache(unit, QStringLiteral("main"), kRenumberCacheKibibytes);
-        ScopedCacheSize temporaryCache(unit, QStringLiteral("temp"), kRenumberCacheKibibytes / 2);
         Transaction transaction(unit);
         HistoryScope history(unit, kHistoryRenumber, true);
         const qint64 lines = unit.scalar(QStringLiteral("SELECT COUNT(*) FROM main.denpyou1")).toLongLong();
         const qint64 total = 2 * lines;  // numbering every line, then copying it
         report(progress, 0, total);
 
-        // 1. The new numbers, line by line in date order, into a temporary table: seq is the
-        //    line's place in that order, id its row in the journal, changed whether its numbers
-        //    change. Only the "hizuke" index is read (it holds hizuke, SNo, Sub_No and the row),
-        //    as quote() texts so that two values compare equal exactly when they are equal, NULL
-        //    as NULL.
-        unit.exec(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(QLatin1String(kNumbersTable)));
-        unit.exec(QStringLiteral("CREATE TEMP TABLE %1 (seq INTEGER PRIMARY KEY, id INTEGER, n INTEGER, m INTEGER, "
-                                 "changed INTEGER)")
-                      .arg(QLatin1String(kNumbersTable)));
+        // 1. The new numbers, line by line in date order. Only the "hizuke" index is read (it
+        //    holds hizuke, SNo, Sub_No and the row); a new voucher starts where the number or the
+        //    date changes, two values being the same when they are of the same type and equal
+        //    (NULL as NULL).
+        std::vector<NewLine> order;
+        order.reserve(static_cast<size_t>(lines));
         qint64 changed = 0;
         // The rows of the lines that move, as bits (the rows of the journal when they are numbered
         // densely enough, as they are after every renumbering).
@@ -120,53 +300,36 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
         std::optional<std::vector<bool>> movedFrom;
         if (lastRow >= 0 && lastRow <= 4 * lines + 1'000'000) movedFrom.emplace(static_cast<size_t>(lastRow + 1));
         {
-            BulkStatement read(unit, QStringLiteral("SELECT rowid, quote(SNo), quote(hizuke), SNo, Sub_No "
+            BulkStatement read(unit, QStringLiteral("SELECT rowid, SNo, hizuke, Sub_No "
                                                     "FROM main.denpyou1 ORDER BY hizuke, SNo, Sub_No"));
-            // Numbers go in kNumbersPerInsert lines to a statement, the rest one by one.
-            auto numberInsert = [&](int rows) {
-                return QStringLiteral("INSERT INTO temp.%1 (seq, id, n, m, changed) VALUES %2")
-                    .arg(QLatin1String(kNumbersTable), parameterRows(5, rows));
-            };
-            BulkStatement numbers(unit, numberInsert(kNumbersPerInsert));
-            BulkStatement number(unit, numberInsert(1));
-            std::vector<qint64> pending;  // the values of the rows not inserted yet
-            pending.reserve(5 * kNumbersPerInsert);
-            auto insert = [&](BulkStatement& statement, size_t from, size_t count) {
-                for (size_t i = 0; i < count; ++i) statement.bindInt64(static_cast<int>(i + 1), pending[from + i]);
-                statement.execute();
-            };
-            qint64 done = 0, voucher = 0, line = 0;
-            QByteArray previousSNo, previousDate;
+            qint64 voucher = 0, line = 0;
+            KeptValue previousSNo, previousDate;
             while (read.step()) {
-                // A new voucher where the number or the date changes.
-                const QByteArrayView thisSNo = read.utf8(1);
-                const QByteArrayView thisDate = read.utf8(2);
-                if (done == 0 || thisSNo != previousSNo || thisDate != previousDate) {
+                sqlite3_value* thisSNo = read.value(1);
+                sqlite3_value* thisDate = read.value(2);
+                if (order.empty() || !previousSNo.equals(thisSNo) || !previousDate.equals(thisDate)) {
                     ++voucher;
                     line = 1;
-                    previousSNo = thisSNo.toByteArray();
-                    previousDate = thisDate.toByteArray();
+                    previousSNo.keep(thisSNo);
+                    previousDate.keep(thisDate);
                 } else {
                     ++line;
                 }
+                if (voucher > std::numeric_limits<qint32>::max() || line >= (qint64{1} << 30))
+                    throw DbError(unit.path(), QStringLiteral("denpyou1"), QStringLiteral("too many lines"));
+                const qint64 row = read.int64(0);
                 const bool moves =
-                    !read.isInteger(3) || read.int64(3) != voucher || !read.isInteger(4) || read.int64(4) != line;
+                    !read.isInteger(1) || read.int64(1) != voucher || !read.isInteger(3) || read.int64(3) != line;
                 if (moves) {
                     ++changed;
-                    if (const qint64 from = read.int64(0);
-                        movedFrom && from >= 0 && from < static_cast<qint64>(movedFrom->size()))
-                        (*movedFrom)[static_cast<size_t>(from)] = true;
+                    if (movedFrom && row >= 0 && row < static_cast<qint64>(movedFrom->size()))
+                        (*movedFrom)[static_cast<size_t>(row)] = true;
                     else
                         movedFrom.reset();  // a row outside the range read at the start: asked by the subquery
                 }
-                pending.insert(pending.end(), {++done, read.int64(0), voucher, line, moves ? 1 : 0});
-                if (pending.size() == 5 * kNumbersPerInsert) {
-                    insert(numbers, 0, pending.size());
-                    pending.clear();
-                }
-                if (done % kProgressStep == 0) report(progress, done, total);
+                order.push_back({row, static_cast<qint32>(voucher), static_cast<qint32>(line), moves ? 1u : 0u});
+                if (order.size() % kProgressStep == 0) report(progress, static_cast<qint64>(order.size()), total);
             }
-            for (size_t row = 0; row < pending.size(); row += 5) insert(number, row, 5);
         }
 
         // 2. When any line changes, the journal is made anew in the new order (every column but
@@ -174,6 +337,7 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
         //    transaction. The history keeps the lines whose numbers change: their new images are
         //    hashed as they are copied.
         if (changed > 0) {
+            const NewOrderTable newOrder(unit, kNewOrderTable, order);  // outlives every statement on it
             JournalRebuild rebuild(unit);
             auto copiedValue = [](const QString& column) -> QString {
                 if (column.compare(QLatin1String("SNo"), Qt::CaseInsensitive) == 0) return QStringLiteral("r.n");
@@ -188,12 +352,12 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
             if (!history.isEmpty())
                 copied.last() = QStringLiteral("coalesce(%1, %2)").arg(history, copied.last());
             {
-                BulkStatement copy(unit, QStringLiteral("INSERT INTO main.%1 (rowid, %2) SELECT r.seq, %3 FROM temp.%4 "
-                                                        "AS r JOIN main.denpyou1 AS d ON d.rowid = r.id "
+                BulkStatement copy(unit, QStringLiteral("INSERT INTO main.%1 (rowid, %2) SELECT r.seq, %3 FROM %4 AS r "
+                                                        "CROSS JOIN main.denpyou1 AS d ON d.rowid = r.id "
                                                         "WHERE r.seq BETWEEN ? AND ? ORDER BY r.seq")
                                              .arg(quoteIdentifier(JournalRebuild::table()), quotedColumnList(columns),
-                                                  copied.join(QLatin1Char(',')), QLatin1String(kNumbersTable)));
-                for (qint64 first = 1; first <= lines; first += kCopySlice) {
+                                                  copied.join(QLatin1Char(',')), QLatin1String(kNewOrderTable)));
+                for (qint64 first = 1; first <= static_cast<qint64>(order.size()); first += kCopySlice) {
                     copy.bindInt64(1, first);
                     copy.bindInt64(2, first + kCopySlice - 1);
                     copy.execute();
@@ -206,12 +370,11 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
                 std::optional<RowSetFunction> from;
                 if (movedFrom) from.emplace(unit, "mdr_moved_from", std::move(*movedFrom));
                 rebuild.replaceJournal(from ? QStringLiteral("mdr_moved_from(d.rowid)")
-                                            : QStringLiteral("d.rowid IN (SELECT id FROM temp.%1 WHERE changed)")
-                                                  .arg(QLatin1String(kNumbersTable)),
+                                            : QStringLiteral("d.rowid IN (SELECT id FROM %1 WHERE changed)")
+                                                  .arg(QLatin1String(kNewOrderTable)),
                                        std::nullopt);
             }
         }
-        unit.exec(QStringLiteral("DROP TABLE temp.%1").arg(QLatin1String(kNumbersTable)));
         transaction.commit();
         report(progress, total, total);
         return Outcome::information(QString::fromUtf8(kRenumberDone));
