@@ -13,7 +13,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <iterator>
 #include <mutex>
@@ -106,64 +109,116 @@ void addLine(Recorder::Lines& lines, std::string_view date, std::string_view ima
     if (!date.empty() && (lines.earliest.empty() || date < lines.earliest)) lines.earliest = date;
 }
 
-// Appends the image of a line, its column values `values` (kHistoryImageColumns), as JSON array
-// text exactly as SQLite's json_array() writes it: integers in decimal, reals as SQLite renders
-// them, text quoted with '"', '\\' and control characters escaped. False for a BLOB, which JSON
-// cannot hold.
-bool appendImage(std::string& out, sqlite3_value** values, int count) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '[';
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) out += ',';
-        sqlite3_value* value = values[i];
-        switch (sqlite3_value_type(value)) {
-        case SQLITE_NULL:
-            out += "null";
-            break;
-        case SQLITE_INTEGER: {
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(value)).ptr;
-            out.append(digits, end);
-            break;
-        }
-        case SQLITE_FLOAT:
-            out += textOf(value);
-            break;
-        case SQLITE_TEXT: {
-            const std::string_view text = textOf(value);
-            out += '"';
-            size_t plain = 0;  // start of the run of characters copied as they are
-            for (size_t at = 0; at < text.size(); ++at) {
-                const auto c = static_cast<unsigned char>(text[at]);
-                if (c >= 0x20 && c != '"' && c != '\\') continue;
-                out.append(text.data() + plain, at - plain);
-                plain = at + 1;
-                out += '\\';
-                switch (c) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '\b': out += 'b'; break;
-                case '\t': out += 't'; break;
-                case '\n': out += 'n'; break;
-                case '\f': out += 'f'; break;
-                case '\r': out += 'r'; break;
-                default:
-                    out += "u00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 0xf];
-                }
-            }
-            out.append(text.data() + plain, text.size() - plain);
-            out += '"';
-            break;
-        }
-        default:
-            return false;
-        }
-    }
-    out += ']';
-    return true;
+// Whether any of the 8 bytes in `word` is one that JSON text escapes: below 0x20, '"' or '\\'.
+bool escapesAny(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    auto zeroIn = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    const std::uint64_t control = (word - 0x20 * kOnes) & ~word & kHighs;  // a byte below 0x20
+    return (control | zeroIn(word ^ ('"' * kOnes)) | zeroIn(word ^ ('\\' * kOnes))) != 0;
 }
+
+// Writes images of lines into a buffer of its own, reused by the next image.
+class ImageWriter {
+public:
+    // The image of a line, its column values `values` (kHistoryImageColumns), as JSON array text
+    // exactly as SQLite's json_array() writes it: integers in decimal, reals as SQLite renders
+    // them, text quoted with '"', '\\' and control characters escaped. Valid until the next
+    // call; none for a BLOB, which JSON cannot hold.
+    std::optional<std::string_view> image(sqlite3_value** values, int count) {
+        size_t at = 0;
+        char* out = room(at, 2);
+        out[at++] = '[';
+        for (int i = 0; i < count; ++i) {
+            sqlite3_value* value = values[i];
+            switch (sqlite3_value_type(value)) {
+            case SQLITE_NULL:
+                out = room(at, 5);
+                if (i > 0) out[at++] = ',';
+                std::memcpy(out + at, "null", 4);
+                at += 4;
+                break;
+            case SQLITE_INTEGER:
+                out = room(at, 24);
+                if (i > 0) out[at++] = ',';
+                at = static_cast<size_t>(
+                    std::to_chars(out + at, out + at + 21, sqlite3_value_int64(value)).ptr - out);
+                break;
+            case SQLITE_FLOAT: {
+                const std::string_view text = textOf(value);
+                out = room(at, text.size() + 1);
+                if (i > 0) out[at++] = ',';
+                std::memcpy(out + at, text.data(), text.size());
+                at += text.size();
+                break;
+            }
+            case SQLITE_TEXT: {
+                const std::string_view text = textOf(value);
+                out = room(at, 6 * text.size() + 3);  // every byte escaped at worst
+                if (i > 0) out[at++] = ',';
+                out[at++] = '"';
+                at = quoted(out, at, text);
+                out[at++] = '"';
+                break;
+            }
+            default:
+                return std::nullopt;
+            }
+        }
+        out = room(at, 1);
+        out[at++] = ']';
+        return std::string_view(out, at);
+    }
+
+private:
+    // The buffer with room for `more` bytes after `at`.
+    char* room(size_t at, size_t more) {
+        if (buffer_.size() < at + more) buffer_.resize(std::max(2 * buffer_.size(), at + more + 256));
+        return buffer_.data();
+    }
+
+    // Writes `text` at `at` with JSON's escapes; the end of what was written.
+    static size_t quoted(char* out, size_t at, std::string_view text) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const char* from = text.data();
+        const char* const end = from + text.size();
+        while (from < end) {
+            // The run of bytes that stay as they are, eight at a time while none in them is escaped.
+            const char* plain = from;
+            for (std::uint64_t word; end - plain >= 8; plain += 8) {
+                std::memcpy(&word, plain, 8);
+                if (escapesAny(word)) break;
+            }
+            while (plain < end) {
+                const auto c = static_cast<unsigned char>(*plain);
+                if (c < 0x20 || c == '"' || c == '\\') break;
+                ++plain;
+            }
+            std::memcpy(out + at, from, static_cast<size_t>(plain - from));
+            at += static_cast<size_t>(plain - from);
+            if (plain == end) break;
+            const auto c = static_cast<unsigned char>(*plain);
+            out[at++] = '\\';
+            switch (c) {
+            case '"': out[at++] = '"'; break;
+            case '\\': out[at++] = '\\'; break;
+            case '\b': out[at++] = 'b'; break;
+            case '\t': out[at++] = 't'; break;
+            case '\n': out[at++] = 'n'; break;
+            case '\f': out[at++] = 'f'; break;
+            case '\r': out[at++] = 'r'; break;
+            default:
+                std::memcpy(out + at, "u00", 3);
+                at += 3;
+                out[at++] = kHex[c >> 4];
+                out[at++] = kHex[c & 0xf];
+            }
+            from = plain + 1;
+        }
+        return at;
+    }
+
+    std::string buffer_;
+};
 
 constexpr int kImageColumns = static_cast<int>(std::size(kHistoryImageColumns));
 constexpr int kImageDateColumn = 2;  // hizuke
@@ -171,24 +226,23 @@ static_assert(std::string_view(kHistoryImageColumns[kImageDateColumn]) == "hizuk
 constexpr char kBlobRefused[] = "JSON cannot hold BLOB values";
 
 // The image of the line whose values are `values`, in a buffer of the thread reused by the next
-// call; null after setting the function's error for a BLOB.
-const std::string* lineImage(sqlite3_context* context, sqlite3_value** values, int count) {
-    thread_local std::string image;
-    image.clear();
-    if (appendImage(image, values, count)) return &image;
-    sqlite3_result_error(context, kBlobRefused, -1);
-    return nullptr;
+// call; none after setting the function's error for a BLOB.
+std::optional<std::string_view> lineImage(sqlite3_context* context, sqlite3_value** values, int count) {
+    thread_local ImageWriter writer;
+    const std::optional<std::string_view> image = writer.image(values, count);
+    if (!image) sqlite3_result_error(context, kBlobRefused, -1);
+    return image;
 }
 
 // journal_history_image(SNo, ..., FlgZ): the image of a line.
 void imageFunction(sqlite3_context* context, int count, sqlite3_value** values) {
-    if (const std::string* image = lineImage(context, values, count))
+    if (const std::optional<std::string_view> image = lineImage(context, values, count))
         sqlite3_result_text(context, image->data(), static_cast<int>(image->size()), SQLITE_TRANSIENT);
 }
 
 // journal_history_add(hizuke, SNo, ..., FlgZ): one line added in bulk.
 void addFunction(sqlite3_context* context, int count, sqlite3_value** values) {
-    const std::string* image = lineImage(context, values + 1, count - 1);
+    const std::optional<std::string_view> image = lineImage(context, values + 1, count - 1);
     if (!image) return;
     addLine(*static_cast<Recorder*>(sqlite3_user_data(context))->added, textOf(values[0]), *image);
     sqlite3_result_null(context);
@@ -201,7 +255,7 @@ void copiedFunction(sqlite3_context* context, int count, sqlite3_value** values)
     if (row <= recorder->lastCopiedRow)
         return sqlite3_result_error(context, "journal lines hashed out of the order of their rows", -1);
     recorder->lastCopiedRow = row;
-    const std::string* image = lineImage(context, values + 1, count - 1);
+    const std::optional<std::string_view> image = lineImage(context, values + 1, count - 1);
     if (!image) return;
     addLine(*recorder->copied, textOf(values[1 + kImageDateColumn]), *image);
     sqlite3_result_null(context);
@@ -479,16 +533,19 @@ void JournalHistory::flush(const Database& db) {
 
 struct RemovedLinesHistory::State {
     State(const Database& db, Recorder& recorder, const QString& condition)
-        : writer(db, recorder.operation),
-          lines(db, QStringLiteral("SELECT SNo, %1 FROM main.denpyou1 AS d %2 ORDER BY SNo, Sub_No")
-                        .arg(imageExpression("d"),
-                             condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition)) {}
+        : db(db),
+          writer(db, recorder.operation),
+          lines(db, QStringLiteral("SELECT %1 FROM main.denpyou1 AS d %2 ORDER BY SNo, Sub_No")
+                        .arg(columnList("d"), condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition)) {}
+    const Database& db;
     RecordWriter writer;
-    BulkStatement lines;
+    BulkStatement lines;  // the image columns of the lines, SNo first
+    ImageWriter images;
     std::optional<qint64> voucher;  // of the lines in `before`
     bool open = false;
     std::string before, none;
 };
+static_assert(std::string_view(kHistoryImageColumns[0]) == "SNo");
 
 RemovedLinesHistory::RemovedLinesHistory(const Database& db, const QString& condition) {
     Recorder* recorder = recorderOf(db);
@@ -502,17 +559,21 @@ RemovedLinesHistory::~RemovedLinesHistory() = default;
 bool RemovedLinesHistory::recordSome(qint64 lines) {
     if (!state_) return false;
     State& s = *state_;
+    sqlite3_value* values[kImageColumns];
     for (qint64 done = 0; done < lines; ++done) {
         if (!s.lines.step()) {
             if (s.open) writeVoucherRecord(s.writer, s.voucher, s.before, s.none, {}, {});  // never late
             state_.reset();
             return false;
         }
+        for (int column = 0; column < kImageColumns; ++column) values[column] = s.lines.value(column);
+        const std::optional<std::string_view> image = s.images.image(values, kImageColumns);
+        if (!image) throw DbError(s.db.path(), QStringLiteral("JournalHistory"), QString::fromLatin1(kBlobRefused));
         const std::optional<qint64> sno = voucherOf(s.lines, 0);
         if (s.open && sno != s.voucher) writeVoucherRecord(s.writer, s.voucher, s.before, s.none, {}, {});
         s.voucher = sno;
         s.open = true;
-        append(s.before, s.lines.utf8(1));
+        append(s.before, QByteArrayView(image->data(), static_cast<qsizetype>(image->size())));
     }
     return true;
 }

@@ -292,7 +292,7 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
         //    date changes, two values being the same when they are of the same type and equal
         //    (NULL as NULL).
         std::vector<NewLine> order;
-        order.reserve(static_cast<size_t>(lines));
+        order.reserve(static_cast<size_t>(lines));  // the count read inside the transaction: every line
         qint64 changed = 0;
         // The rows of the lines that move, as bits (the rows of the journal when they are numbered
         // densely enough, as they are after every renumbering).
@@ -337,7 +337,16 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
         //    transaction. The history keeps the lines whose numbers change: their new images are
         //    hashed as they are copied.
         if (changed > 0) {
-            const NewOrderTable newOrder(unit, kNewOrderTable, order);  // outlives every statement on it
+            // Declared first: they outlive every statement on them.
+            const NewOrderTable newOrder(unit, kNewOrderTable, order);
+            std::optional<RowSetFunction> movedRows;
+            QString removed;  // the old lines recorded as deleted, those whose numbers change
+            if (changed < lines) {
+                if (movedFrom) movedRows.emplace(unit, "mdr_moved_from", std::move(*movedFrom));
+                removed = movedRows ? QStringLiteral("mdr_moved_from(d.rowid)")
+                                    : QStringLiteral("d.rowid IN (SELECT id FROM %1 WHERE changed)")
+                                          .arg(QLatin1String(kNewOrderTable));
+            }
             JournalRebuild rebuild(unit);
             auto copiedValue = [](const QString& column) -> QString {
                 if (column.compare(QLatin1String("SNo"), Qt::CaseInsensitive) == 0) return QStringLiteral("r.n");
@@ -357,23 +366,19 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
                                                         "WHERE r.seq BETWEEN ? AND ? ORDER BY r.seq")
                                              .arg(quoteIdentifier(JournalRebuild::table()), quotedColumnList(columns),
                                                   copied.join(QLatin1Char(',')), QLatin1String(kNewOrderTable)));
-                for (qint64 first = 1; first <= static_cast<qint64>(order.size()); first += kCopySlice) {
+                // After each slice, as many of the old lines go into the history as the slice
+                // moved: the journal's order by number mostly follows its order by date, and the
+                // pages just read are still in the cache.
+                const qint64 removedPerSlice = (changed * kCopySlice + lines - 1) / lines;
+                for (qint64 first = 1; first <= lines; first += kCopySlice) {
                     copy.bindInt64(1, first);
                     copy.bindInt64(2, first + kCopySlice - 1);
                     copy.execute();
+                    rebuild.recordRemovedLinesAhead(removedPerSlice, removed);
                     report(progress, lines + std::min(lines, first + kCopySlice - 1), total);
                 }
             }
-            if (changed == lines) {
-                rebuild.replaceJournal({}, std::nullopt);
-            } else {
-                std::optional<RowSetFunction> from;
-                if (movedFrom) from.emplace(unit, "mdr_moved_from", std::move(*movedFrom));
-                rebuild.replaceJournal(from ? QStringLiteral("mdr_moved_from(d.rowid)")
-                                            : QStringLiteral("d.rowid IN (SELECT id FROM %1 WHERE changed)")
-                                                  .arg(QLatin1String(kNewOrderTable)),
-                                       std::nullopt);
-            }
+            rebuild.replaceJournal({}, std::nullopt);
         }
         transaction.commit();
         report(progress, total, total);

@@ -72,8 +72,8 @@ JournalRebuild::JournalRebuild(const Database& unit) : unit_(unit) {
 
 QString JournalRebuild::table() { return QString::fromLatin1(kRebuilt); }
 
-bool JournalRebuild::recordRemovedLinesAhead(qint64 lines) {
-    if (!removedLines_) removedLines_.emplace(unit_);
+bool JournalRebuild::recordRemovedLinesAhead(qint64 lines, const QString& removed) {
+    if (!removedLines_) removedLines_.emplace(unit_, removed);
     return removedLines_->recordSome(lines);
 }
 

@@ -39,10 +39,11 @@ public:
     // The new table, to insert the new journal's lines into.
     static QString table();
 
-    // For an operation that replaces every line and waits now and then while it makes the new
-    // ones: records up to about `lines` more of the old lines as deleted ahead of
-    // replaceJournal(), which records the rest; false once every one is recorded.
-    bool recordRemovedLinesAhead(qint64 lines);
+    // Records up to about `lines` more of the old lines that `removed` selects (the same condition
+    // on every call, as in replaceJournal()) as deleted ahead of replaceJournal(), which records
+    // the rest; false once every one is recorded. For an operation that waits now and then while
+    // it makes the new lines, or that has just read the old lines these are.
+    bool recordRemovedLinesAhead(qint64 lines, const QString& removed = {});
 
     // Puts the new table in the journal's place. When the connection records the journal's
     // history, the old lines `removed` selects are first recorded as deleted and the new lines

@@ -14,6 +14,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace mdr::test {
 namespace {
@@ -245,9 +247,9 @@ TEST(JournalHistory, ABulkOperationKeepsTheLinesInTheImagesTheTriggersWrite) {
     storeJournal(f);
     // Voucher 3 moves when renumbered: a line of every kind of value, and characters JSON escapes.
     f.unit.exec(QStringLiteral(
-        "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, Lkingaku, Rkingaku, tekiyou1, tekiyou2, cnect) "
-        "VALUES (3, 2, '2025-04-02', '6100', NULL, 12.5, 0.1, 'ｶ)ﾐﾄﾞﾘ \"引用\" a\\b', "
-        "char(10, 9, 13, 8, 12, 1, 31, 127), 1e20)"));
+        "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Rcode, LHcode, Lkingaku, Rkingaku, tekiyou1, tekiyou2, "
+        "cnect) VALUES (3, 2, '2025-04-02', '6100', NULL, 'abcdefghijklmnop\"qrstuvwxyz0123456789\\', 12.5, 0.1, "
+        "'ｶ)ﾐﾄﾞﾘ \"引用\" a\\b', char(10, 9, 13, 8, 12, 1, 31, 127), 1e20)"));
     QStringList columns;
     for (const char* column : kHistoryImageColumns) columns << QString::fromLatin1(column);
     const QString expected =
@@ -264,6 +266,48 @@ TEST(JournalHistory, ABulkOperationKeepsTheLinesInTheImagesTheTriggersWrite) {
     ASSERT_NE(moved, records.end());
     EXPECT_EQ(moved->before, expected);
     EXPECT_TRUE(verifyHistory(f.unit).whole());
+}
+
+// A value JSON cannot hold stops the operation with the history's message, whether the line is
+// on its way out or copied; nothing changes.
+TEST(JournalHistory, ALineHoldingABlobStopsABulkOperation) {
+    auto message = [](const std::function<void(JournalFixture&)>& run, JournalFixture& f) {
+        try {
+            run(f);
+        } catch (const DbError& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    const std::pair<const char*, std::function<void(JournalFixture&)>> operations[] = {
+        {"renumbering (voucher 3 moves)",
+         [](JournalFixture& f) {
+             const Outcome outcome = renumberByDate(f.unit);
+             if (!outcome.ok()) throw DbError(f.unit.path(), QString(), outcome.message);
+         }},
+        {"the old lines recorded as a rebuilt journal replaces them",
+         [](JournalFixture& f) {
+             Transaction transaction(f.unit);
+             HistoryScope scope(f.unit, kHistoryImportReplace, true);
+             JournalRebuild rebuild(f.unit);
+             rebuild.replaceJournal();
+             transaction.commit();
+         }},
+    };
+    for (const auto& [name, run] : operations) {
+        SCOPED_TRACE(name);
+        JournalFixture f;
+        storeJournal(f);
+        {
+            Database other;  // another tool's connection
+            other.openExisting(f.unit.path());
+            other.exec(QStringLiteral("UPDATE denpyou1 SET tekiyou2 = x'00ff' WHERE SNo = 3"));
+        }
+        const QStringList before = summary(f.unit);
+        EXPECT_TRUE(message(run, f).contains(QStringLiteral("JSON cannot hold BLOB values")));
+        EXPECT_EQ(summary(f.unit), before);
+        EXPECT_EQ(f.unit.scalar(QStringLiteral("SELECT COUNT(*) FROM denpyou1")).toInt(), 4);
+    }
 }
 
 // The old lines recorded ahead a few at a time, while the new ones go in, give the records of
