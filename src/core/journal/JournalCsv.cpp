@@ -10,6 +10,7 @@
 #include "journal/JournalHistory.h"
 #include "journal/JournalRebuild.h"
 #include "journal/VoucherCsv.h"
+#include "store/EarlyWriteback.h"
 #include "store/Workspace.h"
 
 #include <QFile>
@@ -39,6 +40,8 @@ constexpr int kImportCacheKibibytes = 32 * 1024;
 // Old lines recorded in the history between two looks at whether the next lines are ready (a
 // few milliseconds).
 constexpr qint64 kRemovedLinesWhileWaiting = 1000;
+// How often the stored lines are handed to the disk ahead of the commit (see EarlyWriteback).
+constexpr int kBatchesPerWriteback = 12;
 // Refused lines named in the outcome; the rest are in CsvImport::refusals.
 constexpr qsizetype kRefusalsShown = 10;
 
@@ -341,7 +344,10 @@ CsvImport importJournalCsv(const Database& unit, const QString& path, CsvImportM
                     recordingRemoved = rebuild->recordRemovedLinesAhead(kRemovedLinesWhileWaiting);
                 return lines.next();
             };
+            EarlyWriteback writeback(unit);
+            int batches = 0;
             while (ConvertedLines* converted = nextLines()) {
+                if (++batches % kBatchesPerWriteback == 0) writeback.start();
                 qsizetype line = 0;
                 for (; line + linesPerInsert <= converted->lines(); line += linesPerInsert) {
                     for (int row = 0; row < linesPerInsert; ++row) store(batch, *converted, line + row, row);

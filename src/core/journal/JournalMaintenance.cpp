@@ -5,6 +5,7 @@
 #include "journal/JournalColumns.h"
 #include "journal/JournalHistory.h"
 #include "journal/JournalRebuild.h"
+#include "store/EarlyWriteback.h"
 #include "store/Workspace.h"
 
 #include <QHash>
@@ -368,13 +369,16 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
                                                   copied.join(QLatin1Char(',')), QLatin1String(kNewOrderTable)));
                 // After each slice, as many of the old lines go into the history as the slice
                 // moved: the journal's order by number mostly follows its order by date, and the
-                // pages just read are still in the cache.
+                // pages just read are still in the cache. What the slice wrote then goes to the
+                // disk while the next one is made.
                 const qint64 removedPerSlice = (changed * kCopySlice + lines - 1) / lines;
+                EarlyWriteback writeback(unit);
                 for (qint64 first = 1; first <= lines; first += kCopySlice) {
                     copy.bindInt64(1, first);
                     copy.bindInt64(2, first + kCopySlice - 1);
                     copy.execute();
                     rebuild.recordRemovedLinesAhead(removedPerSlice, removed);
+                    writeback.start();
                     report(progress, lines + std::min(lines, first + kCopySlice - 1), total);
                 }
             }
