@@ -327,31 +327,48 @@ struct RecordBytes {
     std::string_view before, after;
 };
 
-// The chain value (hex) of a record following the record whose hash is `previousHex`: SHA-256 of
-// the previous digest (zeros for the first record) and the fields joined by U+001F.
-std::string chainHex(std::string_view previousHex, const RecordBytes& record) {
-    unsigned char previous[32] = {};
-    if (previousHex.size() == 2 * sizeof previous)
-        sodium_hex2bin(previous, sizeof previous, previousHex.data(), previousHex.size(), nullptr, nullptr, nullptr);
-    thread_local Sha256 hash;
-    hash.add(std::string_view(reinterpret_cast<const char*>(previous), sizeof previous));
-    const std::string_view separator("\x1f", 1);
-    hash.add(std::to_string(record.id));
+// The digest a record's hash (hex) stands for; zeros for none.
+Sha256::Digest digestOfHex(std::string_view hex) {
+    Sha256::Digest digest{};
+    if (hex.size() == 2 * digest.size())
+        sodium_hex2bin(digest.data(), digest.size(), hex.data(), hex.size(), nullptr, nullptr, nullptr);
+    return digest;
+}
+
+// The chain value of a record following the record whose digest is `previous`: SHA-256 of the
+// previous digest (zeros for the first record) and the fields joined by U+001F.
+Sha256::Digest chainDigest(const Sha256::Digest& previous, const RecordBytes& record) {
+    // Hashed in one piece: a record is small, and each part handed to the hash costs a call.
+    thread_local std::string bytes;
+    bytes.assign(reinterpret_cast<const char*>(previous.data()), previous.size());
+    char digits[24];
+    auto number = [&](qint64 value) {
+        bytes.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    };
+    constexpr char kSeparator = '\x1f';
+    number(record.id);
     for (std::string_view field : {record.at, record.operation}) {
-        hash.add(separator);
-        hash.add(field);
+        bytes += kSeparator;
+        bytes += field;
     }
-    hash.add(separator);
-    if (record.voucher) hash.add(std::to_string(*record.voucher));
-    hash.add(separator);
-    hash.add(record.kind);
-    hash.add(separator);
-    hash.add(record.late ? "1" : "0");
-    hash.add(separator);
-    hash.add(record.before);
-    hash.add(separator);
-    hash.add(record.after);
-    return Sha256::hex(hash.finish());
+    bytes += kSeparator;
+    if (record.voucher) number(*record.voucher);
+    bytes += kSeparator;
+    bytes += record.kind;
+    bytes += kSeparator;
+    bytes += record.late ? '1' : '0';
+    bytes += kSeparator;
+    bytes += record.before;
+    bytes += kSeparator;
+    bytes += record.after;
+    thread_local Sha256 hash;
+    hash.add(bytes);
+    return hash.finish();
+}
+
+// The same from and to hex.
+std::string chainHex(std::string_view previousHex, const RecordBytes& record) {
+    return Sha256::hex(chainDigest(digestOfHex(previousHex), record));
 }
 
 // Writes records of one operation with consecutive ids after the last one, each chained to the
@@ -368,6 +385,7 @@ public:
         if (last.step()) {
             nextId_ = last.int64(0) + 1;
             previousHash_ = last.text(1).toStdString();
+            previousDigest_ = digestOfHex(previousHash_);
         }
         at_ = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     }
@@ -376,7 +394,8 @@ public:
     void write(std::optional<qint64> voucher, std::string_view kind, bool late, std::string_view before,
                std::string_view after) {
         const RecordBytes record{nextId_++, at_, operation_, voucher, kind, late, before, after};
-        previousHash_ = chainHex(previousHash_, record);
+        previousDigest_ = chainDigest(previousDigest_, record);
+        previousHash_ = Sha256::hex(previousDigest_);
         auto utf8 = [](std::string_view text) {
             return QByteArrayView(text.data(), static_cast<qsizetype>(text.size()));
         };
@@ -398,6 +417,7 @@ private:
     BulkStatement insert_;
     qint64 nextId_ = 1;
     std::string previousHash_;
+    Sha256::Digest previousDigest_{};
     std::string at_;
 };
 

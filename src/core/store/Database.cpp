@@ -183,6 +183,10 @@ QDate Statement::date(int column) const {
 Database::~Database() { close(); }
 
 void Database::openWith(const QString& path, int flags) {
+    // Before SQLite starts: no count of the memory it uses (nothing here asks for it), which
+    // would take a process-wide lock on every allocation.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured);
     close();
     sqlite3* handle = nullptr;
     // A connection is used by one thread at a time, so SQLite need not lock it on every call.
