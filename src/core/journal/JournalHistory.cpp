@@ -1,6 +1,7 @@
 #include "journal/JournalHistory.h"
 
 #include "common/Sha256.h"
+#include "common/StreamingSha256.h"
 #include "journal/BulkStatement.h"
 #include "store/CommitHook.h"
 #include "store/Workspace.h"
@@ -55,7 +56,7 @@ struct Recorder {
     // Lines added in bulk: counted, hashed and their oldest date (as stored).
     struct Lines {
         qint64 count = 0;
-        Sha256 hash;
+        StreamingSha256 hash;  // hundreds of megabytes for a large journal: on a thread of its own
         std::string earliest;
         void reset() {
             count = 0;

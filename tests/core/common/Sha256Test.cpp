@@ -1,12 +1,14 @@
 // SHA-256 of the history's chain and of the lines an operation adds.
 
 #include "common/Sha256.h"
+#include "common/StreamingSha256.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 using mdr::Sha256;
+using mdr::StreamingSha256;
 
 TEST(Sha256, KnownDigestsWhateverTheBytesAreSplitInto) {
     struct Case {
@@ -30,4 +32,25 @@ TEST(Sha256, KnownDigestsWhateverTheBytesAreSplitInto) {
             EXPECT_EQ(Sha256::hex(hash.finish()), c.digest) << c.bytes.size() << (engine == Sha256::Engine::Portable);
         }
     }
+}
+
+// Hashed on its own thread in pieces: the digest of the same bytes, across the pieces' edges, more
+// pieces than may wait at once, and after a reset or a finish.
+TEST(StreamingSha256, GivesTheDigestOfTheSameBytes) {
+    std::string bytes;
+    for (size_t i = 0; bytes.size() < 7 * StreamingSha256::kPiece + 3; ++i) bytes += std::to_string(i * 7919) + '\n';
+    StreamingSha256 hash;
+    hash.add("forgotten");
+    hash.reset();
+    for (size_t size : {size_t{0}, size_t{5}, StreamingSha256::kPiece - 1, StreamingSha256::kPiece,
+                        StreamingSha256::kPiece + 1, bytes.size()}) {
+        const std::string_view part(bytes.data(), size);
+        for (size_t at = 0, step = 1; at < size; at += step, step = step % 70000 * 5 + 3)
+            hash.add(part.substr(at, step));
+        EXPECT_EQ(hash.finish(), Sha256::of(part)) << size;
+    }
+    hash.add(bytes);
+    hash.reset();
+    hash.add("abc");
+    EXPECT_EQ(Sha256::hex(hash.finish()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
