@@ -348,6 +348,45 @@ TEST(JournalHistory, OldLinesRecordedAheadInPartsGiveTheSameRecords) {
     }
 }
 
+// Thousands of old lines, recorded in one go or ahead in parts: one record per voucher holding
+// the images SQLite's json_array() writes, in number order, and the chain whole.
+TEST(JournalHistory, ManyOldLinesGiveOneRecordPerVoucherWithTheirImages) {
+    QStringList columns;
+    for (const char* column : kHistoryImageColumns) columns << QString::fromLatin1(column);
+    for (qint64 part : {0, 700}) {
+        SCOPED_TRACE(part);
+        JournalFixture f;
+        f.unit.exec(QStringLiteral(
+            "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 2599) "
+            "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Lkingaku, tekiyou1, tekiyou2) "
+            "SELECT 3000 - k / 3, k % 3 + 1, date('2025-04-01', (k % 90) || ' days'), '5020', k * 11, "
+            "'摘要 \"' || k || '\"', CASE WHEN k % 7 = 0 THEN NULL ELSE 1.5 * k END FROM n"));
+        QStringList expected;
+        Statement vouchers = f.unit.prepare(
+            QStringLiteral("SELECT SNo, '[' || group_concat(image, ',') || ']' FROM (SELECT SNo, json_array(%1) AS "
+                           "image FROM denpyou1 ORDER BY SNo, Sub_No) GROUP BY SNo ORDER BY SNo")
+                .arg(columns.join(QLatin1Char(','))));
+        while (vouchers.step()) expected << QStringLiteral("%1 %2").arg(vouchers.text(0), vouchers.text(1));
+        ASSERT_EQ(expected.size(), 867);
+        {
+            Transaction transaction(f.unit);
+            HistoryScope scope(f.unit, kHistoryImportReplace, true);
+            JournalRebuild rebuild(f.unit);
+            if (part > 0)
+                while (rebuild.recordRemovedLinesAhead(part)) {
+                }
+            rebuild.replaceJournal();
+            transaction.commit();
+        }
+        QStringList records;
+        for (const HistoryRecord& record : readHistory(f.unit))
+            if (record.operation == QLatin1String(kHistoryImportReplace))
+                records << QStringLiteral("%1 %2").arg(record.voucher.value_or(-1)).arg(record.before);
+        EXPECT_EQ(records.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+        EXPECT_TRUE(verifyHistory(f.unit).whole());
+    }
+}
+
 TEST(JournalHistory, RebuildingTheJournalOnAConnectionThatDoesNotRecordLeavesItSo) {
     JournalFixture f;
     storeJournal(f);
