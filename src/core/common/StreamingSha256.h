@@ -32,8 +32,8 @@ public:
     static constexpr size_t kPiece = size_t{1} << 20;
 
 private:
-    void hand();      // the filled piece to the thread
-    void drain();     // waits until the thread has hashed every piece handed to it
+    void hand();   // the filled piece to the thread
+    void drain();  // waits until the thread has hashed every piece handed to it
     void run();
 
     std::string piece_;  // being filled by the caller

@@ -66,7 +66,7 @@ struct Recorder {
     };
     std::unique_ptr<Lines> added = std::make_unique<Lines>();
     std::unique_ptr<Lines> copied = std::make_unique<Lines>();  // hashed as they were copied, added later
-    qint64 lastCopiedRow = 0;                                    // of the lines copied
+    qint64 lastCopiedRow = 0;                                   // of the lines copied
     void resetAdded() {
         added->reset();
         copied->reset();
@@ -132,37 +132,37 @@ public:
         for (int i = 0; i < count; ++i) {
             sqlite3_value* value = values[i];
             switch (sqlite3_value_type(value)) {
-            case SQLITE_NULL:
-                out = room(at, 5);
-                if (i > 0) out[at++] = ',';
-                std::memcpy(out + at, "null", 4);
-                at += 4;
-                break;
-            case SQLITE_INTEGER:
-                out = room(at, 24);
-                if (i > 0) out[at++] = ',';
-                at = static_cast<size_t>(
-                    std::to_chars(out + at, out + at + 21, sqlite3_value_int64(value)).ptr - out);
-                break;
-            case SQLITE_FLOAT: {
-                const std::string_view text = textOf(value);
-                out = room(at, text.size() + 1);
-                if (i > 0) out[at++] = ',';
-                std::memcpy(out + at, text.data(), text.size());
-                at += text.size();
-                break;
-            }
-            case SQLITE_TEXT: {
-                const std::string_view text = textOf(value);
-                out = room(at, 6 * text.size() + 3);  // every byte escaped at worst
-                if (i > 0) out[at++] = ',';
-                out[at++] = '"';
-                at = quoted(out, at, text);
-                out[at++] = '"';
-                break;
-            }
-            default:
-                return std::nullopt;
+                case SQLITE_NULL:
+                    out = room(at, 5);
+                    if (i > 0) out[at++] = ',';
+                    std::memcpy(out + at, "null", 4);
+                    at += 4;
+                    break;
+                case SQLITE_INTEGER:
+                    out = room(at, 24);
+                    if (i > 0) out[at++] = ',';
+                    at = static_cast<size_t>(std::to_chars(out + at, out + at + 21, sqlite3_value_int64(value)).ptr -
+                                             out);
+                    break;
+                case SQLITE_FLOAT: {
+                    const std::string_view text = textOf(value);
+                    out = room(at, text.size() + 1);
+                    if (i > 0) out[at++] = ',';
+                    std::memcpy(out + at, text.data(), text.size());
+                    at += text.size();
+                    break;
+                }
+                case SQLITE_TEXT: {
+                    const std::string_view text = textOf(value);
+                    out = room(at, 6 * text.size() + 3);  // every byte escaped at worst
+                    if (i > 0) out[at++] = ',';
+                    out[at++] = '"';
+                    at = quoted(out, at, text);
+                    out[at++] = '"';
+                    break;
+                }
+                default:
+                    return std::nullopt;
             }
         }
         out = room(at, 1);
@@ -200,18 +200,32 @@ private:
             const auto c = static_cast<unsigned char>(*plain);
             out[at++] = '\\';
             switch (c) {
-            case '"': out[at++] = '"'; break;
-            case '\\': out[at++] = '\\'; break;
-            case '\b': out[at++] = 'b'; break;
-            case '\t': out[at++] = 't'; break;
-            case '\n': out[at++] = 'n'; break;
-            case '\f': out[at++] = 'f'; break;
-            case '\r': out[at++] = 'r'; break;
-            default:
-                std::memcpy(out + at, "u00", 3);
-                at += 3;
-                out[at++] = kHex[c >> 4];
-                out[at++] = kHex[c & 0xf];
+                case '"':
+                    out[at++] = '"';
+                    break;
+                case '\\':
+                    out[at++] = '\\';
+                    break;
+                case '\b':
+                    out[at++] = 'b';
+                    break;
+                case '\t':
+                    out[at++] = 't';
+                    break;
+                case '\n':
+                    out[at++] = 'n';
+                    break;
+                case '\f':
+                    out[at++] = 'f';
+                    break;
+                case '\r':
+                    out[at++] = 'r';
+                    break;
+                default:
+                    std::memcpy(out + at, "u00", 3);
+                    at += 3;
+                    out[at++] = kHex[c >> 4];
+                    out[at++] = kHex[c & 0xf];
             }
             from = plain + 1;
         }
@@ -557,7 +571,8 @@ struct RemovedLinesHistory::State {
         : db(db),
           writer(db, recorder.operation),
           lines(db, QStringLiteral("SELECT %1 FROM main.denpyou1 AS d %2 ORDER BY SNo, Sub_No")
-                        .arg(columnList("d"), condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition)) {}
+                        .arg(columnList("d"), condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition)) {
+    }
     const Database& db;
     RecordWriter writer;
     BulkStatement lines;  // the image columns of the lines, SNo first
@@ -602,9 +617,10 @@ bool RemovedLinesHistory::recordSome(qint64 lines) {
 void JournalHistory::recordAddedLines(const Database& db, const QString& table, const QString& condition) {
     Recorder* recorder = recorderOf(db);
     if (!recorder) return;
-    BulkStatement lines(db, QStringLiteral("SELECT journal_history_add(d.hizuke, %1) FROM main.%2 AS d %3 ORDER BY rowid")
-                                .arg(columnList("d"), quoteIdentifier(table),
-                                     condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition));
+    BulkStatement lines(db,
+                        QStringLiteral("SELECT journal_history_add(d.hizuke, %1) FROM main.%2 AS d %3 ORDER BY rowid")
+                            .arg(columnList("d"), quoteIdentifier(table),
+                                 condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition));
     while (lines.step()) {
     }
 }

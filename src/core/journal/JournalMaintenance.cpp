@@ -78,23 +78,30 @@ public:
         const int type = sqlite3_value_type(value);
         if (type != type_) return false;
         switch (type) {
-        case SQLITE_INTEGER: return sqlite3_value_int64(value) == integer_;
-        case SQLITE_FLOAT: return sqlite3_value_double(value) == real_;
-        case SQLITE_NULL: return true;
-        default: return bytesOf(value) == bytes_;
+            case SQLITE_INTEGER:
+                return sqlite3_value_int64(value) == integer_;
+            case SQLITE_FLOAT:
+                return sqlite3_value_double(value) == real_;
+            case SQLITE_NULL:
+                return true;
+            default:
+                return bytesOf(value) == bytes_;
         }
     }
     void keep(sqlite3_value* value) {
         type_ = sqlite3_value_type(value);
-        if (type_ == SQLITE_INTEGER) integer_ = sqlite3_value_int64(value);
-        else if (type_ == SQLITE_FLOAT) real_ = sqlite3_value_double(value);
-        else if (type_ != SQLITE_NULL) bytes_ = bytesOf(value);
+        if (type_ == SQLITE_INTEGER)
+            integer_ = sqlite3_value_int64(value);
+        else if (type_ == SQLITE_FLOAT)
+            real_ = sqlite3_value_double(value);
+        else if (type_ != SQLITE_NULL)
+            bytes_ = bytesOf(value);
     }
 
 private:
     static std::string_view bytesOf(sqlite3_value* value) {
-        const void* data = sqlite3_value_type(value) == SQLITE_BLOB ? sqlite3_value_blob(value)
-                                                                    : sqlite3_value_text(value);
+        const void* data =
+            sqlite3_value_type(value) == SQLITE_BLOB ? sqlite3_value_blob(value) : sqlite3_value_text(value);
         return data ? std::string_view(static_cast<const char*>(data), static_cast<size_t>(sqlite3_value_bytes(value)))
                     : std::string_view();
     }
@@ -135,11 +142,12 @@ private:
     struct Cursor : sqlite3_vtab_cursor {
         qint64 seq = 1, last = 0;  // the current line and the last one of the range
     };
-    enum Bound { kFrom = 1, kAfter = 2, kTo = 4, kBefore = 8, kAt = 16 };
+    enum Bound { kFrom = 1, kTo = 2 };  // seq >= ?, seq <= ?
 
     static int connect(sqlite3* db, void* self, int, const char* const*, sqlite3_vtab** table, char**) {
-        const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(seq INTEGER, id INTEGER, n INTEGER, m INTEGER, "
-                                                "changed INTEGER)");
+        const int rc = sqlite3_declare_vtab(db,
+                                            "CREATE TABLE x(seq INTEGER, id INTEGER, n INTEGER, m INTEGER, "
+                                            "changed INTEGER)");
         if (rc != SQLITE_OK) return rc;
         auto* made = new Table{};
         made->lines = &static_cast<NewOrderTable*>(self)->lines_;
@@ -150,27 +158,23 @@ private:
         delete static_cast<Table*>(table);
         return SQLITE_OK;
     }
-    // Bounds on seq become the range read (SQLite checks them again); the rows come in the order
-    // of seq.
+    // A lower and an upper bound on seq (as BETWEEN gives) become the range read; SQLite checks
+    // every condition again. The rows come in the order of seq.
     static int bestIndex(sqlite3_vtab*, sqlite3_index_info* info) {
-        constexpr std::pair<unsigned char, int> kBounds[] = {
-            {SQLITE_INDEX_CONSTRAINT_GE, kFrom}, {SQLITE_INDEX_CONSTRAINT_GT, kAfter},
-            {SQLITE_INDEX_CONSTRAINT_LE, kTo},   {SQLITE_INDEX_CONSTRAINT_LT, kBefore},
-            {SQLITE_INDEX_CONSTRAINT_EQ, kAt}};
         int bounds = 0, arguments = 0;
-        for (const auto& [op, bound] : kBounds) {  // the arguments in this order
+        for (const auto& [op, bound] :
+             {std::pair{SQLITE_INDEX_CONSTRAINT_GE, kFrom}, std::pair{SQLITE_INDEX_CONSTRAINT_LE, kTo}}) {
             for (int i = 0; i < info->nConstraint; ++i) {
                 const auto& constraint = info->aConstraint[i];
                 if (!constraint.usable || constraint.iColumn != 0 || constraint.op != op) continue;
                 bounds |= bound;
-                info->aConstraintUsage[i].argvIndex = ++arguments;
+                info->aConstraintUsage[i].argvIndex = ++arguments;  // in the order of the bounds
                 break;
             }
         }
         info->idxNum = bounds;
         info->estimatedCost = bounds ? 1000 : 1e6;
-        if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == 0 && !info->aOrderBy[0].desc)
-            info->orderByConsumed = 1;
+        if (info->nOrderBy == 1 && info->aOrderBy[0].iColumn == 0 && !info->aOrderBy[0].desc) info->orderByConsumed = 1;
         return SQLITE_OK;
     }
     static int open(sqlite3_vtab*, sqlite3_vtab_cursor** cursor) {
@@ -187,7 +191,7 @@ private:
         cursor->seq = 1;
         cursor->last = static_cast<qint64>(table->lines->size());
         int argument = 0;
-        for (int bound = kFrom; bound <= kAt; bound <<= 1) {
+        for (const Bound bound : {kFrom, kTo}) {
             if (!(bounds & bound)) continue;
             sqlite3_value* value = arguments[argument++];
             const int type = sqlite3_value_numeric_type(value);
@@ -195,10 +199,10 @@ private:
             if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) continue;
             // Reals rounded outwards.
             const double limit = sqlite3_value_double(value);
-            const qint64 low = static_cast<qint64>(std::clamp(std::floor(limit), -1.0, 9e18));
-            const qint64 high = static_cast<qint64>(std::clamp(std::ceil(limit), -1.0, 9e18));
-            if (bound & (kFrom | kAfter | kAt)) cursor->seq = std::max(cursor->seq, low);
-            if (bound & (kTo | kBefore | kAt)) cursor->last = std::min(cursor->last, high);
+            if (bound == kFrom)
+                cursor->seq = std::max(cursor->seq, static_cast<qint64>(std::clamp(std::floor(limit), -1.0, 9e18)));
+            else
+                cursor->last = std::min(cursor->last, static_cast<qint64>(std::clamp(std::ceil(limit), -1.0, 9e18)));
         }
         return SQLITE_OK;
     }
@@ -214,11 +218,21 @@ private:
         const auto* cursor = static_cast<const Cursor*>(base);
         const NewLine& line = (*static_cast<const Table*>(base->pVtab)->lines)[static_cast<size_t>(cursor->seq - 1)];
         switch (column) {
-        case 0: sqlite3_result_int64(context, cursor->seq); break;
-        case 1: sqlite3_result_int64(context, line.row); break;
-        case 2: sqlite3_result_int64(context, line.voucher); break;
-        case 3: sqlite3_result_int64(context, line.line); break;
-        default: sqlite3_result_int(context, line.moves); break;
+            case 0:
+                sqlite3_result_int64(context, cursor->seq);
+                break;
+            case 1:
+                sqlite3_result_int64(context, line.row);
+                break;
+            case 2:
+                sqlite3_result_int64(context, line.voucher);
+                break;
+            case 3:
+                sqlite3_result_int64(context, line.line);
+                break;
+            default:
+                sqlite3_result_int(context, line.moves);
+                break;
         }
         return SQLITE_OK;
     }
@@ -348,7 +362,7 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
                                     : QStringLiteral("d.rowid IN (SELECT id FROM %1 WHERE changed)")
                                           .arg(QLatin1String(kNewOrderTable));
             }
-            JournalRebuild rebuild(unit);
+            JournalRebuild rebuild(unit, removed);
             auto copiedValue = [](const QString& column) -> QString {
                 if (column.compare(QLatin1String("SNo"), Qt::CaseInsensitive) == 0) return QStringLiteral("r.n");
                 if (column.compare(QLatin1String("Sub_No"), Qt::CaseInsensitive) == 0) return QStringLiteral("r.m");
@@ -357,10 +371,9 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
             QStringList copied, images;
             for (const JournalColumn& column : columns) copied << copiedValue(column.name);
             for (const char* column : kHistoryImageColumns) images << copiedValue(QString::fromLatin1(column));
-            const QString history =
-                JournalHistory::copiedLineExpression(unit, QStringLiteral("r.changed"), QStringLiteral("r.seq"), images);
-            if (!history.isEmpty())
-                copied.last() = QStringLiteral("coalesce(%1, %2)").arg(history, copied.last());
+            const QString history = JournalHistory::copiedLineExpression(unit, QStringLiteral("r.changed"),
+                                                                         QStringLiteral("r.seq"), images);
+            if (!history.isEmpty()) copied.last() = QStringLiteral("coalesce(%1, %2)").arg(history, copied.last());
             {
                 BulkStatement copy(unit, QStringLiteral("INSERT INTO main.%1 (rowid, %2) SELECT r.seq, %3 FROM %4 AS r "
                                                         "CROSS JOIN main.denpyou1 AS d ON d.rowid = r.id "
@@ -377,12 +390,12 @@ Outcome renumberByDate(const Database& unit, const JournalProgress& progress) {
                     copy.bindInt64(1, first);
                     copy.bindInt64(2, first + kCopySlice - 1);
                     copy.execute();
-                    rebuild.recordRemovedLinesAhead(removedPerSlice, removed);
+                    rebuild.recordRemovedLinesAhead(removedPerSlice);
                     writeback.start();
                     report(progress, lines + std::min(lines, first + kCopySlice - 1), total);
                 }
             }
-            rebuild.replaceJournal({}, std::nullopt);
+            rebuild.replaceJournal(std::nullopt);
         }
         transaction.commit();
         report(progress, total, total);

@@ -45,7 +45,7 @@ std::vector<Definition> definitionsOn(const Database& unit, const char* type) {
 
 }  // namespace
 
-JournalRebuild::JournalRebuild(const Database& unit) : unit_(unit) {
+JournalRebuild::JournalRebuild(const Database& unit, const QString& removed) : unit_(unit), removed_(removed) {
     const QString definition = journalDefinition(unit);
     unit.exec(QStringLiteral("DROP TABLE IF EXISTS main.%1").arg(QLatin1String(kRebuilt)));
     unit.exec(QStringLiteral("CREATE TABLE main.%1 %2").arg(QLatin1String(kRebuilt), definition));
@@ -72,18 +72,17 @@ JournalRebuild::JournalRebuild(const Database& unit) : unit_(unit) {
 
 QString JournalRebuild::table() { return QString::fromLatin1(kRebuilt); }
 
-bool JournalRebuild::recordRemovedLinesAhead(qint64 lines, const QString& removed) {
-    if (!removedLines_) removedLines_.emplace(unit_, removed);
+bool JournalRebuild::recordRemovedLinesAhead(qint64 lines) {
+    if (!removedLines_) removedLines_.emplace(unit_, removed_);
     return removedLines_->recordSome(lines);
 }
 
-void JournalRebuild::replaceJournal(const QString& removed, const std::optional<QString>& added) {
+void JournalRebuild::replaceJournal(const std::optional<QString>& added) {
     // The journal's triggers, and any index that could not move at the start, made again on the
     // new table once it has the name.
     QStringList definitions = later_;
     for (const Definition& trigger : definitionsOn(unit_, "trigger")) definitions << trigger.sql;
-    Q_ASSERT(!removedLines_ || removed.isEmpty());
-    if (!removedLines_) removedLines_.emplace(unit_, removed);
+    if (!removedLines_) removedLines_.emplace(unit_, removed_);
     removedLines_->finish();
     if (added)
         JournalHistory::recordAddedLines(unit_, table(), *added);

@@ -31,30 +31,30 @@ namespace mdr {
 class JournalRebuild {
 public:
     // Makes the new, empty table (one left by an earlier failure is dropped first). Inside a
-    // transaction.
-    explicit JournalRebuild(const Database& unit);
+    // transaction. `removed` selects the old lines the history records as deleted (an SQL
+    // condition on the lines' columns, alias d; empty: every line).
+    explicit JournalRebuild(const Database& unit, const QString& removed = {});
     JournalRebuild(const JournalRebuild&) = delete;
     JournalRebuild& operator=(const JournalRebuild&) = delete;
 
     // The new table, to insert the new journal's lines into.
     static QString table();
 
-    // Records up to about `lines` more of the old lines that `removed` selects (the same condition
-    // on every call, as in replaceJournal()) as deleted ahead of replaceJournal(), which records
-    // the rest; false once every one is recorded. For an operation that waits now and then while
-    // it makes the new lines, or that has just read the old lines these are.
-    bool recordRemovedLinesAhead(qint64 lines, const QString& removed = {});
+    // Records up to about `lines` more of the old lines as deleted ahead of replaceJournal(),
+    // which records the rest; false once every one is recorded. For an operation that waits now
+    // and then while it makes the new lines, or that has just read the old lines these are.
+    bool recordRemovedLinesAhead(qint64 lines);
 
     // Puts the new table in the journal's place. When the connection records the journal's
-    // history, the old lines `removed` selects are first recorded as deleted and the new lines
-    // `added` selects as added in bulk (SQL conditions on the lines' columns, alias d; empty:
-    // every line; `removed` must be empty after recordRemovedLinesAhead(); no `added`: the
-    // added lines were recorded as they were copied, see JournalHistory::copiedLineExpression).
-    void replaceJournal(const QString& removed = {}, const std::optional<QString>& added = QString());
+    // history, the old lines are first recorded as deleted and the new lines `added` selects as
+    // added in bulk (an SQL condition as for `removed`; empty: every line; none: the added lines
+    // were recorded as they were copied, see JournalHistory::copiedLineExpression).
+    void replaceJournal(const std::optional<QString>& added = QString());
 
 private:
     const Database& unit_;
-    QStringList later_;  // indexes made on the new table once it has the journal's name
+    QStringList later_;                                // indexes made on the new table once it has the journal's name
+    QString removed_;                                  // the old lines recorded as deleted
     std::optional<RemovedLinesHistory> removedLines_;  // the old lines going into the history
 };
 

@@ -317,8 +317,8 @@ TEST(JournalHistory, OldLinesRecordedAheadInPartsGiveTheSameRecords) {
         Transaction transaction(f.unit);
         HistoryScope scope(f.unit, kHistoryImportReplace, true);
         JournalRebuild rebuild(f.unit);
-        const QString copy = QStringLiteral("INSERT INTO %1 SELECT * FROM denpyou1 WHERE SNo = %2")
-                                 .arg(JournalRebuild::table());
+        const QString copy =
+            QStringLiteral("INSERT INTO %1 SELECT * FROM denpyou1 WHERE SNo = %2").arg(JournalRebuild::table());
         for (int voucher = 3; voucher >= 1; --voucher) {
             if (part > 0) rebuild.recordRemovedLinesAhead(part);
             f.unit.exec(copy.arg(voucher));
@@ -356,11 +356,11 @@ TEST(JournalHistory, ManyOldLinesGiveOneRecordPerVoucherWithTheirImages) {
     for (qint64 part : {0, 700}) {
         SCOPED_TRACE(part);
         JournalFixture f;
-        f.unit.exec(QStringLiteral(
-            "WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 2599) "
-            "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Lkingaku, tekiyou1, tekiyou2) "
-            "SELECT 3000 - k / 3, k % 3 + 1, date('2025-04-01', (k % 90) || ' days'), '5020', k * 11, "
-            "'摘要 \"' || k || '\"', CASE WHEN k % 7 = 0 THEN NULL ELSE 1.5 * k END FROM n"));
+        f.unit.exec(
+            QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 2599) "
+                           "INSERT INTO denpyou1 (SNo, Sub_No, hizuke, Lcode, Lkingaku, tekiyou1, tekiyou2) "
+                           "SELECT 3000 - k / 3, k % 3 + 1, date('2025-04-01', (k % 90) || ' days'), '5020', k * 11, "
+                           "'摘要 \"' || k || '\"', CASE WHEN k % 7 = 0 THEN NULL ELSE 1.5 * k END FROM n"));
         QStringList expected;
         Statement vouchers = f.unit.prepare(
             QStringLiteral("SELECT SNo, '[' || group_concat(image, ',') || ']' FROM (SELECT SNo, json_array(%1) AS "

@@ -118,12 +118,13 @@ TEST(renumberByDate, ALongJournalInReverseDateOrderIsNumberedThrough) {
 // A line without a number or a date belongs with the lines next to it that have none either.
 TEST(renumberByDate, LinesWithoutANumberOrADateAreNumberedTogether) {
     JournalFixture f;
-    f.unit.exec(QStringLiteral("INSERT INTO denpyou1 (SNo, Sub_No, hizuke, tekiyou1) VALUES "
-                               "(NULL, 1, '2025-04-01', 'a'), (NULL, 2, '2025-04-01', 'b'), (4, 1, NULL, 'c'), "
-                               "(4, 2, NULL, 'd'), (7, 1, '2025-04-01', 'e'), (NULL, 1, NULL, 'f')"));
+    f.unit.exec(
+        QStringLiteral("INSERT INTO denpyou1 (SNo, Sub_No, hizuke, tekiyou1) VALUES "
+                       "(NULL, 1, '2025-04-01', 'a'), (NULL, 2, '2025-04-01', 'b'), (4, 1, NULL, 'c'), "
+                       "(4, 2, NULL, 'd'), (7, 1, '2025-04-01', 'e'), (NULL, 1, NULL, 'f')"));
     ASSERT_TRUE(renumberByDate(f.unit).ok());
-    EXPECT_EQ(numbered(f.unit), (QStringList{"1/1  f", "2/1  c", "2/2  d", "3/1 2025-04-01 a", "3/2 2025-04-01 b",
-                                             "4/1 2025-04-01 e"}));
+    EXPECT_EQ(numbered(f.unit),
+              (QStringList{"1/1  f", "2/1  c", "2/2  d", "3/1 2025-04-01 a", "3/2 2025-04-01 b", "4/1 2025-04-01 e"}));
 }
 
 TEST(renumberByDate, AFailureWhileTheJournalIsReplacedLeavesItAsItWas) {
