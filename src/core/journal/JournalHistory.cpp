@@ -199,33 +199,15 @@ private:
             if (plain == end) break;
             const auto c = static_cast<unsigned char>(*plain);
             out[at++] = '\\';
-            switch (c) {
-                case '"':
-                    out[at++] = '"';
-                    break;
-                case '\\':
-                    out[at++] = '\\';
-                    break;
-                case '\b':
-                    out[at++] = 'b';
-                    break;
-                case '\t':
-                    out[at++] = 't';
-                    break;
-                case '\n':
-                    out[at++] = 'n';
-                    break;
-                case '\f':
-                    out[at++] = 'f';
-                    break;
-                case '\r':
-                    out[at++] = 'r';
-                    break;
-                default:
-                    std::memcpy(out + at, "u00", 3);
-                    at += 3;
-                    out[at++] = kHex[c >> 4];
-                    out[at++] = kHex[c & 0xf];
+            // The escapes JSON has a letter for; \u00XX for the other control characters.
+            constexpr std::string_view kEscaped("\"\\\b\t\n\f\r"), kLetters("\"\\btnfr");
+            if (const size_t k = kEscaped.find(static_cast<char>(c)); k != std::string_view::npos) {
+                out[at++] = kLetters[k];
+            } else {
+                std::memcpy(out + at, "u00", 3);
+                at += 3;
+                out[at++] = kHex[c >> 4];
+                out[at++] = kHex[c & 0xf];
             }
             from = plain + 1;
         }
