@@ -513,7 +513,7 @@ void JournalHistory::attach(const Database& db) {
                                   .toInt() == 4)
         return;
     if (!db.tableExists(QStringLiteral("denpyou1"))) return;
-    db.execScript(QString::fromLatin1(kTablesScript));
+    db.ensureSchema(kTablesScript);
     if (!recorderOf(db)) {
         auto* recorder = new Recorder;
         recorder->resetAdded();
@@ -539,7 +539,8 @@ void JournalHistory::attach(const Database& db) {
         // An INSERT OR REPLACE records the line it replaces.
         if (!db.inTransaction()) db.exec(QStringLiteral("PRAGMA recursive_triggers = ON"));
     }
-    db.execScript(triggersScript());
+    static const QByteArray triggers = triggersScript().toUtf8();
+    db.execScript(triggers.constData());
 }
 
 bool JournalHistory::recording(const Database& db) { return recorderOf(db) != nullptr; }

@@ -6,7 +6,15 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace mdr {
 
@@ -242,28 +250,190 @@ void Database::exec(const QString& sql) const {
     }
 }
 
-void Database::execScript(const QString& script) const {
-    if (!db_) throw DbError(path_, script, QStringLiteral("database not open"));
+void Database::execScript(const QString& script) const { execScript(script.toUtf8().constData()); }
+
+void Database::execScript(const char* utf8Script) const {
+    if (!db_) throw DbError(path_, QString::fromUtf8(utf8Script), QStringLiteral("database not open"));
     // Runs statement by statement so an error names the statement that failed.
-    QByteArray utf8 = script.toUtf8();
-    const char* tail = utf8.constData();
+    const char* tail = utf8Script;
     while (tail && *tail) {
         sqlite3_stmt* stmt = nullptr;
         const char* next = nullptr;
         int rc = sqlite3_prepare_v2(db_, tail, -1, &stmt, &next);
-        QString text = QString::fromUtf8(tail, static_cast<int>(next ? next - tail : qstrlen(tail))).trimmed();
+        const auto text = [&] {
+            return QString::fromUtf8(tail, static_cast<int>(next ? next - tail : qstrlen(tail))).trimmed();
+        };
         if (rc != SQLITE_OK) {
             sqlite3_finalize(stmt);
-            throw DbError(path_, text, lastErrorMessage(), rc);
+            throw DbError(path_, text(), lastErrorMessage(), rc);
         }
         if (stmt) {
             do {
                 rc = sqlite3_step(stmt);
             } while (rc == SQLITE_ROW);
             sqlite3_finalize(stmt);
-            if (rc != SQLITE_DONE) throw DbError(path_, text, lastErrorMessage(), rc);
+            if (rc != SQLITE_DONE) throw DbError(path_, text(), lastErrorMessage(), rc);
         }
         tail = next;
+    }
+}
+
+namespace {
+
+// An object a schema script creates: in the temporary schema or the main one, its name in ASCII
+// lower case (SQLite compares names so).
+struct SchemaObject {
+    bool temp = false;
+    std::string name;
+    bool operator<(const SchemaObject& other) const { return std::tie(temp, name) < std::tie(other.temp, other.name); }
+};
+
+std::string asciiLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// Reads the words and names of one statement of a schema script: bare words, "quoted" or
+// `quoted` or [bracketed] names, and the punctuation between them, one token each.
+class SchemaTokens {
+public:
+    explicit SchemaTokens(std::string_view text) : text_(text) {}
+
+    // The next token, empty at the end; quotes are taken off names.
+    std::string_view next() {
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_];
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                ++pos_;
+            } else if (c == '-' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '-') {
+                while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+            } else {
+                break;
+            }
+        }
+        if (pos_ >= text_.size()) return {};
+        const char c = text_[pos_];
+        const char close = c == '"' ? '"' : c == '`' ? '`' : c == '[' ? ']' : 0;
+        if (close) {
+            const size_t end = text_.find(close, pos_ + 1);
+            if (end == std::string_view::npos) return {};
+            const std::string_view name = text_.substr(pos_ + 1, end - pos_ - 1);
+            pos_ = end + 1;
+            return name;
+        }
+        const size_t start = pos_;
+        while (pos_ < text_.size()) {
+            const auto b = static_cast<unsigned char>(text_[pos_]);
+            if (!(std::isalnum(b) || b == '_' || b >= 0x80)) break;
+            ++pos_;
+        }
+        if (pos_ == start) ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+
+private:
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+// One statement of a schema script: its text (without the semicolon) and, for a CREATE ...
+// IF NOT EXISTS statement, the object it makes.
+struct ScriptStatement {
+    std::string_view text;
+    std::optional<SchemaObject> creates;
+};
+
+std::optional<SchemaObject> objectCreatedBy(std::string_view statement) {
+    SchemaTokens tokens(statement);
+    if (asciiLower(tokens.next()) != "create") return std::nullopt;
+    SchemaObject object;
+    std::string word = asciiLower(tokens.next());
+    if (word == "temp" || word == "temporary") {
+        object.temp = true;
+        word = asciiLower(tokens.next());
+    }
+    if (word == "unique") word = asciiLower(tokens.next());
+    if (word != "table" && word != "index" && word != "view" && word != "trigger") return std::nullopt;
+    if (asciiLower(tokens.next()) != "if" || asciiLower(tokens.next()) != "not" ||
+        asciiLower(tokens.next()) != "exists")
+        return std::nullopt;
+    object.name = asciiLower(tokens.next());
+    if (tokens.next() == ".") {
+        if (object.name == "temp") {
+            object.temp = true;
+        } else if (object.name != "main") {
+            return std::nullopt;
+        }
+        object.name = asciiLower(tokens.next());
+    }
+    if (object.name.empty()) return std::nullopt;
+    return object;
+}
+
+// The statements of a script, split at semicolons outside quotes and comments.
+std::vector<ScriptStatement> scriptStatements(std::string_view script) {
+    std::vector<ScriptStatement> statements;
+    size_t start = 0;
+    char quote = 0;
+    for (size_t i = 0; i <= script.size(); ++i) {
+        const char c = i < script.size() ? script[i] : ';';
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'' || c == '`') {
+            quote = c;
+            continue;
+        }
+        if (c == '[') {
+            quote = ']';
+            continue;
+        }
+        if (c == '-' && i + 1 < script.size() && script[i + 1] == '-') {
+            while (i + 1 < script.size() && script[i + 1] != '\n') ++i;
+            continue;
+        }
+        if (c != ';') continue;
+        const std::string_view text = script.substr(start, i - start);
+        start = i + 1;
+        if (SchemaTokens(text).next().empty()) continue;
+        statements.push_back({text, objectCreatedBy(text)});
+    }
+    return statements;
+}
+
+}  // namespace
+
+void Database::ensureSchema(const char* utf8Script) const {
+    if (!db_) throw DbError(path_, QString::fromUtf8(utf8Script), QStringLiteral("database not open"));
+    const std::vector<ScriptStatement> statements = scriptStatements(utf8Script);
+    std::set<SchemaObject> present;
+    // The temporary schema is read only for a script that makes temporary objects: reading it
+    // starts the connection's temporary database.
+    const bool temp = std::any_of(statements.begin(), statements.end(), [](const ScriptStatement& statement) {
+        return statement.creates && statement.creates->temp;
+    });
+    const char* sql = temp ? "SELECT 0, name FROM main.sqlite_schema UNION ALL SELECT 1, name FROM temp.sqlite_schema"
+                           : "SELECT 0, name FROM main.sqlite_schema";
+    sqlite3_stmt* names = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &names, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(names);
+        throw DbError(path_, QString::fromLatin1(sql), lastErrorMessage());
+    }
+    int rc;
+    while ((rc = sqlite3_step(names)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(names, 1));
+        present.insert({sqlite3_column_int(names, 0) != 0,
+                        asciiLower(std::string_view(name ? name : "", sqlite3_column_bytes(names, 1)))});
+    }
+    sqlite3_finalize(names);
+    if (rc != SQLITE_DONE) throw DbError(path_, QString::fromLatin1(sql), lastErrorMessage(), rc);
+    for (const ScriptStatement& statement : statements) {
+        // A statement that would find its object made does nothing: it is not compiled.
+        if (statement.creates && present.count(*statement.creates)) continue;
+        execScript(std::string(statement.text).c_str());
     }
 }
 

@@ -78,6 +78,12 @@ public:
     void exec(const QString& sql) const;
     // Runs a script of several statements in one call.
     void execScript(const QString& script) const;
+    void execScript(const char* utf8Script) const;
+    // Runs a schema script but for its CREATE ... IF NOT EXISTS statements whose table, index,
+    // view or trigger is there already (as on every opening but the first): the schema is read
+    // once instead of every such statement being compiled to do nothing. Its other statements
+    // run as they stand, in order.
+    void ensureSchema(const char* utf8Script) const;
     // First column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const QString& sql) const;
 

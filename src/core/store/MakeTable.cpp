@@ -11,13 +11,13 @@ namespace {
 constexpr int kCategoriesClearedVersion = 1;
 }  // namespace
 
-void createMasterTables(const Database& master) { master.execScript(QString::fromUtf8(kMasterScript)); }
+void createMasterTables(const Database& master) { master.ensureSchema(kMasterScript); }
 
-void createHeadM(const Database& master) { master.execScript(QString::fromUtf8(kHeadMScript)); }
+void createHeadM(const Database& master) { master.ensureSchema(kHeadMScript); }
 
 QStringList createOrUpgradeUnitTables(const Database& unit) {
     QStringList messages;
-    unit.execScript(QString::fromUtf8(kUnitScript));
+    unit.ensureSchema(kUnitScript);
 
     // A journal from before the book-only notation columns gets them here.
     if (!unit.columnNames(QStringLiteral("denpyou1")).contains(QStringLiteral("FlgX"))) {

@@ -10,6 +10,11 @@
 #include <QFile>
 #include <QStringList>
 
+#include <sqlite3.h>
+
+#include <utility>
+#include <vector>
+
 using namespace mdr;
 
 namespace {
@@ -255,8 +260,9 @@ TEST(Schema, AStatementAfterOneWithALargeStatementJournalIsStored) {
     dir.openMaster(db);
     db.exec(QStringLiteral("CREATE TABLE t (a INTEGER, s INTEGER, b TEXT, c TEXT, h TEXT, PRIMARY KEY (a, s))"));
     db.exec(QStringLiteral("CREATE INDEX tb ON t (b)"));
-    db.exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 60000) "
-                           "INSERT INTO t SELECT x / 3, x % 3, printf('%08d', x), 'q', NULL FROM n"));
+    db.exec(
+        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 60000) "
+                       "INSERT INTO t SELECT x / 3, x % 3, printf('%08d', x), 'q', NULL FROM n"));
     Transaction transaction(db);
     db.exec(QStringLiteral("UPDATE t SET b = (a * 31 + s * 17) % 300, c = printf('%.40c', 'w') || a"));
     db.exec(QStringLiteral("UPDATE t SET h = printf('%03d', 1 + (a + s) % 7) WHERE b = '5'"));
@@ -273,4 +279,63 @@ TEST(Schema, AForeignFileIsRefusedWithAClearError) {
     Database db;
     EXPECT_THROW(db.open(junk.fileName()), DbError);
     EXPECT_FALSE(db.isOpen());
+}
+
+namespace {
+
+// Which of the statements of a script a connection runs, by a fragment of each.
+class RunStatements {
+public:
+    RunStatements(const Database& db, QStringList fragments) : db_(db), fragments_(std::move(fragments)) {
+        sqlite3_trace_v2(db_.handle(), SQLITE_TRACE_STMT, &RunStatements::traced, this);
+    }
+    ~RunStatements() { sqlite3_trace_v2(db_.handle(), 0, nullptr, nullptr); }
+    std::vector<int> take() { return std::exchange(run_, {}); }
+
+private:
+    static int traced(unsigned, void* context, void* statement, void*) {
+        auto* self = static_cast<RunStatements*>(context);
+        const QString text = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        for (int i = 0; i < self->fragments_.size(); ++i)
+            if (text.contains(self->fragments_[i])) self->run_.push_back(i);
+        return 0;
+    }
+    const Database& db_;
+    QStringList fragments_;
+    std::vector<int> run_;
+};
+
+}  // namespace
+
+TEST(Schema, AnOpeningCompilesOnlyTheCreationsOfObjectsNotThereYet) {
+    test::TempProgramDir dir;
+    // Quoted and bracketed names in any case, a semicolon inside a string and a comment, a
+    // temporary table, and a statement that is no creation.
+    static const char script[] = R"SQL(
+CREATE TABLE IF NOT EXISTS "Mixed Case" (a); -- a comment; with a semicolon
+create index if not exists [Mixed Index] on "mixed case" (a);
+CREATE TEMP TABLE IF NOT EXISTS scratch (b);
+INSERT INTO "Mixed Case" (a) VALUES ('x;y');
+)SQL";
+    const QStringList fragments{"TABLE IF NOT EXISTS \"Mixed Case\"", "[Mixed Index]", "scratch", "INSERT"};
+    Database db;
+    db.open(dir.file(QStringLiteral("s.db")));
+    RunStatements run(db, fragments);
+    db.ensureSchema(script);
+    EXPECT_EQ(run.take(), (std::vector<int>{0, 1, 2, 3}));
+
+    // All there: only the insertion runs again.
+    db.ensureSchema(script);
+    EXPECT_EQ(run.take(), std::vector<int>{3});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(a, '|') FROM \"MIXED CASE\"")).toString(), "x;y|x;y");
+
+    // A dropped index is made again; so is the temporary table on a new connection.
+    db.exec(QStringLiteral("DROP INDEX \"Mixed Index\""));
+    db.ensureSchema(script);
+    EXPECT_EQ(run.take(), (std::vector<int>{1, 3}));
+    Database other;
+    other.open(dir.file(QStringLiteral("s.db")));
+    RunStatements otherRun(other, fragments);
+    other.ensureSchema(script);
+    EXPECT_EQ(otherRun.take(), (std::vector<int>{2, 3}));
 }
