@@ -18,6 +18,11 @@
 
 namespace mdr {
 
+namespace {
+// The size up to which a database file is mapped instead of read.
+constexpr qint64 kMappedDatabaseBytes = 16 * 1024 * 1024;
+}  // namespace
+
 DbError::DbError(QString file, QString statement, QString message, int code)
     : std::runtime_error(QStringLiteral("%1: %2 [%3]").arg(file, message, statement).toStdString()),
       file_(std::move(file)),
@@ -211,6 +216,12 @@ void Database::openWith(const QString& path, int flags) {
     // Reading the first page tells a foreign or damaged file apart from a database.
     try {
         exec(QStringLiteral("PRAGMA schema_version"));
+        // A database of a few megabytes (a unit of a year or two, the program's own) is read
+        // through a mapping of its file: no copy of every page it reads. A larger one is read
+        // as before, so that what the process holds stays bounded; so does one that grows past
+        // the mapping.
+        if (QFileInfo(path).size() <= kMappedDatabaseBytes)
+            exec(QStringLiteral("PRAGMA mmap_size = %1").arg(kMappedDatabaseBytes));
     } catch (...) {
         close();
         throw;

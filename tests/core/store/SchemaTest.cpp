@@ -339,3 +339,17 @@ INSERT INTO "Mixed Case" (a) VALUES ('x;y');
     other.ensureSchema(script);
     EXPECT_EQ(otherRun.take(), (std::vector<int>{2, 3}));
 }
+
+TEST(Schema, ASmallDatabaseIsReadThroughAMappingALargeOneIsNot) {
+    test::TempProgramDir dir;
+    const QString path = dir.file(QStringLiteral("big.db"));
+    Database db;
+    db.open(path);
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA mmap_size")).toLongLong(), 16 * 1024 * 1024);
+    db.exec(QStringLiteral("CREATE TABLE big (b)"));
+    db.exec(QStringLiteral("INSERT INTO big VALUES (zeroblob(17 * 1024 * 1024))"));
+    db.close();
+    db.open(path);
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA mmap_size")).toLongLong(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT length(b) FROM big")).toLongLong(), 17 * 1024 * 1024);
+}
