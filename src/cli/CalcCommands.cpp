@@ -7,8 +7,6 @@
 #include "engine/Period.h"
 #include "store/UnitRegistry.h"
 
-#include <QRegularExpression>
-
 #include <unistd.h>
 #include <cstdio>
 
@@ -16,28 +14,14 @@ namespace mdr::cli {
 
 namespace {
 
-// A date typed as YYYY-MM-DD or YYYY/MM/DD. The numbers are checked as the dialog checks its
-// spin fields: a date that does not exist is the dialog's refusal, not a usage error.
-struct TypedDate {
-    int year = 0, month = 0, day = 0;
-};
-
-TypedDate typedDate(const Args& args, const char* option) {
-    const QString name = QString::fromLatin1(option);
-    if (!args.has(name)) throw UsageError(std::string("missing --") + option);
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})$"));
-    const QRegularExpressionMatch match = pattern.match(args.option(name));
-    if (!match.hasMatch()) throw UsageError(std::string("--") + option + " must be a date YYYY-MM-DD");
-    return {match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()};
-}
-
 QString amountText(const std::optional<Money>& amount) { return amount ? amount->toPlainString() : QString(); }
 
 int runCalc(const QString& programDir, QStringList words) {
     Args args(words);
     const int code = parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE");
-    const TypedDate from = typedDate(args, "from");
-    const TypedDate to = typedDate(args, "to");
+    // A date that does not exist is the dialog's refusal, not a usage error.
+    const TypedDate from = typedDateOption(args, "from");
+    const TypedDate to = typedDateOption(args, "to");
     const int adjustment = args.has(QStringLiteral("adjustment"))
                                ? parseInt(args.option(QStringLiteral("adjustment")), 0, 2, "--adjustment")
                                : kAdjustmentInclude;

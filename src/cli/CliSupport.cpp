@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QMap>
-#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -31,13 +30,44 @@ int finish(const Outcome& outcome) {
     return outcome.ok() ? kDone : kRefused;
 }
 
-QDate periodDateOption(const Args& args, const char* option, QDate fallback) {
+std::optional<TypedDate> parseTypedDate(const QString& text) {
+    qsizetype at = 0;
+    // A run of `least` to `most` ASCII digits, then the end or a separator.
+    const auto number = [&](int least, int most, int& value) {
+        value = 0;
+        int digits = 0;
+        while (at < text.size() && digits < most && text.at(at) >= QLatin1Char('0') &&
+               text.at(at) <= QLatin1Char('9')) {
+            value = value * 10 + (text.at(at).unicode() - '0');
+            ++at;
+            ++digits;
+        }
+        return digits >= least;
+    };
+    const auto separator = [&] {
+        if (at >= text.size() || (text.at(at) != QLatin1Char('-') && text.at(at) != QLatin1Char('/'))) return false;
+        ++at;
+        return true;
+    };
+    TypedDate date;
+    if (!number(4, 4, date.year) || !separator() || !number(1, 2, date.month) || !separator() ||
+        !number(1, 2, date.day) || at != text.size())
+        return std::nullopt;
+    return date;
+}
+
+TypedDate typedDateOption(const Args& args, const char* option) {
     const QString name = QString::fromLatin1(option);
-    if (!args.has(name)) return fallback;
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})$"));
-    const QRegularExpressionMatch match = pattern.match(args.option(name));
-    if (!match.hasMatch()) throw UsageError(std::string("--") + option + " must be a date YYYY-MM-DD");
-    return periodDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (!args.has(name)) throw UsageError(std::string("missing --") + option);
+    const std::optional<TypedDate> date = parseTypedDate(args.option(name));
+    if (!date) throw UsageError(std::string("--") + option + " must be a date YYYY-MM-DD");
+    return *date;
+}
+
+QDate periodDateOption(const Args& args, const char* option, QDate fallback) {
+    if (!args.has(QString::fromLatin1(option))) return fallback;
+    const TypedDate date = typedDateOption(args, option);
+    return periodDate(date.year, date.month, date.day);
 }
 
 std::function<void(qint64 done, qint64 total)> progressLine() {

@@ -53,6 +53,8 @@ expect "no such day" "日付が間違っていますので、やり直してく�
 msg="$(cli calc 0 --from 1989-12-31 --to 2025-06-30 2>&1 >/dev/null)"; expect "year out of range exit" 1 $?
 expect "year out of range" "日付が間違っていますので、やり直してください。" "$msg"
 cli calc 0 --from yesterday --to 2025-06-30 2>/dev/null; expect "not a date" 2 $?
+cli calc 0 --from 2025-04-01x --to 2025-06-30 2>/dev/null; expect "text after the date" 2 $?
+cli calc 0 --from 2025-004-01 --to 2025-06-30 2>/dev/null; expect "three-digit month" 2 $?
 cli calc 0 --from 2025-04-01 2>/dev/null; expect "no last day" 2 $?
 cli calc 0 --from 2025-04-01 --to 2025-06-30 --adjustment 3 2>/dev/null; expect "bad mode" 2 $?
 cli calc 5 --from 2025-04-01 --to 2025-06-30 2>/dev/null; expect "unknown unit" 1 $?
