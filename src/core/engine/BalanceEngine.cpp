@@ -230,8 +230,9 @@ void computeBalances(const Database& unit, const AppState& state, QDate fiscalSt
     loadSubAccounts(unit, posting);
     posting.run(unit, progress);
 
-    for (ChartRow& row : chart) {
-        const SlotTotals& totals = posting.codeTotals[row.slot];
+    for (size_t i = 0; i < chart.size(); ++i) {
+        ChartRow& row = chart[i];
+        const SlotTotals& totals = posting.totalsOfRow(static_cast<int>(i));
         row[kBefore] = totals.before;
         row[kDebit] = totals.debit;
         row[kCredit] = totals.credit;
@@ -273,13 +274,20 @@ void ensureDescriptionTotals(const Database& unit, const CalcProgress& progress)
 void settleBalanceColumns(const Database& unit) {
     static const char* const columns[] = {"補正額５", "予算", "前年度予算", "予算増減額", "期首繰越", "前残高",
                                           "借方",     "貸方", "残高",       "残高合計",   "差異"};
-    Transaction transaction(unit);
+    // Every empty column 0, then every column of a heading row (FlgA NULL or 9, but not the
+    // memo row FlgE 12) empty: two passes over the chart for all the columns at once.
+    QStringList zeroed, emptied, empty;
     for (const char* name : columns) {
         const QString column = quoteIdentifier(QString::fromUtf8(name));
-        unit.exec(QStringLiteral("UPDATE kamoku SET %1 = 0 WHERE %1 IS NULL").arg(column));
-        unit.exec(QStringLiteral("UPDATE kamoku SET %1 = NULL WHERE (FlgA IS NULL OR FlgA = 9) AND FlgE IS NOT 12")
-                      .arg(column));
+        zeroed << QStringLiteral("%1 = IFNULL(%1, 0)").arg(column);
+        emptied << column + QStringLiteral(" = NULL");
+        empty << column + QStringLiteral(" IS NULL");
     }
+    Transaction transaction(unit);
+    unit.exec(
+        QStringLiteral("UPDATE kamoku SET %1 WHERE %2").arg(zeroed.join(u','), empty.join(QStringLiteral(" OR "))));
+    unit.exec(QStringLiteral("UPDATE kamoku SET %1 WHERE (FlgA IS NULL OR FlgA = 9) AND FlgE IS NOT 12")
+                  .arg(emptied.join(u',')));
     transaction.commit();
 }
 

@@ -77,13 +77,16 @@ RawStatement prepareRaw(const Database& unit, const char* sql) {
 }  // namespace
 
 VoucherPosting::VoucherPosting(const std::vector<ChartRow>& chart, PostingRules rules)
-    : codeTotals(kSlots), rules_(std::move(rules)), accounts_(chart.size()), fourDigitRow_(kSlots, -1) {
+    : rules_(std::move(rules)), accounts_(chart.size()), fourDigitRow_(kSlots, -1) {
+    std::unordered_map<int, int> totalsOfSlot;
     for (int i = 0; i < static_cast<int>(chart.size()); ++i) {
         const ChartRow& row = chart[i];
-        accounts_[i].slot = row.slot;
+        const auto [slot, added] = totalsOfSlot.try_emplace(row.slot, static_cast<int>(codeTotals_.size()));
+        if (added) codeTotals_.emplace_back();
+        accounts_[i].totals = slot->second;
         accounts_[i].creditSide = row.FlgC == 1;
         // One accumulator per code: a later row of the same integer code sets it again.
-        codeTotals[row.slot].before = row.value(kBefore);
+        codeTotals_[slot->second].before = row.value(kBefore);
         codes_.push_back(row.code);
         sides_.push_back(row.FlgC == kNullFlag ? 0 : row.FlgC);
         const QByteArray code = row.code.toUtf8();
@@ -264,7 +267,7 @@ void VoucherPosting::run(const Database& unit, const CalcProgress& progress) {
                     tax = parts.tax;
                 }
             }
-            SlotTotals& totals = codeTotals[account.slot];
+            SlotTotals& totals = codeTotals_[account.totals];
             SlotTotals& taxAccount = account.creditSide ? outputTax : inputTax;
             if (before) {
                 totals.before += sameSide ? net : -net;

@@ -39,7 +39,7 @@ struct PostingRules {
     int adjustmentMode = kAdjustmentInclude;
     int taxBasis = 0;  // 1: the included tax of categories 0..19 goes to the tax accounts
     int roundingMode = 0;
-    // What the pass sums: the balances (codeTotals, the tax accounts and the sub-accounts)
+    // What the pass sums: the balances (the accounts, the tax accounts and the sub-accounts)
     // and the description summary. Which lines count, and where, is the same for both.
     bool balances = true;
     bool descriptions = true;
@@ -116,14 +116,17 @@ public:
     void writeDescriptions(const Database& unit, const QString& table);
     static constexpr size_t kDescriptionEntryLimit = 16384;
 
-    std::vector<SlotTotals> codeTotals;  // indexed by the account code as an integer
-    SlotTotals inputTax;                 // tax for the FlgE = 40 account (仮払消費税)
-    SlotTotals outputTax;                // tax for the FlgE = 41 account (仮受消費税)
+    // The totals of a chart row: one accumulator per integer code, shared by the rows whose codes
+    // read as the same number.
+    const SlotTotals& totalsOfRow(int row) const { return codeTotals_[accounts_[row].totals]; }
+
+    SlotTotals inputTax;   // tax for the FlgE = 40 account (仮払消費税)
+    SlotTotals outputTax;  // tax for the FlgE = 41 account (仮受消費税)
     std::vector<SubAccountTotals> subAccounts;
 
 private:
     struct Account {
-        int slot = 0;
+        int totals = 0;           // in codeTotals_
         bool creditSide = false;  // FlgC = 1; NULL reads as 0
         std::vector<int> subAccounts;
     };
@@ -132,6 +135,7 @@ private:
     std::uint32_t descriptionIndex(std::string_view key);
     DescriptionTotals& descriptionTotals(int row, std::uint32_t key);
 
+    std::vector<SlotTotals> codeTotals_;  // one per integer code of the chart
     PostingRules rules_;
     std::vector<Account> accounts_;
     std::vector<QString> codes_;  // WTBL7.code and WTBL7.FlgC of each chart row
