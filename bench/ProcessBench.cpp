@@ -1,6 +1,7 @@
 // mdrE5cli measured as whole processes, as a user runs it: from the start of the process to its
 // exit, start-up and the opening of the unit included, with the peak resident set the system
-// accounts for the finished process. The yardstick is bare_calc (built beside this benchmark):
+// accounts for the finished process (measured_run, built beside, starts each command and reports
+// both). The yardstick is bare_calc (built beside this benchmark):
 // one pass over the journal with the SQLite C API into an array, the sums written back.
 //
 // The program folders are made here: a realistic journal of 10,000 and 1,000,000 lines (about
@@ -28,6 +29,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,30 +53,42 @@ struct ProcessRun {
     int exitCode = -1;
 };
 
-// Starts the command with empty input and its output thrown away, and waits for it.
+// Starts the command with empty input and its output thrown away, through measured_run (which
+// see), and waits for it.
 ProcessRun runProcess(const std::vector<std::string>& command) {
+    ProcessRun run;
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return run;
+    std::vector<std::string> words{MDR_MEASURED_RUN_PATH, "3"};
+    words.insert(words.end(), command.begin(), command.end());
     std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    ProcessRun run;
-    const auto start = Clock::now();
+    posix_spawn_file_actions_adddup2(&actions, report[1], 3);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return run;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    run.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
+    close(report[1]);
+    if (started) {
+        char line[96] = {};
+        size_t length = 0;
+        ssize_t got;
+        while (length + 1 < sizeof line && (got = read(report[0], line + length, sizeof line - 1 - length)) > 0)
+            length += static_cast<size_t>(got);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        long peakKiB = 0;
+        if (std::sscanf(line, "%lf %ld %d", &run.milliseconds, &peakKiB, &run.exitCode) == 3)
+            run.peakMiB = static_cast<double>(peakKiB) / 1024.0;
+        else
+            run.exitCode = -1;
+    }
+    close(report[0]);
     return run;
 }
 
