@@ -10,26 +10,15 @@
 #include <QMap>
 
 #include <cstdio>
+#include <optional>
 
 #include <unistd.h>
 
 namespace mdr::cli {
 
-void printRow(const QStringList& fields) { printLine(fields.join(QLatin1Char('\t'))); }
+namespace {
 
-void printLine(const QString& line) {
-    QByteArray utf8 = line.toUtf8();
-    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
-    std::fputc('\n', stdout);
-}
-
-int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
-
-int finish(const Outcome& outcome) {
-    if (!outcome.message.isEmpty()) message(outcome.message);
-    return outcome.ok() ? kDone : kRefused;
-}
-
+// The numbers of a date typed as YYYY-MM-DD or YYYY/MM/DD; nullopt when it is not so written.
 std::optional<TypedDate> parseTypedDate(const QString& text) {
     qsizetype at = 0;
     // A run of `least` to `most` ASCII digits, then the end or a separator.
@@ -54,6 +43,23 @@ std::optional<TypedDate> parseTypedDate(const QString& text) {
         !number(1, 2, date.day) || at != text.size())
         return std::nullopt;
     return date;
+}
+
+}  // namespace
+
+void printRow(const QStringList& fields) { printLine(fields.join(QLatin1Char('\t'))); }
+
+void printLine(const QString& line) {
+    QByteArray utf8 = line.toUtf8();
+    std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
+    std::fputc('\n', stdout);
+}
+
+int unitCode(const Args& args) { return parseInt(args.positional(0, "CODE"), 0, kMaxUnits - 1, "CODE"); }
+
+int finish(const Outcome& outcome) {
+    if (!outcome.message.isEmpty()) message(outcome.message);
+    return outcome.ok() ? kDone : kRefused;
 }
 
 TypedDate typedDateOption(const Args& args, const char* option) {

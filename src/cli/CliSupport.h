@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 
 namespace mdr::print {
@@ -53,14 +52,12 @@ int parseInt(const QString& text, int low, int high, const char* what);
 int unitCode(const Args& args);
 // Shows the outcome's message; the exit code by whether the action went through.
 int finish(const Outcome& outcome);
-// A date typed as YYYY-MM-DD or YYYY/MM/DD, month and day of one or two digits: its three
-// numbers as typed, nullopt when the text is not so written. Whether the date exists is left to
-// the caller, as the dialogs check their spin fields.
+// The numbers of a date typed as YYYY-MM-DD or YYYY/MM/DD (month and day of one or two digits)
+// in a required option; a usage error when it is missing or not so written. Whether the date
+// exists is left to the caller, as the dialogs check their spin fields.
 struct TypedDate {
     int year = 0, month = 0, day = 0;
 };
-std::optional<TypedDate> parseTypedDate(const QString& text);
-// The date of a required option; a usage error when it is missing or not so written.
 TypedDate typedDateOption(const Args& args, const char* option);
 // A date option typed as YYYY-MM-DD or YYYY/MM/DD, `fallback` when not given. A date the period
 // fields cannot hold is the screen's refusal (an invalid QDate), not a usage error.

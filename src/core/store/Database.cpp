@@ -383,35 +383,33 @@ std::optional<SchemaObject> objectCreatedBy(std::string_view statement) {
     return object;
 }
 
-// The statements of a script, split at semicolons outside quotes and comments.
+// The statements of a script, split at semicolons outside quotes and comments. What follows the
+// last semicolon is a statement too, so that one left open still reaches SQLite and its error.
 std::vector<ScriptStatement> scriptStatements(std::string_view script) {
     std::vector<ScriptStatement> statements;
+    auto add = [&](std::string_view text) {
+        if (!SchemaTokens(text).next().empty()) statements.push_back({text, objectCreatedBy(text)});
+    };
     size_t start = 0;
     char quote = 0;
-    for (size_t i = 0; i <= script.size(); ++i) {
-        const char c = i < script.size() ? script[i] : ';';
+    for (size_t i = 0; i < script.size(); ++i) {
+        const char c = script[i];
         if (quote) {
             if (c == quote) quote = 0;
-            continue;
-        }
-        if (c == '"' || c == '\'' || c == '`') {
+        } else if (c == '"' || c == '\'' || c == '`') {
             quote = c;
-            continue;
-        }
-        if (c == '[') {
+        } else if (c == '[') {
             quote = ']';
-            continue;
+        } else if (script.substr(i, 2) == "--") {
+            i = std::min(script.find('\n', i), script.size());
+        } else if (script.substr(i, 2) == "/*") {
+            i = std::min(script.find("*/", i + 2), script.size()) + 1;
+        } else if (c == ';') {
+            add(script.substr(start, i - start));
+            start = i + 1;
         }
-        if (c == '-' && i + 1 < script.size() && script[i + 1] == '-') {
-            while (i + 1 < script.size() && script[i + 1] != '\n') ++i;
-            continue;
-        }
-        if (c != ';') continue;
-        const std::string_view text = script.substr(start, i - start);
-        start = i + 1;
-        if (SchemaTokens(text).next().empty()) continue;
-        statements.push_back({text, objectCreatedBy(text)});
     }
+    if (start < script.size()) add(script.substr(start));
     return statements;
 }
 

@@ -309,10 +309,10 @@ private:
 
 TEST(Schema, AnOpeningCompilesOnlyTheCreationsOfObjectsNotThereYet) {
     test::TempProgramDir dir;
-    // Quoted and bracketed names in any case, a semicolon inside a string and a comment, a
+    // Quoted and bracketed names in any case, a semicolon inside a string and comments, a
     // temporary table, and a statement that is no creation.
     static const char script[] = R"SQL(
-CREATE TABLE IF NOT EXISTS "Mixed Case" (a); -- a comment; with a semicolon
+CREATE TABLE IF NOT EXISTS "Mixed Case" (a /* ; */); -- a comment; with a semicolon
 create index if not exists [Mixed Index] on "mixed case" (a);
 CREATE TEMP TABLE IF NOT EXISTS scratch (b);
 INSERT INTO "Mixed Case" (a) VALUES ('x;y');
